@@ -1,22 +1,41 @@
 # Shared settings for every target of our own: C++20, warnings as errors.
 function(holdem_defaults target)
     target_compile_features(${target} PUBLIC cxx_std_20)
-    if(NOT HOLDEM_NO_WERROR)
-        target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
-    else()
-        target_compile_options(${target} PRIVATE -Wall -Wextra)
-    endif()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# A library made of every source file in the calling folder (recursively).
-# Usage: holdem_library(name [DEPS lib...]); include root is the repository root.
+# A library made of every .cpp below the calling folder, except those under its bin/ folder
+# (bin/<name>.cpp files are programs, see holdem_programs). Include paths start at the repository root.
+# Usage: holdem_library(name [DEPS lib...] [SYSTEM_DEPS lib...])
 function(holdem_library name)
     cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
-    holdem_defaults(${name})
+    list(FILTER sources EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/bin/")
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
+        holdem_defaults(${name})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_SYSTEM_DEPS})
+    endif()
+endfunction()
+
+# Every bin/<name>.cpp below the calling folder becomes the program <prefix><name with - for _>.
+# Usage: holdem_programs(PREFIX holdem- DEPS lib...)
+function(holdem_programs)
+    cmake_parse_arguments(ARG "" "PREFIX" "DEPS" ${ARGN})
+    file(GLOB programs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bin/*.cpp)
+    foreach(source IN LISTS programs)
+        get_filename_component(stem ${source} NAME_WE)
+        string(REPLACE "_" "-" program ${stem})
+        add_executable(${ARG_PREFIX}${program} ${source})
+        target_link_libraries(${ARG_PREFIX}${program} PRIVATE ${ARG_DEPS})
+        holdem_defaults(${ARG_PREFIX}${program})
+        set_target_properties(${ARG_PREFIX}${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+    endforeach()
 endfunction()
 
 # A GoogleTest executable; each test case becomes a CTest test.
@@ -24,6 +43,8 @@ function(holdem_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE HOLDEM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                               HOLDEM_BINARY_DIR="${PROJECT_BINARY_DIR}")
     holdem_defaults(${name})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
