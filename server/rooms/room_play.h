@@ -1,0 +1,124 @@
+#pragma once
+
+// The seam between the room registry (seating, PINs, closing rooms, money in and out of a table)
+// and the play inside a room (the hand engine). The registry owns each room and its seats; the play
+// owns what happens to the chips while they are on the table.
+//
+// Threading: every call below happens on the server's logic strand, never concurrently.
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace holdem::server {
+
+using Json = nlohmann::ordered_json;
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+// What a room is, fixed when the registry creates it.
+struct RoomSettings {
+    std::string room_id; // e.g. "Free6.3"
+    std::string rank;    // a rank name of the rank table ("Free" ... "Champion")
+    int max_member = 6;  // 6 or 9
+    std::int64_t big_blind = 0;
+    std::int64_t buy_in = 0; // the room's minimum buy-in; a join may bring up to 4x
+    bool fast = false;
+    bool ante = false;
+    bool protected_by_pin = false;
+};
+
+// One seated player as the registry seated them.
+struct SeatedPlayer {
+    int seat = 0; // 0-based seat number, the "Room_Index" the client was given
+    std::string account_id;
+    std::string name;
+    int character = 0;
+    std::int64_t stack = 0; // chips brought to the table (already taken from the account)
+};
+
+enum class SocketState { Connected, Disconnected };
+
+// Services the registry gives a room's play.
+class RoomHost {
+public:
+    virtual ~RoomHost() = default;
+
+    // Outgoing events. Only seats with a bound, connected socket receive anything.
+    virtual void send_to_seat(int seat, std::string_view event, const Json& payload) = 0;
+    virtual void send_to_table(std::string_view event, const Json& payload) = 0;
+    virtual void send_to_table_except(int seat, std::string_view event, const Json& payload) = 0;
+
+    // Journal a seat's committed stack (the chips that would go back to the account if the
+    // hand in progress were voided now). Call it whenever a hand settles and at a rebuy.
+    virtual void journal_stack(int seat, std::int64_t committed_stack) = 0;
+
+    // Take chips from the seat's account onto the table (a rebuy). Returns the amount actually
+    // moved: at most `requested`, limited by the account's money; 0 when nothing could be moved.
+    virtual std::int64_t take_from_account(int seat, std::int64_t requested) = 0;
+
+    // Stand the player up: the registry asks the play for the seat's stack (via
+    // `RoomPlay::unseat_player`), pays it back to the account and frees the seat.
+    virtual void leave_seat(int seat) = 0;
+
+    // Move a seated player to another open room of the same rank and size ("Before Moving
+    // Room", then "Moving Room" with the new room or "Fail"). The buy-in is honoured within the
+    // new room's bounds and the account's money.
+    virtual void move_to_another_room(int seat, std::int64_t requested_buy_in) = 0;
+
+    // Record a finished hand's outcome for the account of a seat (wins/losses and experience).
+    virtual void record_result(int seat, bool won) = 0;
+
+    virtual SteadyTime now() const = 0;
+    virtual const RoomSettings& settings() const = 0;
+};
+
+// The play inside one room.
+class RoomPlay {
+public:
+    virtual ~RoomPlay() = default;
+
+    // A player has been seated (money already moved from the account to `player.stack`).
+    virtual void seat_player(const SeatedPlayer& player) = 0;
+
+    // The registry stands a player up (leave, room move, revoked session, operator action).
+    // Returns the chips the player takes back to the account; a hand in progress treats the
+    // seat as folded and keeps what the seat has already put in the pot.
+    virtual std::int64_t unseat_player(int seat) = 0;
+
+    // The seat's socket went away or came back (a "Re_Connect" rebinds it).
+    virtual void socket_changed(int seat, SocketState state) = 0;
+
+    // A table event from the seat's own socket, already validated by the dispatcher.
+    virtual void handle_table_event(int seat, std::string_view event, const Json& payload) = 0;
+
+    // Called on the logic strand regularly (at least every 100 ms) with the injected clock.
+    virtual void advance(SteadyTime now) = 0;
+
+    // The room closes (operator, or server shutdown): void the hand in progress and return
+    // every seat's committed stack. The registry pays them back and sends "GoLobby".
+    virtual std::vector<std::pair<int, std::int64_t>> close_room() = 0;
+
+    // Stacks for the room list and "RequestUserList" (seat, current stack).
+    virtual std::optional<std::int64_t> stack_of(int seat) const = 0;
+};
+
+using RoomPlayFactory = std::function<std::unique_ptr<RoomPlay>(RoomHost& host)>;
+
+// How the dispatcher checks a table event before it reaches `RoomPlay::handle_table_event`.
+// Members named here must be JSON strings (at most `max_member_length` bytes); "RoomID",
+// "AccountID", "Name" and, where `index_is_seat`, "Index" must match the socket's own room,
+// account, nickname and seat, otherwise the packet is dropped and logged.
+struct TableEventRule {
+    std::string name;
+    std::vector<std::string> required_members;
+    enum class Index { Seat, NotASeat } index = Index::Seat;
+};
+
+} // namespace holdem::server
