@@ -1,0 +1,71 @@
+#include "client/core/session/client_save_data.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace holdem::core {
+
+std::int32_t system_language_from_locale(std::string_view locale) {
+    std::string language;
+    for (char c : locale) {
+        if (!std::isalpha(static_cast<unsigned char>(c)))
+            break;
+        language += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (language == "ko")
+        return language_korean;
+    if (language == "zh")
+        return language_chinese;
+    return language_english;
+}
+
+ClientSaveData ClientSaveData::first_run(std::int32_t system_language) {
+    ClientSaveData data;
+    data.GameSystemLanguage = system_language;
+    data.isVibration = true;
+    data.BGM_Volume = 0.75f;
+    data.SFX_Volume = 0.75f;
+    data.masterVolume = 1.0f;
+    data.usingCardFanning = true;
+    return data;
+}
+
+Json ClientSaveData::to_json() const {
+    Json object = Json::object();
+    object["GameSystemLanguage"] = GameSystemLanguage;
+    object["horizontalModeValue"] = horizontalModeValue;
+    object["verticalModeValue"] = verticalModeValue;
+    object["isVibration"] = isVibration;
+    object["BGM_Volume"] = BGM_Volume;
+    object["SFX_Volume"] = SFX_Volume;
+    object["masterVolume"] = masterVolume;
+    object["usingCardFanning"] = usingCardFanning;
+    object["Card_UI_Type"] = Card_UI_Type;
+    object["Table_UI_Type"] = Table_UI_Type;
+    object["isHorizontalMode"] = isHorizontalMode;
+    object["isMute"] = isMute;
+    return object;
+}
+
+std::string ClientSaveData::to_text() const {
+    return to_json().dump();
+}
+
+ClientSaveData ClientSaveData::from_json(const Json& object) {
+    ClientSaveData data;
+    data.GameSystemLanguage = json_int(object, "GameSystemLanguage");
+    data.horizontalModeValue = json_int(object, "horizontalModeValue");
+    data.verticalModeValue = json_int(object, "verticalModeValue");
+    data.isVibration = json_bool(object, "isVibration");
+    data.BGM_Volume = json_float(object, "BGM_Volume");
+    data.SFX_Volume = json_float(object, "SFX_Volume");
+    data.masterVolume = json_float(object, "masterVolume");
+    data.usingCardFanning = json_bool(object, "usingCardFanning");
+    data.Card_UI_Type = json_int(object, "Card_UI_Type");
+    data.Table_UI_Type = json_int(object, "Table_UI_Type");
+    data.isHorizontalMode = json_bool(object, "isHorizontalMode");
+    data.isMute = json_bool(object, "isMute");
+    return data;
+}
+
+} // namespace holdem::core
