@@ -18,6 +18,8 @@ public:
     static constexpr int lowest_rank = 2;
     static constexpr int ace = 14;
 
+    constexpr Card() = default; // the deuce of spades
+
     static constexpr std::optional<Card> from_number(int number) {
         if (number < 0 || number >= count)
             return std::nullopt;
@@ -46,7 +48,7 @@ public:
 
 private:
     constexpr explicit Card(int number) : m_number(number) {}
-    int m_number;
+    int m_number = 0;
 };
 
 char suit_letter(Suit suit); // 'S', 'D', 'H', 'C'
