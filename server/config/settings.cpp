@@ -1,0 +1,174 @@
+#include "server/config/settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+namespace holdem::server {
+
+namespace {
+
+template <class T>
+bool read_member(const nlohmann::json& config, const char* key, T& target, std::string& error) {
+    auto it = config.find(key);
+    if (it == config.end())
+        return true;
+    try {
+        target = it->get<T>();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        error = std::string("config member \"") + key + "\" has the wrong type";
+        return false;
+    }
+}
+
+template <class T>
+bool parse_number(std::string_view text, T& target) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), target);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+bool apply_config_text(const std::string& text, Settings& s, std::string& error) {
+    auto config = nlohmann::json::parse(text, nullptr, false);
+    if (config.is_discarded() || !config.is_object()) {
+        error = "the config file is not a JSON object";
+        return false;
+    }
+    std::string hash_cost;
+    bool ok = read_member(config, "bind_address", s.bind_address, error) &&
+              read_member(config, "realtime_port", s.realtime_port, error) &&
+              read_member(config, "web_port", s.web_port, error) &&
+              read_member(config, "database_path", s.database_path, error) &&
+              read_member(config, "seed_file", s.seed_file, error) &&
+              read_member(config, "accepted_versions", s.accepted_versions, error) &&
+              read_member(config, "io_threads", s.io_threads, error) &&
+              read_member(config, "ping_interval_ms", s.ping_interval_ms, error) &&
+              read_member(config, "ping_timeout_ms", s.ping_timeout_ms, error) &&
+              read_member(config, "connect_timeout_ms", s.connect_timeout_ms, error) &&
+              read_member(config, "max_payload", s.max_payload, error) &&
+              read_member(config, "max_outgoing_queue", s.max_outgoing_queue, error) &&
+              read_member(config, "app_ping_interval_ms", s.app_ping_interval_ms, error) &&
+              read_member(config, "max_packets_per_second", s.max_packets_per_second, error) &&
+              read_member(config, "join_interval_ms", s.join_interval_ms, error) &&
+              read_member(config, "pin_tries_per_minute", s.pin_tries_per_minute, error) &&
+              read_member(config, "seat_grace_ms", s.seat_grace_ms, error) &&
+              read_member(config, "max_wrong_passwords", s.max_wrong_passwords, error) &&
+              read_member(config, "password_hash_cost", hash_cost, error) &&
+              read_member(config, "max_web_requests_in_flight", s.max_web_requests_in_flight, error) &&
+              read_member(config, "max_web_body_bytes", s.max_web_body_bytes, error) &&
+              read_member(config, "developer_endpoints", s.developer_endpoints, error) &&
+              read_member(config, "admin_stdin", s.admin_stdin, error) &&
+              read_member(config, "game_open", s.game_open, error);
+    if (!ok)
+        return false;
+    if (!hash_cost.empty()) {
+        auto cost = parse_hash_cost(hash_cost);
+        if (!cost) {
+            error = "password_hash_cost must be minimal, interactive or moderate";
+            return false;
+        }
+        s.hash_cost = *cost;
+    }
+    return true;
+}
+
+std::string settings_usage() {
+    return "usage: holdem-server [--config FILE] [--bind ADDRESS] [--port N] [--web-port N] [--db PATH]\n"
+           "                     [--seed FILE] [--accept-version V]... [--io-threads N] [--admin-stdin]\n"
+           "                     [--developer-endpoints] [--password-hash-cost "
+           "minimal|interactive|moderate]\n"
+           "                     [--ping-interval MS] [--ping-timeout MS] [--connect-timeout MS]\n"
+           "                     [--join-interval MS] [--closed]\n";
+}
+
+SettingsResult load_settings(int argc, const char* const* argv) {
+    Settings settings;
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+
+    // The config file first, so that every other flag overrides it whatever the order.
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--config")
+            continue;
+        if (i + 1 >= args.size())
+            return {std::nullopt, "--config needs a file", false};
+        std::ifstream file{std::string(args[i + 1])};
+        if (!file)
+            return {std::nullopt, "cannot read the config file", false};
+        std::stringstream text;
+        text << file.rdbuf();
+        std::string error;
+        if (!apply_config_text(text.str(), settings, error))
+            return {std::nullopt, error, false};
+    }
+
+    bool versions_overridden = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        auto flag = args[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = args[++i];
+            return true;
+        };
+        auto number = [&](auto& target) {
+            std::string_view text;
+            return value(text) && parse_number(text, target);
+        };
+        std::string_view text;
+        bool ok = true;
+        if (flag == "--help" || flag == "-h")
+            return {std::nullopt, {}, true};
+        else if (flag == "--config")
+            ++i;
+        else if (flag == "--bind")
+            ok = value(text), settings.bind_address = std::string(text);
+        else if (flag == "--port")
+            ok = number(settings.realtime_port);
+        else if (flag == "--web-port")
+            ok = number(settings.web_port);
+        else if (flag == "--db")
+            ok = value(text), settings.database_path = std::string(text);
+        else if (flag == "--seed")
+            ok = value(text), settings.seed_file = std::string(text);
+        else if (flag == "--accept-version") {
+            ok = value(text);
+            if (!versions_overridden)
+                settings.accepted_versions.clear();
+            versions_overridden = true;
+            settings.accepted_versions.emplace_back(text);
+        } else if (flag == "--io-threads")
+            ok = number(settings.io_threads) && settings.io_threads > 0;
+        else if (flag == "--admin-stdin")
+            settings.admin_stdin = true;
+        else if (flag == "--developer-endpoints")
+            settings.developer_endpoints = true;
+        else if (flag == "--closed")
+            settings.game_open = false;
+        else if (flag == "--password-hash-cost") {
+            ok = value(text);
+            auto cost = parse_hash_cost(text);
+            ok = ok && cost.has_value();
+            if (cost)
+                settings.hash_cost = *cost;
+        } else if (flag == "--ping-interval")
+            ok = number(settings.ping_interval_ms);
+        else if (flag == "--ping-timeout")
+            ok = number(settings.ping_timeout_ms);
+        else if (flag == "--connect-timeout")
+            ok = number(settings.connect_timeout_ms);
+        else if (flag == "--join-interval")
+            ok = number(settings.join_interval_ms);
+        else
+            return {std::nullopt, "unknown option " + std::string(flag), false};
+        if (!ok)
+            return {std::nullopt, "bad value for " + std::string(flag), false};
+    }
+    return {settings, {}, false};
+}
+
+} // namespace holdem::server

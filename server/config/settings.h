@@ -1,0 +1,64 @@
+#pragma once
+
+#include "server/accounts/password_hash.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace holdem::server {
+
+// Everything an operator can set. Read from a JSON config file, then overridden from the command
+// line. Defaults suit local play on one machine.
+struct Settings {
+    std::string bind_address = "127.0.0.1";
+    std::uint16_t realtime_port = 10715;
+    std::uint16_t web_port = 8080;
+    std::string database_path = "holdem.db";
+    std::string seed_file;                      // demo accounts, read at start when set
+    std::vector<std::string> accepted_versions; // empty: this build's client version
+    int io_threads = 1;
+
+    // Engine.IO
+    int ping_interval_ms = 25000;
+    int ping_timeout_ms = 20000;
+    int connect_timeout_ms = 45000;
+    std::int64_t max_payload = 1000000;
+    std::size_t max_outgoing_queue = 1024;
+
+    // Session rules
+    int app_ping_interval_ms = 10000; // the app-level "Ping" event
+    int max_packets_per_second = 240;
+    int join_interval_ms = 1000; // a join this soon after the account's previous one answers "Fail"
+    int pin_tries_per_minute = 5;
+    int seat_grace_ms = 30000; // a seat whose socket went away is kept this long for "Re_Connect"
+
+    // Accounts
+    int max_wrong_passwords = 5;
+    HashCost hash_cost = HashCost::Interactive;
+
+    // Web API
+    int max_web_requests_in_flight = 256;
+    std::size_t max_web_body_bytes = 256 * 1024;
+    bool developer_endpoints = false;
+
+    // Operator interface: line commands on standard input.
+    bool admin_stdin = false;
+    bool game_open = true;
+};
+
+struct SettingsResult {
+    std::optional<Settings> settings;
+    std::string error; // when settings is empty
+    bool show_help = false;
+};
+
+// argv: [--config FILE] then overrides (see `settings_usage`).
+SettingsResult load_settings(int argc, const char* const* argv);
+std::string settings_usage();
+
+// Reads the JSON members of a config file text into `settings`; false with `error` set on a bad file.
+bool apply_config_text(const std::string& text, Settings& settings, std::string& error);
+
+} // namespace holdem::server

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace holdem::server {
+
+using AccountId = std::int64_t;
+
+// One player account as the store keeps it. Money is only ever changed by the store's own
+// operations (in transactions), never set from a client's claim.
+struct Account {
+    AccountId id = 0;
+    std::string email;
+    std::string password_hash; // Argon2id, libsodium's encoded form
+    std::string unique_id;     // "uuID"
+    std::string real_name;     // "Name" of the sign-in answer
+    std::string player_name;   // the nickname, "PlayerName"; empty until chosen
+    int character = 0;
+    int level = 1;
+    double experience = 0;
+    std::int64_t money = 0;
+    int cash = 0;
+    int boll = 0;
+    int goods_point = 0;
+    int wins = 0;
+    int losses = 0;
+    std::string country;
+    std::string limit_money;
+    std::string limit_time;
+    std::string possession;
+    int attendance = 0;
+    int attendance_count = 0;
+    int login_count = 0;
+    int failed_logins = 0;
+    bool locked = false;
+    bool verification_required = false;
+    std::int64_t play_blocked_until = 0; // unix seconds; 0 = not blocked
+};
+
+// What a new account starts with (seed file, tests).
+struct NewAccount {
+    std::string email;
+    std::string password_hash;
+    std::string real_name;
+    std::string player_name;
+    int character = 0;
+    std::int64_t money = 0;
+    int cash = 0;
+    std::string country = "KR";
+};
+
+} // namespace holdem::server

@@ -1,0 +1,280 @@
+#include "common/log.h"
+#include "server/store/migrations.h"
+#include "server/store/sqlite.h"
+#include "server/store/store.h"
+#include "server/util/secure_random.h"
+
+#include <string>
+
+namespace holdem::server {
+
+namespace {
+
+constexpr const char* account_columns =
+    "id, email, password_hash, unique_id, real_name, player_name, character, level, experience, money, cash, "
+    "boll, "
+    "goods_point, wins, losses, country, limit_money, limit_time, possession, attendance, attendance_count, "
+    "login_count, failed_logins, locked, verification_required, play_blocked_until";
+
+Account read_account(const Statement& row) {
+    Account account;
+    account.id = row.column_int(0);
+    account.email = row.column_text(1);
+    account.password_hash = row.column_text(2);
+    account.unique_id = row.column_text(3);
+    account.real_name = row.column_text(4);
+    account.player_name = row.column_text(5);
+    account.character = static_cast<int>(row.column_int(6));
+    account.level = static_cast<int>(row.column_int(7));
+    account.experience = row.column_double(8);
+    account.money = row.column_int(9);
+    account.cash = static_cast<int>(row.column_int(10));
+    account.boll = static_cast<int>(row.column_int(11));
+    account.goods_point = static_cast<int>(row.column_int(12));
+    account.wins = static_cast<int>(row.column_int(13));
+    account.losses = static_cast<int>(row.column_int(14));
+    account.country = row.column_text(15);
+    account.limit_money = row.column_text(16);
+    account.limit_time = row.column_text(17);
+    account.possession = row.column_text(18);
+    account.attendance = static_cast<int>(row.column_int(19));
+    account.attendance_count = static_cast<int>(row.column_int(20));
+    account.login_count = static_cast<int>(row.column_int(21));
+    account.failed_logins = static_cast<int>(row.column_int(22));
+    account.locked = row.column_int(23) != 0;
+    account.verification_required = row.column_int(24) != 0;
+    account.play_blocked_until = row.column_int(25);
+    return account;
+}
+
+class SqliteStore final : public Store {
+public:
+    explicit SqliteStore(Database db) : m_db(std::move(db)) {}
+
+    bool migrate() {
+        auto version_query = m_db.prepare("PRAGMA user_version;");
+        if (version_query.step() != Statement::Step::Row)
+            return false;
+        auto version = static_cast<std::size_t>(version_query.column_int(0));
+        auto steps = schema_migrations();
+        if (version > steps.size()) {
+            log_error("store: the database is newer than this server (schema " + std::to_string(version) +
+                      ")");
+            return false;
+        }
+        for (std::size_t next = version; next < steps.size(); ++next) {
+            Transaction transaction(m_db);
+            if (!m_db.execute_fixed(steps[next]))
+                return false;
+            // The version is a number we produce ourselves, never outside input.
+            auto set_version = "PRAGMA user_version = " + std::to_string(next + 1) + ";";
+            if (!m_db.execute_fixed(set_version.c_str()) || !transaction.commit())
+                return false;
+            log_info("store: schema migrated to version " + std::to_string(next + 1));
+        }
+        return true;
+    }
+
+    std::optional<Account> find_account(AccountId id) override {
+        return find_one(std::string("SELECT ") + account_columns + " FROM accounts WHERE id = ?1", id);
+    }
+
+    std::optional<Account> find_account_by_email(std::string_view email) override {
+        return find_one(std::string("SELECT ") + account_columns +
+                            " FROM accounts WHERE email = ?1 COLLATE NOCASE",
+                        email);
+    }
+
+    std::optional<Account> find_account_by_player_name(std::string_view player_name) override {
+        if (player_name.empty())
+            return std::nullopt;
+        return find_one(std::string("SELECT ") + account_columns + " FROM accounts WHERE player_name = ?1",
+                        player_name);
+    }
+
+    std::optional<AccountId> create_account(const NewAccount& account) override {
+        auto insert =
+            m_db.prepare("INSERT INTO accounts (email, password_hash, unique_id, real_name, player_name, "
+                         "character, money, cash, country) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+        insert.bind(1, account.email)
+            .bind(2, account.password_hash)
+            .bind(3, random_hex(16))
+            .bind(4, account.real_name)
+            .bind(5, account.player_name)
+            .bind(6, std::int64_t{account.character})
+            .bind(7, account.money)
+            .bind(8, std::int64_t{account.cash})
+            .bind(9, account.country);
+        if (!insert.run())
+            return std::nullopt;
+        return m_db.last_insert_id();
+    }
+
+    bool delete_account(AccountId id) override {
+        auto remove = m_db.prepare("DELETE FROM accounts WHERE id = ?1");
+        remove.bind(1, id);
+        return remove.run() && m_db.changes() == 1;
+    }
+
+    int record_failed_login(AccountId id) override {
+        return update_and_read("UPDATE accounts SET failed_logins = failed_logins + 1 WHERE id = ?1",
+                               "SELECT failed_logins FROM accounts WHERE id = ?1", id);
+    }
+
+    int record_successful_login(AccountId id) override {
+        return update_and_read(
+            "UPDATE accounts SET failed_logins = 0, login_count = login_count + 1 WHERE id = ?1",
+            "SELECT login_count FROM accounts WHERE id = ?1", id);
+    }
+
+    bool set_locked(AccountId id, bool locked) override {
+        // Unlocking also forgets the wrong tries that caused the lock.
+        auto update =
+            m_db.prepare("UPDATE accounts SET locked = ?2, failed_logins = CASE WHEN ?2 = 0 THEN 0 ELSE "
+                         "failed_logins END WHERE id = ?1");
+        update.bind(1, id).bind(2, std::int64_t{locked ? 1 : 0});
+        return update.run() && m_db.changes() == 1;
+    }
+
+    bool set_verification_required(AccountId id, bool required) override {
+        auto update = m_db.prepare("UPDATE accounts SET verification_required = ?2 WHERE id = ?1");
+        update.bind(1, id).bind(2, std::int64_t{required ? 1 : 0});
+        return update.run() && m_db.changes() == 1;
+    }
+
+    bool set_play_blocked_until(AccountId id, std::int64_t unix_seconds) override {
+        auto update = m_db.prepare("UPDATE accounts SET play_blocked_until = ?2 WHERE id = ?1");
+        update.bind(1, id).bind(2, unix_seconds);
+        return update.run() && m_db.changes() == 1;
+    }
+
+    bool set_player_name(AccountId id, std::string_view player_name) override {
+        auto update = m_db.prepare("UPDATE accounts SET player_name = ?2 WHERE id = ?1");
+        update.bind(1, id).bind(2, player_name);
+        return update.run() && m_db.changes() == 1;
+    }
+
+    MoneyMove take_to_table(AccountId id, std::string_view room_id, std::int64_t amount) override {
+        if (amount <= 0)
+            return MoneyMove::Failed;
+        Transaction transaction(m_db);
+        auto debit = m_db.prepare("UPDATE accounts SET money = money - ?2 WHERE id = ?1 AND money >= ?2");
+        debit.bind(1, id).bind(2, amount);
+        if (!debit.run())
+            return MoneyMove::Failed;
+        if (m_db.changes() != 1)
+            return MoneyMove::NotEnoughMoney;
+        auto stack =
+            m_db.prepare("INSERT INTO table_stacks (account_id, room_id, stack) VALUES (?1, ?2, ?3) "
+                         "ON CONFLICT (account_id, room_id) DO UPDATE SET stack = stack + excluded.stack");
+        stack.bind(1, id).bind(2, room_id).bind(3, amount);
+        if (!stack.run() || !transaction.commit())
+            return MoneyMove::Failed;
+        return MoneyMove::Done;
+    }
+
+    bool journal_stack(AccountId id, std::string_view room_id, std::int64_t stack) override {
+        if (stack < 0)
+            return false;
+        auto update =
+            m_db.prepare("UPDATE table_stacks SET stack = ?3 WHERE account_id = ?1 AND room_id = ?2");
+        update.bind(1, id).bind(2, room_id).bind(3, stack);
+        return update.run() && m_db.changes() == 1;
+    }
+
+    bool return_from_table(AccountId id, std::string_view room_id, std::int64_t stack) override {
+        if (stack < 0)
+            return false;
+        Transaction transaction(m_db);
+        auto remove = m_db.prepare("DELETE FROM table_stacks WHERE account_id = ?1 AND room_id = ?2");
+        remove.bind(1, id).bind(2, room_id);
+        if (!remove.run())
+            return false;
+        if (m_db.changes() != 1) {
+            // Nothing was journalled for this seat, so nothing may be paid out for it.
+            log_error("store: no table stack to return for account " + std::to_string(id));
+            return false;
+        }
+        auto credit = m_db.prepare("UPDATE accounts SET money = money + ?2 WHERE id = ?1");
+        credit.bind(1, id).bind(2, stack);
+        return credit.run() && m_db.changes() == 1 && transaction.commit();
+    }
+
+    std::vector<TableStack> table_stacks() override {
+        std::vector<TableStack> stacks;
+        auto query =
+            m_db.prepare("SELECT account_id, room_id, stack FROM table_stacks ORDER BY account_id, room_id");
+        while (query.step() == Statement::Step::Row)
+            stacks.push_back({query.column_int(0), query.column_text(1), query.column_int(2)});
+        return stacks;
+    }
+
+    int recover_table_stacks() override {
+        Transaction transaction(m_db);
+        auto count_query = m_db.prepare("SELECT COUNT(*) FROM table_stacks");
+        if (count_query.step() != Statement::Step::Row)
+            return 0;
+        auto count = static_cast<int>(count_query.column_int(0));
+        if (count == 0)
+            return 0;
+        if (!m_db.execute_fixed(
+                "UPDATE accounts SET money = money + (SELECT COALESCE(SUM(stack), 0) FROM "
+                "table_stacks WHERE account_id = accounts.id) WHERE id IN (SELECT account_id FROM "
+                "table_stacks);") ||
+            !m_db.execute_fixed("DELETE FROM table_stacks;") || !transaction.commit())
+            return 0;
+        return count;
+    }
+
+    bool record_result(AccountId id, bool won, double experience) override {
+        auto update = m_db.prepare("UPDATE accounts SET wins = wins + ?2, losses = losses + ?3, experience = "
+                                   "experience + ?4 WHERE id = ?1");
+        update.bind(1, id)
+            .bind(2, std::int64_t{won ? 1 : 0})
+            .bind(3, std::int64_t{won ? 0 : 1})
+            .bind(4, experience);
+        return update.run() && m_db.changes() == 1;
+    }
+
+private:
+    template <class Key>
+    std::optional<Account> find_one(const std::string& sql, Key key) {
+        auto query = m_db.prepare(sql);
+        query.bind(1, key);
+        if (query.step() != Statement::Step::Row)
+            return std::nullopt;
+        return read_account(query);
+    }
+
+    int update_and_read(const char* update_sql, const char* read_sql, AccountId id) {
+        auto update = m_db.prepare(update_sql);
+        update.bind(1, id);
+        if (!update.run())
+            return 0;
+        auto query = m_db.prepare(read_sql);
+        query.bind(1, id);
+        if (query.step() != Statement::Step::Row)
+            return 0;
+        return static_cast<int>(query.column_int(0));
+    }
+
+    Database m_db;
+};
+
+} // namespace
+
+std::unique_ptr<Store> open_sqlite_store(const std::string& path) {
+    auto db = Database::open(path);
+    if (!db)
+        return nullptr;
+    auto store = std::make_unique<SqliteStore>(std::move(*db));
+    if (!store->migrate())
+        return nullptr;
+    return store;
+}
+
+int store_schema_version() {
+    return static_cast<int>(schema_migrations().size());
+}
+
+} // namespace holdem::server
