@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// Names of the pictures the screens and the table ask for by name. The art generator draws one
+// picture per entry and the asset tests check that each resolves, so a name added here is a
+// picture that must exist.
+namespace holdem::present::catalogue {
+
+// Character portraits ("Character_2D/" and "GamePlaying/" + the Character_Name value name) and
+// the "GameResult/" hand pictures (eval::hand_names) are named by those lists. Characters above
+// this number speak, and are drawn, as women.
+inline constexpr int last_male_character = 6;
+
+// "GamePlaying/InGameDealer" + 1..3.
+inline constexpr int dealer_figure_count = 3;
+
+// Chip pile artwork on the table and the flying stacks, both "chip_" + name (templates).
+inline constexpr auto chip_pile_names =
+    std::to_array<std::string_view>({"1", "10", "25", "50", "75", "110", "150", "150+"});
+inline constexpr auto chip_flight_names =
+    std::to_array<std::string_view>({"0", "9", "24", "49", "74", "109"});
+
+// Emoticon pictures, "emoticon/" + name; the button value sent is the same name.
+inline constexpr auto emoticon_names =
+    std::to_array<std::string_view>({"Smile", "Laugh", "Wink", "Cool", "Love", "Think", "Wow", "Cry", "Angry",
+                                     "Sleepy", "ThumbsUp", "Shock"});
+
+// Language picker flags, in the picker's option order (English, Chinese, Korean).
+inline constexpr auto language_flags =
+    std::to_array<std::string_view>({"Flag/English", "Flag/Chinese", "Flag/Korean"});
+
+// Loading-screen pictures; every name contains "Loading" so the next loading screen repeats it.
+inline constexpr auto loading_pictures_horizontal =
+    std::to_array<std::string_view>({"Loading/Loading_H1", "Loading/Loading_H2", "Loading/Loading_H3"});
+inline constexpr auto loading_pictures_vertical =
+    std::to_array<std::string_view>({"Loading/Loading_V1", "Loading/Loading_V2", "Loading/Loading_V3"});
+
+// Profile level emblems, level 1 first.
+inline constexpr int level_emblem_count = 10;
+
+// Tournament state badges, "Tournament/" + state.
+inline constexpr auto tournament_states =
+    std::to_array<std::string_view>({"Subscription", "Close", "End", "Joined"});
+
+// News panel tab headers and the hand-history row backgrounds.
+inline constexpr auto news_tabs =
+    std::to_array<std::string_view>({"News", "News_2D", "Messages", "Messages_2D"});
+
+// Card pictures in every design folder, besides the 52 faces.
+inline constexpr auto card_extras = std::to_array<std::string_view>({"CardBack", "CardWhite"});
+
+// Interface sprites shared by the screens (buttons, panels, frames, badges, table parts).
+inline constexpr auto ui_sprites = std::to_array<std::string_view>(
+    {"UI/Button_Blue", "UI/Button_Green",  "UI/Button_Red",     "UI/Button_Gray", "UI/Button_Gold",
+     "UI/Button_Dark", "UI/Panel",         "UI/Panel_Dark",     "UI/Frame",       "UI/Frame_Gold",
+     "UI/Dim",         "UI/Badge_New",     "UI/Badge_Count",    "UI/Table_H",     "UI/Table_V",
+     "UI/Background",  "UI/Seat",          "UI/Seat_Empty",     "UI/Turn_0",      "UI/Turn_1",
+     "UI/TimerRing",   "UI/DealerButton",  "UI/Blind_SB",       "UI/Blind_BB",    "UI/Lock",
+     "UI/Toggle_On",   "UI/Toggle_Off",    "UI/Slider_Track",   "UI/Slider_Fill", "UI/Slider_Handle",
+     "UI/InputField",  "UI/Bubble",        "UI/SpeechBubble",   "UI/Close",       "UI/Menu",
+     "UI/Settings",    "UI/FullScreen_On", "UI/FullScreen_Off", "UI/Logo",        "UI/Coin",
+     "UI/Winer",       "UI/Nomal",         "UI/LoadingCircle",  "UI/Mail",        "UI/ResultBanner",
+     "UI/Arrow",       "UI/Check",         "UI/Stamp"});
+
+} // namespace holdem::present::catalogue
