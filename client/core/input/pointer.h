@@ -1,0 +1,15 @@
+#pragma once
+
+#include "client/core/scene/geometry.h"
+
+namespace holdem::core {
+
+// The primary pointer (mouse or first touch) as seen during one frame.
+struct Pointer {
+    bool pressed = false;  // went down during this frame
+    bool held = false;     // is down now
+    bool released = false; // went up during this frame
+    Vec2 position;         // screen pixels, origin bottom-left
+};
+
+} // namespace holdem::core
