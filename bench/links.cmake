@@ -1,0 +1,1 @@
+target_link_libraries(holdem-bench-odds PRIVATE holdem_eval)

@@ -104,43 +104,63 @@ using PlayerLayers = std::array<Layers, max_players>;
 using Values = std::array<std::uint32_t, max_players>;
 using RankCounts = std::array<int, ranks_per_suit>;
 
-struct Tally {
-    std::array<std::int64_t, max_players> wins{};
-    std::array<std::int64_t, max_players> ties{};
-    std::array<std::int64_t, max_players> losses{};
-    std::int64_t total = 0;
+// binomial[n][k] for the few cards of one rank: n <= 4 free, k <= 5 wanted.
+constexpr auto make_binomials() {
+    std::array<std::array<std::int64_t, 6>, 5> table{};
+    for (int n = 0; n <= 4; ++n) {
+        table[n][0] = 1;
+        for (int k = 1; k <= 5; ++k)
+            table[n][k] = k > n ? 0 : table[n][k - 1] * (n - k + 1) / k;
+    }
+    return table;
+}
+constexpr auto binomial = make_binomials();
 
-    void add(const Values& values, int players, std::int64_t weight) {
-        std::uint32_t best = 0;
-        for (int i = 0; i < players; ++i)
-            best = std::max(best, values[i]);
-        int count = 0;
-        for (int i = 0; i < players; ++i)
-            count += values[i] == best;
-        for (int i = 0; i < players; ++i) {
-            if (values[i] != best)
-                losses[i] += weight;
-            else if (count == 1)
-                wins[i] += weight;
-            else
-                ties[i] += weight;
+// The ranks one completion of the board adds.
+struct DealtRanks {
+    std::array<std::uint8_t, ranks_per_suit> copies{};
+    unsigned ranks = 0;
+};
+
+// Best value among some players, how many hold it and who (when one does).
+struct Best {
+    std::uint32_t value = 0;
+    int count = 0;
+    int player = -1;
+
+    void offer(std::uint32_t candidate, int who) {
+        if (candidate > value || count == 0) {
+            value = candidate;
+            count = 1;
+            player = who;
+        } else if (candidate == value) {
+            ++count;
         }
     }
 };
 
-// Calls leaf(layers, weight) for every multiset of `cards_left` ranks drawn from `available` (cards
-// free per rank), with each player's layers grown by those ranks and weight = the number of card
+// The players who hold a flush when `dealt` cards of `suit` join the board.
+struct FlushPlan {
+    int suit = 0;
+    int dealt = 0;
+    std::array<int, max_players> flushing{};
+    int flushing_count = 0;
+    std::uint64_t flushing_set = 0; // bit i for player i
+};
+
+// Calls leaf(layers, weight, dealt) for every multiset of `cards_left` ranks drawn from `available`
+// (free cards per rank), with each player's layers grown by those ranks and weight = the number of card
 // choices giving that multiset.
 template <typename Leaf>
 void for_each_rank_multiset(const RankCounts& available, int players, int cards_left, int lowest_rank,
-                            int copies_of_lowest, std::int64_t weight, const PlayerLayers& layers,
+                            std::int64_t weight, const PlayerLayers& layers, const DealtRanks& dealt,
                             Leaf& leaf) {
     if (cards_left == 0) {
-        leaf(layers, weight);
+        leaf(layers, weight, dealt);
         return;
     }
     for (int rank = lowest_rank; rank < ranks_per_suit; ++rank) {
-        const int copies = rank == lowest_rank ? copies_of_lowest + 1 : 1;
+        const int copies = dealt.copies[rank] + 1;
         if (copies > available[rank])
             continue;
         const std::int64_t next_weight = weight * (available[rank] - copies + 1) / copies;
@@ -149,127 +169,198 @@ void for_each_rank_multiset(const RankCounts& available, int players, int cards_
             next[i] = layers[i];
             add_rank(next[i], 1u << rank);
         }
-        for_each_rank_multiset(available, players, cards_left - 1, rank, copies, next_weight, next, leaf);
+        DealtRanks next_dealt = dealt;
+        next_dealt.copies[rank] = static_cast<std::uint8_t>(copies);
+        next_dealt.ranks |= 1u << rank;
+        for_each_rank_multiset(available, players, cards_left - 1, rank, next_weight, next, next_dealt, leaf);
     }
 }
 
-// Calls visit(subset) for every subset of exactly `size` ranks of `set`.
+// Ranks of one rank pattern that may be dealt in the flush suit, each with the number of ways to deal
+// its other copies when the suited card is dealt (with) or not (without).
+struct SuitedChoice {
+    int bit_count = 0;
+    std::array<unsigned, board_size> bit{};
+    std::array<std::int64_t, board_size> with{};
+    std::array<std::int64_t, board_size> without{};
+};
+
+// Calls visit(suited, weight) for every choice of exactly `size` ranks from `choice`, weight being the
+// product of the chosen ranks' `with` and the others' `without`.
 template <typename Visit>
-void for_each_subset(unsigned set, int size, unsigned chosen, Visit& visit) {
-    if (size == 0) {
-        visit(chosen);
+void for_each_suited_choice(const SuitedChoice& choice, int next, int size, unsigned suited,
+                            std::int64_t weight, Visit& visit) {
+    if (weight == 0)
+        return;
+    if (next == choice.bit_count) {
+        if (size == 0)
+            visit(suited, weight);
         return;
     }
-    for (unsigned rest = set; rest != 0; rest &= rest - 1) {
-        const unsigned bit = rest & (~rest + 1);
-        if (std::popcount(rest) < size)
-            return;
-        for_each_subset(rest & ~bit, size - 1, chosen | bit, visit);
-    }
+    if (choice.bit_count - next > size)
+        for_each_suited_choice(choice, next + 1, size, suited, weight * choice.without[next], visit);
+    if (size > 0)
+        for_each_suited_choice(choice, next + 1, size - 1, suited | choice.bit[next],
+                               weight * choice.with[next], visit);
 }
 
 class RankPatternCount {
 public:
     RankPatternCount(std::span<const std::uint64_t> pockets, std::uint64_t board)
-        : m_players(static_cast<int>(pockets.size())), m_board(board) {
+        : m_players(static_cast<int>(pockets.size())) {
         std::uint64_t dead = board;
         for (std::uint64_t pocket : pockets)
             dead |= pocket;
-        m_free = every_card & ~dead;
+        const std::uint64_t free = every_card & ~dead;
         m_cards_to_deal = board_size - std::popcount(board);
-        for (int rank = 0; rank < ranks_per_suit; ++rank)
-            for (int suit = 0; suit < 4; ++suit)
-                m_free_per_rank[rank] += (suit_ranks(m_free, suit) >> rank) & 1;
-        for (int i = 0; i < m_players; ++i) {
-            m_pockets[i] = pockets[i];
-            const std::uint64_t held = pockets[i] | board;
-            for (int suit = 0; suit < 4; ++suit)
-                for (unsigned ranks = suit_ranks(held, suit); ranks != 0; ranks &= ranks - 1)
-                    add_rank(m_held[i], ranks & (~ranks + 1));
+        for (int suit = 0; suit < 4; ++suit) {
+            m_free_suited[suit] = suit_ranks(free, suit);
+            for (int rank = 0; rank < ranks_per_suit; ++rank)
+                m_free_per_rank[rank] += (m_free_suited[suit] >> rank) & 1;
         }
+        for (int suit = 0; suit < 4; ++suit)
+            for (int rank = 0; rank < ranks_per_suit; ++rank)
+                m_free_other_suits[suit][rank] = m_free_per_rank[rank] - ((m_free_suited[suit] >> rank) & 1);
+
+        for (int i = 0; i < m_players; ++i) {
+            const std::uint64_t held = pockets[i] | board;
+            for (int suit = 0; suit < 4; ++suit) {
+                m_held_suited[i][suit] = suit_ranks(held, suit);
+                for (unsigned ranks = m_held_suited[i][suit]; ranks != 0; ranks &= ranks - 1)
+                    add_rank(m_held[i], ranks & (~ranks + 1));
+            }
+        }
+        plan_flushes(pockets, board);
     }
 
     void run(OddsCounts& counts) {
-        count_rank_patterns();
-        for (int suit = 0; suit < 4; ++suit)
-            correct_flushes(suit);
+        auto leaf = [this](const PlayerLayers& layers, std::int64_t weight, const DealtRanks& dealt) {
+            score_rank_pattern(layers, weight, dealt);
+        };
+        for_each_rank_multiset(m_free_per_rank, m_players, m_cards_to_deal, 0, 1, m_held, DealtRanks{}, leaf);
         for (int i = 0; i < m_players; ++i) {
-            counts.wins[i] += m_tally.wins[i];
-            counts.ties[i] += m_tally.ties[i];
-            counts.losses[i] += m_tally.losses[i];
+            counts.wins[i] += m_wins[i];
+            counts.ties[i] += m_ties[i];
+            counts.losses[i] += m_total - m_wins[i] - m_ties[i];
         }
-        counts.totalHands += m_tally.total;
+        counts.totalHands += m_total;
     }
 
 private:
-    void count_rank_patterns() {
-        auto leaf = [this](const PlayerLayers& layers, std::int64_t weight) {
-            Values values;
-            for (int i = 0; i < m_players; ++i)
-                values[i] = rank_value(layers[i]);
-            m_tally.add(values, m_players, weight);
-            m_tally.total += weight;
-        };
-        for_each_rank_multiset(m_free_per_rank, m_players, m_cards_to_deal, 0, 0, 1, m_held, leaf);
-    }
-
-    // Boards with three or more cards of `suit`: replace the rank-only outcome wherever someone flushes.
-    void correct_flushes(int suit) {
-        const unsigned board_suited = suit_ranks(m_board, suit);
-        const unsigned free_suited = suit_ranks(m_free, suit);
-        const int on_board = std::popcount(board_suited);
-        RankCounts free_other_suits = m_free_per_rank;
-        for (int rank = 0; rank < ranks_per_suit; ++rank)
-            free_other_suits[rank] -= (free_suited >> rank) & 1;
-
-        const int fewest = std::max(0, 3 - on_board);
-        const int most = std::min(m_cards_to_deal, std::popcount(free_suited));
-        for (int dealt = fewest; dealt <= most; ++dealt) {
-            std::array<int, max_players> flushing{};
-            int flushing_count = 0;
-            for (int i = 0; i < m_players; ++i)
-                if (std::popcount(suit_ranks(m_pockets[i], suit)) + on_board + dealt >= 5)
-                    flushing[flushing_count++] = i;
-            if (flushing_count == 0)
-                continue;
-
-            auto visit = [&](unsigned dealt_suited) {
-                Values flush_values{};
-                for (int f = 0; f < flushing_count; ++f) {
-                    const int i = flushing[f];
-                    flush_values[i] =
-                        flush_value(suit_ranks(m_pockets[i], suit) | board_suited | dealt_suited);
+    // Five board cards hold three or more of at most one suit: only then can anybody flush, and only
+    // the players holding enough of that suit themselves.
+    void plan_flushes(std::span<const std::uint64_t> pockets, std::uint64_t board) {
+        for (int suit = 0; suit < 4; ++suit) {
+            const int on_board = std::popcount(suit_ranks(board, suit));
+            const int most = std::min(m_cards_to_deal, std::popcount(m_free_suited[suit]));
+            for (int dealt = std::max(0, 3 - on_board); dealt <= most; ++dealt) {
+                FlushPlan plan;
+                plan.suit = suit;
+                plan.dealt = dealt;
+                for (int i = 0; i < m_players; ++i) {
+                    if (std::popcount(suit_ranks(pockets[i], suit)) + on_board + dealt < 5)
+                        continue;
+                    plan.flushing[plan.flushing_count++] = i;
+                    plan.flushing_set |= std::uint64_t{1} << i;
                 }
-                PlayerLayers layers = m_held;
-                for (unsigned bits_left = dealt_suited; bits_left != 0; bits_left &= bits_left - 1)
-                    for (int i = 0; i < m_players; ++i)
-                        add_rank(layers[i], bits_left & (~bits_left + 1));
-
-                auto leaf = [&](const PlayerLayers& grown, std::int64_t weight) {
-                    Values by_rank;
-                    for (int i = 0; i < m_players; ++i)
-                        by_rank[i] = rank_value(grown[i]);
-                    Values actual = by_rank;
-                    for (int f = 0; f < flushing_count; ++f)
-                        actual[flushing[f]] = flush_values[flushing[f]];
-                    m_tally.add(actual, m_players, weight);
-                    m_tally.add(by_rank, m_players, -weight);
-                };
-                for_each_rank_multiset(free_other_suits, m_players, m_cards_to_deal - dealt, 0, 0, 1, layers,
-                                       leaf);
-            };
-            for_each_subset(free_suited, dealt, 0, visit);
+                if (plan.flushing_count > 0)
+                    m_plans[m_plan_count++] = plan;
+            }
         }
     }
 
+    // Splits the pattern's ranks into those that may come in `suit` (into `choice`) and the others, whose
+    // ways to come in the other suits are multiplied into the returned weight.
+    std::int64_t prepare_suited_choice(int suit, const DealtRanks& dealt, unsigned candidates,
+                                       SuitedChoice& choice) const {
+        const RankCounts& other_suits = m_free_other_suits[suit];
+        std::int64_t fixed = 1;
+        choice.bit_count = 0;
+        for (unsigned rest = dealt.ranks; rest != 0; rest &= rest - 1) {
+            const int rank = std::countr_zero(rest);
+            const std::int64_t without = binomial[other_suits[rank]][dealt.copies[rank]];
+            if ((candidates >> rank & 1) == 0) {
+                fixed *= without;
+                continue;
+            }
+            const int c = choice.bit_count++;
+            choice.bit[c] = 1u << rank;
+            choice.with[c] = binomial[other_suits[rank]][dealt.copies[rank] - 1];
+            choice.without[c] = without;
+        }
+        return fixed;
+    }
+
+    // One rank pattern: the boards where nobody flushes score on ranks; the others are split by which
+    // cards of the flush suit they hold.
+    void score_rank_pattern(const PlayerLayers& layers, std::int64_t weight, const DealtRanks& dealt) {
+        Values values;
+        Best all;
+        for (int i = 0; i < m_players; ++i) {
+            values[i] = rank_value(layers[i]);
+            all.offer(values[i], i);
+        }
+        std::int64_t flush_weight = 0;
+        int prepared_suit = -1;
+        unsigned candidates = 0;
+        std::int64_t fixed = 0;
+        SuitedChoice choice;
+        for (int p = 0; p < m_plan_count; ++p) {
+            const FlushPlan& plan = m_plans[p];
+            if (plan.suit != prepared_suit) {
+                // Plans come grouped by suit; the suit's choices serve each of them.
+                prepared_suit = plan.suit;
+                candidates = dealt.ranks & m_free_suited[plan.suit];
+                fixed = prepare_suited_choice(plan.suit, dealt, candidates, choice);
+            }
+            if (fixed == 0 || choice.bit_count < plan.dealt)
+                continue;
+
+            Best others;
+            for (int i = 0; i < m_players; ++i)
+                if ((plan.flushing_set >> i & 1) == 0)
+                    others.offer(values[i], i);
+            auto visit = [&](unsigned suited, std::int64_t w) {
+                flush_weight += w;
+                Values flush_values;
+                Best best = others;
+                for (int f = 0; f < plan.flushing_count; ++f) {
+                    const int i = plan.flushing[f];
+                    flush_values[i] = flush_value(m_held_suited[i][plan.suit] | suited);
+                    best.offer(flush_values[i], i);
+                }
+                record(best, w,
+                       [&](int i) { return (plan.flushing_set >> i & 1) ? flush_values[i] : values[i]; });
+            };
+            for_each_suited_choice(choice, 0, plan.dealt, 0, fixed, visit);
+        }
+        record(all, weight - flush_weight, [&](int i) { return values[i]; });
+        m_total += weight;
+    }
+
+    template <typename ValueOf>
+    void record(const Best& best, std::int64_t weight, ValueOf value_of) {
+        if (best.count == 1) {
+            m_wins[best.player] += weight;
+            return;
+        }
+        for (int i = 0; i < m_players; ++i)
+            if (value_of(i) == best.value)
+                m_ties[i] += weight;
+    }
+
     int m_players;
-    std::uint64_t m_board;
-    std::uint64_t m_free = 0;
     int m_cards_to_deal = 0;
+    std::array<unsigned, 4> m_free_suited{};
     RankCounts m_free_per_rank{};
-    std::array<std::uint64_t, max_players> m_pockets{};
+    std::array<RankCounts, 4> m_free_other_suits{};
+    std::array<std::array<unsigned, 4>, max_players> m_held_suited{};
     PlayerLayers m_held{};
-    Tally m_tally;
+    std::array<FlushPlan, 4 * (board_size + 1)> m_plans{};
+    int m_plan_count = 0;
+    std::array<std::int64_t, max_players> m_wins{};
+    std::array<std::int64_t, max_players> m_ties{};
+    std::int64_t m_total = 0;
 };
 
 bool takes_deal(std::span<const std::uint64_t> pockets, std::uint64_t board, int board_cards) {
