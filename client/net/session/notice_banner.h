@@ -1,0 +1,42 @@
+#pragma once
+
+#include "client/core/frame/sequence.h"
+#include "client/core/scene/components/image.h"
+#include "client/core/scene/components/label.h"
+#include "client/core/scene/ref.h"
+
+#include <deque>
+#include <string>
+
+namespace holdem::net {
+
+// The operator-notice banner: one object for the whole process. Each text shows for ten
+// seconds; after the last one the banner fades out over five.
+class NoticeBanner {
+public:
+    static constexpr double show_seconds = 10.0;
+    static constexpr double fade_seconds = 5.0;
+
+    explicit NoticeBanner(core::SequenceOwner& process_sequences) : m_sequences(process_sequences) {}
+
+    // The background and the label it draws into; either may be missing (nothing is drawn).
+    void bind(core::Ref<core::Image> image, core::Ref<core::Label> text);
+
+    // Queues a text and starts the display unless it runs already.
+    void Enqueue(std::string text);
+    void Show();
+
+    bool IsShow = false;
+    std::deque<std::string> NoticeQueue;
+
+private:
+    core::Sequence display();
+    void set_background_shown(bool shown);
+    void fade_to(double alpha, double seconds);
+
+    core::SequenceOwner& m_sequences;
+    core::Ref<core::Image> m_image;
+    core::Ref<core::Label> m_text;
+};
+
+} // namespace holdem::net
