@@ -50,7 +50,7 @@ std::string_view trim(std::string_view text) {
 class Session : public std::enable_shared_from_this<Session> {
 public:
     Session(tcp::socket socket, std::shared_ptr<LoopbackHttpServer::State> state)
-        : m_socket(std::move(socket)), m_state(std::move(state)) {}
+        : m_state(std::move(state)), m_socket(std::move(socket)) {}
 
     void read_next() {
         m_request = {};
@@ -85,8 +85,9 @@ public:
 private:
     void dispatch();
 
-    tcp::socket m_socket;
+    // Declared first so the io_context it holds outlives the socket.
     std::shared_ptr<LoopbackHttpServer::State> m_state;
+    tcp::socket m_socket;
     beast::flat_buffer m_buffer;
     http::request<http::string_body> m_request;
 };

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "client/core/frame/sequence.h"
+#include "client/core/http.h"
+#include "common/json_text.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace holdem::core {
+struct GameData;
+}
+
+namespace holdem::net {
+
+using WebCallback = std::function<void(const Json& answer)>;
+
+// The one transport of every web API call. A call is a sequence the calling screen starts with
+// its own SequenceOwner: when the screen goes, the sequence stops with it and a late answer is
+// dropped rather than handed to a controller that no longer exists.
+class WebApiClient {
+public:
+    WebApiClient(core::HttpClient& http, core::GameData& game_data);
+
+    // url: `GameData.Sever` followed by the endpoint path. No form: a GET; otherwise a multipart
+    // POST with the fields in list order. Calls `callback` once, with the parsed answer, only when
+    // the answer is a JSON value other than null. After sign-in the request carries
+    // "Authorization: Bearer <token>".
+    core::Sequence ServerCommunication(std::string url, std::optional<core::HttpForm> form,
+                                       WebCallback callback);
+
+private:
+    core::HttpRequest make_request(const std::string& url, const std::optional<core::HttpForm>& form) const;
+
+    core::HttpClient& m_http;
+    core::GameData& m_game_data;
+};
+
+} // namespace holdem::net
