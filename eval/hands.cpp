@@ -59,8 +59,8 @@ std::uint64_t HandsRange::iterator::operator*() const {
         return r.m_shared;
     case Mode::Empty:
         return 0;
-    case Mode::OneCard:
-        return r.m_shared | CardMasksTable[r.m_free[m_position[0]]];
+    case Mode::OneCard: // card indexes upwards from 0
+        return r.m_shared | CardMasksTable[r.m_free[r.m_free_count - 1 - m_position[0]]];
     case Mode::TwoCards:
         return r.m_shared | TwoCardTable[m_two_card_index];
     case Mode::Nested:

@@ -132,3 +132,38 @@ TEST(LookupTables, EqualTheirRules) {
 
 } // namespace
 } // namespace holdem::eval
+
+namespace holdem::eval {
+namespace {
+
+// Pins the order of every seven-card hand: hands per type and the number of distinct values.
+TEST(Evaluate, AllSevenCardHandsFallIntoTheKnownClasses) {
+    std::array<std::int64_t, 9> hands_per_type{};
+    std::set<std::uint32_t> values;
+    std::uint32_t last = 0;
+    for (int a = 6; a < 52; ++a)
+        for (int b = 5; b < a; ++b)
+            for (int c = 4; c < b; ++c)
+                for (int d = 3; d < c; ++d)
+                    for (int e = 2; e < d; ++e)
+                        for (int f = 1; f < e; ++f) {
+                            const std::uint64_t six = (std::uint64_t{1} << a) | (std::uint64_t{1} << b) |
+                                                      (std::uint64_t{1} << c) | (std::uint64_t{1} << d) |
+                                                      (std::uint64_t{1} << e) | (std::uint64_t{1} << f);
+                            for (int g = 0; g < f; ++g) {
+                                const std::uint32_t value =
+                                    Odds_Calculator::Evaluate(six | std::uint64_t{1} << g, 7);
+                                ++hands_per_type[value >> 24];
+                                if (value != last) {
+                                    values.insert(value);
+                                    last = value;
+                                }
+                            }
+                        }
+    EXPECT_EQ(hands_per_type, (std::array<std::int64_t, 9>{23294460, 58627800, 31433400, 6461620, 6180020,
+                                                           4047644, 3473184, 224848, 41584}));
+    EXPECT_EQ(values.size(), 4824u);
+}
+
+} // namespace
+} // namespace holdem::eval

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -71,6 +73,37 @@ TEST(Showdown, RefusesWrongCountsAndRepeats) {
     EXPECT_FALSE(evaluate_showdown(server_cards("S14 D14 C13 D12")));
     EXPECT_FALSE(evaluate_showdown(server_cards("S14 D14 C13 D12 H11 S3 C2 C4")));
     EXPECT_FALSE(evaluate_showdown(server_cards("S14 S14 C13 D12 H11")));
+}
+
+} // namespace
+} // namespace holdem::eval
+
+namespace holdem::eval {
+namespace {
+
+// On random deals the best five alone are worth the hand, come from the cards given, and the name
+// follows the hand type.
+TEST(Showdown, BestFiveAloneMakeTheHand) {
+    std::mt19937 random(424242);
+    std::vector<Card> deck;
+    for (int n = 0; n < Card::count; ++n)
+        deck.push_back(*Card::from_number(n));
+    for (int round = 0; round < 5000; ++round) {
+        std::shuffle(deck.begin(), deck.end(), random);
+        const std::size_t count = 5 + round % 3;
+        std::vector<Card> cards(deck.begin(), deck.begin() + static_cast<std::ptrdiff_t>(count));
+        auto hand = evaluate_showdown(cards);
+        ASSERT_TRUE(hand);
+        auto alone = evaluate_showdown(hand->best_five);
+        ASSERT_TRUE(alone);
+        EXPECT_EQ(alone->value, hand->value);
+        EXPECT_EQ(alone->best_five, hand->best_five);
+        for (Card card : hand->best_five)
+            EXPECT_NE(std::find(cards.begin(), cards.end(), card), cards.end());
+        const auto type = hand->value >> 24;
+        EXPECT_EQ(hand->name,
+                  type == 8 && ((hand->value >> 16) & 0xF) == 12 ? hand_names[9] : hand_names[type]);
+    }
 }
 
 } // namespace
