@@ -1,6 +1,7 @@
 #include "tools/art/canvas.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLinearGradient>
@@ -48,6 +49,19 @@ bool Output::save(const QImage& image, const QString& relative) {
     const QString path = m_root + QLatin1Char('/') + relative + QStringLiteral(".png");
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (!image.save(path, "PNG", 9)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        ++m_failed;
+        return false;
+    }
+    ++m_saved;
+    return true;
+}
+
+bool Output::save_text(const QByteArray& text, const QString& relative) {
+    const QString path = m_root + QLatin1Char('/') + relative;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         ++m_failed;
         return false;

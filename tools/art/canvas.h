@@ -21,6 +21,8 @@ public:
     explicit Output(QString root) : m_root(std::move(root)) {}
     // Saves as PNG at root/<relative>.png, creating folders. Returns false on failure.
     bool save(const QImage& image, const QString& relative);
+    // Writes a text file at root/<relative> (the extension included).
+    bool save_text(const QByteArray& text, const QString& relative);
     // A picture the generator has no drawing for; counted as a failure.
     void missing(const QString& what);
     int saved() const { return m_saved; }

@@ -116,17 +116,36 @@ QImage coin() {
     return image;
 }
 
+// The template a table creates for a pile or a flying stack: one node with the picture.
+QByteArray chip_template(const QString& name, const QString& sprite, int width, int height) {
+    return QStringLiteral("{\n  \"name\": \"chip_%1\",\n  \"size\": [%2, %3],\n  \"components\": [{\"type\": "
+                          "\"Image\", \"sprite\": \"spritebundle/Chips/%4.png\"}]\n}\n")
+        .arg(name)
+        .arg(width)
+        .arg(height)
+        .arg(sprite)
+        .toUtf8();
+}
+
 } // namespace
 
 void draw_chips(Output& output) {
     using present::catalogue::chip_flight_names;
     using present::catalogue::chip_pile_names;
-    for (std::size_t i = 0; i < chip_pile_names.size(); ++i)
-        output.save(pile(static_cast<int>(i)),
-                    QStringLiteral("spritebundle/Chips/Pile_") + qs(chip_pile_names[i]));
-    for (std::size_t i = 0; i < chip_flight_names.size(); ++i)
-        output.save(flight(static_cast<int>(i)),
-                    QStringLiteral("spritebundle/Chips/Fly_") + qs(chip_flight_names[i]));
+    for (std::size_t i = 0; i < chip_pile_names.size(); ++i) {
+        const QString name = qs(chip_pile_names[i]);
+        const QImage image = pile(static_cast<int>(i));
+        output.save(image, QStringLiteral("spritebundle/Chips/Pile_") + name);
+        output.save_text(chip_template(name, QStringLiteral("Pile_") + name, image.width(), image.height()),
+                         QStringLiteral("prefabbundle/chip_") + name + QStringLiteral(".json"));
+    }
+    for (std::size_t i = 0; i < chip_flight_names.size(); ++i) {
+        const QString name = qs(chip_flight_names[i]);
+        const QImage image = flight(static_cast<int>(i));
+        output.save(image, QStringLiteral("spritebundle/Chips/Fly_") + name);
+        output.save_text(chip_template(name, QStringLiteral("Fly_") + name, image.width(), image.height()),
+                         QStringLiteral("prefabbundle/chip_") + name + QStringLiteral(".json"));
+    }
     output.save(coin(), QStringLiteral("spritebundle/UI/Coin"));
 }
 

@@ -20,6 +20,6 @@ int main(int argc, char** argv) {
     holdem::art::draw_emblems_and_flags(output);
     holdem::art::draw_loading(output);
     holdem::art::draw_interface(output);
-    std::printf("%d pictures written, %d failed\n", output.saved(), output.failed());
+    std::printf("%d files written, %d failed\n", output.saved(), output.failed());
     return output.failed() == 0 ? 0 : 1;
 }

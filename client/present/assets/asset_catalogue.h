@@ -64,4 +64,19 @@ inline constexpr auto ui_sprites = std::to_array<std::string_view>(
      "UI/Winer",       "UI/Nomal",         "UI/LoadingCircle",  "UI/Mail",        "UI/ResultBanner",
      "UI/Arrow",       "UI/Check",         "UI/Stamp"});
 
+// Sound clips, named after their list entries: effects "sound/sfx/" + MainPlaying_SFX_List name,
+// voices "sound/voice/male/" or "sound/voice/female/" + Action_SFX_List name, music "sound/bgm/" +
+// Match_BGM_List name; each with this extension. The clip's name is its file name without extension.
+inline constexpr std::string_view sound_extension = ".ogg";
+inline constexpr std::string_view effect_folder = "sound/sfx/";
+inline constexpr std::string_view male_voice_folder = "sound/voice/male/";
+inline constexpr std::string_view female_voice_folder = "sound/voice/female/";
+inline constexpr std::string_view music_folder = "sound/bgm/";
+inline constexpr std::string_view login_start_sound = "sound/sfx/LoginStart.ogg";
+inline constexpr std::string_view button_push_sound = "sound/sfx/ButtonPush.ogg";
+inline constexpr std::string_view lobby_music = "sound/bgm/LobbyBackground.ogg";
+
+// The interface font (Latin, Hangul and CJK in one face).
+inline constexpr std::string_view interface_font = "fonts/wqy-microhei.ttc";
+
 } // namespace holdem::present::catalogue

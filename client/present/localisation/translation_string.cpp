@@ -1,0 +1,48 @@
+#include "client/present/localisation/translation_string.h"
+
+#include "client/core/frame/frame_loop.h"
+#include "client/core/scene/components/label.h"
+#include "client/core/scene/node.h"
+#include "client/core/scene/scene_file.h"
+#include "client/present/localisation/translation_instance.h"
+
+namespace holdem::present {
+
+// A copy is attached to a new label and remembers that label's text afresh.
+TranslationString::TranslationString(const TranslationString& other)
+    : core::CopyableComponent<TranslationString>(other) {}
+
+void TranslationString::awake() {
+    if (auto* label = node().get<core::Label>()) {
+        m_text = core::ref_of(*label);
+        Origin_text = label->text();
+    }
+    LanguageChange();
+    if (auto* loop = core::FrameLoop::current()) {
+        m_follow_language = loop->add_update([this] {
+            if (TranslationInstance::current_language() != PrevLanguage)
+                LanguageChange();
+        });
+    }
+}
+
+void TranslationString::LanguageChange() {
+    PrevLanguage = TranslationInstance::current_language();
+    core::Label* label = m_text.get();
+    if (!label || label->text().empty())
+        return;
+    label->set_text(TranslationInstance::instance().Item(Origin_text, PrevLanguage));
+}
+
+void register_translation_string_component() {
+    core::register_component_type(
+        "TranslationString",
+        [](const nlohmann::ordered_json&) -> std::unique_ptr<core::Component> {
+            return std::make_unique<TranslationString>();
+        },
+        [](const core::Component& component, nlohmann::ordered_json&) {
+            return dynamic_cast<const TranslationString*>(&component) != nullptr;
+        });
+}
+
+} // namespace holdem::present
