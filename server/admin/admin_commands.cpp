@@ -1,0 +1,121 @@
+#include "server/admin/admin_commands.h"
+
+#include "common/log.h"
+#include "server/session/payload.h"
+
+namespace holdem::server {
+
+namespace {
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() &&
+           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Splits off the first word.
+std::pair<std::string_view, std::string_view> first_word(std::string_view text) {
+    text = trim(text);
+    auto space = text.find(' ');
+    if (space == std::string_view::npos)
+        return {text, {}};
+    return {text.substr(0, space), trim(text.substr(space + 1))};
+}
+
+AdminReply ok(std::string text) {
+    return {true, std::move(text)};
+}
+AdminReply failed(std::string text) {
+    return {false, std::move(text)};
+}
+
+constexpr const char* help_text =
+    "commands: close-game, open-game, lock ACCOUNT, unlock ACCOUNT, "
+    "require-verification ACCOUNT, clear-verification ACCOUNT, block-play ACCOUNT "
+    "HOURS, close-room ROOM_ID, rooms, drop ACCOUNT, notice TEXT";
+
+} // namespace
+
+AdminCommands::AdminCommands(Accounts& accounts, RoomRegistry& rooms, Dispatcher& dispatcher,
+                             GameControl& control, const Clock& clock)
+    : m_accounts(accounts), m_rooms(rooms), m_dispatcher(dispatcher), m_control(control), m_clock(clock) {}
+
+std::optional<Account> AdminCommands::find_account(std::string_view key) {
+    if (auto id = parse_decimal(key))
+        return m_accounts.store().find_account(*id);
+    return m_accounts.store().find_account_by_email(key);
+}
+
+AdminReply AdminCommands::execute(std::string_view line) {
+    auto [command, rest] = first_word(line);
+    if (command.empty())
+        return ok("");
+    if (command == "help")
+        return ok(help_text);
+    if (command == "close-game" || command == "open-game") {
+        m_control.open = command == "open-game";
+        log_info(std::string("admin: game ") + (m_control.open ? "opened" : "closed"));
+        return ok(m_control.open ? "game open" : "game closed");
+    }
+    if (command == "notice") {
+        if (rest.empty())
+            return failed("notice needs a text");
+        m_dispatcher.broadcast_notice(std::string(rest));
+        return ok("notice sent");
+    }
+    if (command == "rooms") {
+        std::string list;
+        for (const auto& id : m_rooms.room_ids())
+            list += (list.empty() ? "" : " ") + id;
+        return ok(list.empty() ? "no rooms" : list);
+    }
+    if (command == "close-room") {
+        if (!m_rooms.close_room(std::string(rest)))
+            return failed("no such room");
+        return ok("room closed");
+    }
+
+    auto [account_key, argument] = first_word(rest);
+    auto account = find_account(account_key);
+    if (!account)
+        return failed(command == "lock" || command == "unlock" || command == "require-verification" ||
+                              command == "clear-verification" || command == "block-play" || command == "drop"
+                          ? "no such account"
+                          : "unknown command; " + std::string(help_text));
+    auto& store = m_accounts.store();
+    auto id_text = std::to_string(account->id);
+    if (command == "lock") {
+        store.set_locked(account->id, true);
+        m_accounts.revoke_sessions(account->id);
+        log_info("admin: account " + id_text + " locked");
+        return ok("account locked");
+    }
+    if (command == "unlock") {
+        store.set_locked(account->id, false);
+        return ok("account unlocked");
+    }
+    if (command == "require-verification" || command == "clear-verification") {
+        store.set_verification_required(account->id, command == "require-verification");
+        return ok(command == "require-verification" ? "verification required" : "verification cleared");
+    }
+    if (command == "block-play") {
+        auto hours = parse_decimal(argument);
+        if (!hours || *hours < 0 || *hours > 24 * 365)
+            return failed("block-play needs a number of hours");
+        store.set_play_blocked_until(account->id, *hours == 0 ? 0 : m_clock.unix_seconds() + *hours * 3600);
+        if (*hours > 0)
+            m_rooms.leave(account->id);
+        return ok(*hours == 0 ? "play unblocked" : "play blocked");
+    }
+    if (command == "drop") {
+        bool had_socket = m_dispatcher.drop_account(account->id);
+        m_accounts.revoke_sessions(account->id);
+        return ok(had_socket ? "dropped" : "no socket; sessions revoked");
+    }
+    return failed("unknown command; " + std::string(help_text));
+}
+
+} // namespace holdem::server

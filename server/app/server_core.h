@@ -1,0 +1,86 @@
+#pragma once
+
+// One game server: storage, accounts, rooms, the realtime session and the web API, wired
+// together. All game logic runs on one logic strand; connections and HTTP sessions have their own.
+
+#include "server/accounts/accounts.h"
+#include "server/admin/admin_commands.h"
+#include "server/config/settings.h"
+#include "server/realtime/endpoint.h"
+#include "server/rooms/room_registry.h"
+#include "server/session/dispatcher.h"
+#include "server/session/game_control.h"
+#include "server/store/store.h"
+#include "server/util/clock.h"
+#include "server/web/http_server.h"
+#include "server/web/web_api.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace holdem::server {
+
+class ServerCore {
+public:
+    // `clock` and `io` outlive the core. A null factory seats players at tables that deal no hands.
+    ServerCore(boost::asio::io_context& io, Settings settings, const Clock& clock, RoomPlayFactory factory);
+    ~ServerCore();
+
+    // Opens the store (recovering table stacks an unclean stop left), applies the seed file,
+    // and starts listening. False when any of it fails.
+    bool start();
+    // Closes every room (stacks back to their accounts) and stops listening.
+    void shutdown();
+    // The same from any thread, on the logic strand.
+    void request_shutdown();
+
+    std::uint16_t realtime_port() const;
+    std::uint16_t web_port() const;
+
+    // Runs `work` on the logic strand and waits for it (not from the logic strand itself).
+    void run_on_logic(std::function<void()> work);
+    AdminReply admin(std::string_view line);
+    // One pass of the time-driven rules (the periodic timer calls it too).
+    void advance();
+
+    // For the hand engine's wiring and for tests; only touch them on the logic strand.
+    Dispatcher& dispatcher() { return *m_dispatcher; }
+    RoomRegistry& rooms() { return *m_rooms; }
+    Accounts& accounts() { return *m_accounts; }
+    Store& store() { return *m_store; }
+    GameControl& control() { return m_control; }
+    int recovered_stacks() const { return m_recovered_stacks; }
+
+private:
+    class Outlet;
+    class GameSocketApp;
+
+    void schedule_tick();
+
+    boost::asio::io_context& m_io;
+    Settings m_settings;
+    const Clock& m_clock;
+    RoomPlayFactory m_factory;
+    boost::asio::strand<boost::asio::io_context::executor_type> m_logic;
+    boost::asio::steady_timer m_tick;
+    GameControl m_control;
+    std::unique_ptr<Store> m_store;
+    std::unique_ptr<Accounts> m_accounts;
+    std::unique_ptr<Outlet> m_outlet;
+    std::unique_ptr<RoomRegistry> m_rooms;
+    std::unique_ptr<Dispatcher> m_dispatcher;
+    std::unique_ptr<WebApi> m_web;
+    std::unique_ptr<AdminCommands> m_admin;
+    std::unique_ptr<GameSocketApp> m_socket_app;
+    std::unique_ptr<RealtimeEndpoint> m_endpoint;
+    std::unique_ptr<HttpServer> m_http;
+    int m_recovered_stacks = 0;
+    bool m_stopped = false;
+};
+
+} // namespace holdem::server

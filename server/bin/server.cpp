@@ -1,0 +1,90 @@
+// The reference game server: realtime endpoint, web API, storage, rooms.
+// Prints "realtime PORT web PORT" on standard output once it listens. With --admin-stdin it reads
+// operator commands from standard input (one per line, "help" lists them) and stops when
+// standard input closes; it always stops on SIGINT/SIGTERM, paying every table stack back.
+
+#include "common/log.h"
+#include "server/app/server_core.h"
+#include "server/config/settings.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/signal_set.hpp>
+
+#include <chrono>
+#include <ctime>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+void install_log_sink() {
+    static std::mutex mutex;
+    holdem::set_log_sink([](holdem::LogLevel level, std::string_view message) {
+        auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+        std::lock_guard lock(mutex);
+        std::cerr << stamp << " " << holdem::log_level_name(level) << " " << message << "\n";
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace holdem::server;
+    auto loaded = load_settings(argc, argv);
+    if (!loaded.settings) {
+        if (!loaded.error.empty())
+            std::cerr << loaded.error << "\n";
+        std::cerr << settings_usage();
+        return loaded.show_help ? 0 : 2;
+    }
+    auto settings = *loaded.settings;
+    install_log_sink();
+
+    boost::asio::io_context io;
+    SystemClock clock;
+    ServerCore core(io, settings, clock, nullptr);
+    if (!core.start())
+        return 1;
+    std::cout << "realtime " << core.realtime_port() << " web " << core.web_port() << std::endl;
+
+    boost::asio::signal_set signals(io, SIGINT, SIGTERM);
+    auto stop = [&] {
+        boost::asio::post(io, [&] { signals.cancel(); });
+        core.request_shutdown();
+    };
+    signals.async_wait([&](const boost::system::error_code& ec, int) {
+        if (!ec)
+            stop();
+    });
+
+    std::vector<std::thread> threads;
+    for (int i = 1; i < settings.io_threads; ++i)
+        threads.emplace_back([&] { io.run(); });
+
+    std::thread admin;
+    if (settings.admin_stdin) {
+        admin = std::thread([&] {
+            std::string line;
+            while (std::getline(std::cin, line)) {
+                auto reply = core.admin(line);
+                std::cout << (reply.ok ? "ok " : "error ") << reply.text << std::endl;
+            }
+            stop();
+        });
+    }
+
+    io.run();
+    for (auto& thread : threads)
+        thread.join();
+    if (admin.joinable())
+        admin.detach();
+    return 0;
+}

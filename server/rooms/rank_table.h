@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace holdem::server {
+
+// The cash-table ranks; every buy-in is 50 big blinds. A join may bring up to 4 buy-ins.
+struct Rank {
+    std::string_view name;
+    int index = 0;
+    std::int64_t big_blind = 0;
+    std::int64_t buy_in = 0;
+};
+
+inline constexpr std::array<Rank, 7> rank_table = {{
+    {"Free", 0, 2'000, 100'000},
+    {"Beginner", 1, 10'000, 500'000},
+    {"Junior", 2, 20'000, 1'000'000},
+    {"Amature", 3, 100'000, 5'000'000},
+    {"Expert", 4, 200'000, 10'000'000},
+    {"Master", 5, 1'000'000, 50'000'000},
+    {"Champion", 6, 2'000'000, 100'000'000},
+}};
+
+inline constexpr std::int64_t max_buy_in_multiple = 4;
+
+inline std::optional<Rank> find_rank(std::string_view name) {
+    for (const auto& rank : rank_table)
+        if (rank.name == name)
+            return rank;
+    return std::nullopt;
+}
+
+} // namespace holdem::server

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "server/rooms/room_play.h"
+#include "server/rooms/room_registry.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace holdem::server {
+
+struct SeatOccupant {
+    AccountId account = 0;
+    std::string name;
+    int character = 0;
+    std::optional<ConnectionId> connection;
+    SteadyTime disconnected_at{};
+};
+
+// One room: its seats and its play. The registry owns it.
+class Room final : public RoomHost {
+public:
+    Room(RoomRegistry& registry, RoomSettings settings, std::string pin);
+
+    void set_play(std::unique_ptr<RoomPlay> play) { m_play = std::move(play); }
+    RoomPlay& play() { return *m_play; }
+    const RoomPlay& play() const { return *m_play; }
+
+    const std::string& pin() const { return m_pin; }
+    std::optional<int> free_seat() const;
+    std::optional<int> seat_of(AccountId account) const;
+    int seated_count() const;
+    std::optional<SeatOccupant>& occupant(int seat) { return m_seats[static_cast<std::size_t>(seat)]; }
+    const std::optional<SeatOccupant>& occupant(int seat) const {
+        return m_seats[static_cast<std::size_t>(seat)];
+    }
+    int seat_count() const { return static_cast<int>(m_seats.size()); }
+
+    // RoomHost
+    void send_to_seat(int seat, std::string_view event, const Json& payload) override;
+    void send_to_table(std::string_view event, const Json& payload) override;
+    void send_to_table_except(int seat, std::string_view event, const Json& payload) override;
+    void journal_stack(int seat, std::int64_t committed_stack) override;
+    std::int64_t take_from_account(int seat, std::int64_t requested) override;
+    void leave_seat(int seat) override;
+    void move_to_another_room(int seat, std::int64_t requested_buy_in) override;
+    void record_result(int seat, bool won) override;
+    SteadyTime now() const override;
+    const RoomSettings& settings() const override { return m_settings; }
+
+private:
+    RoomRegistry& m_registry;
+    RoomSettings m_settings;
+    std::string m_pin;
+    std::vector<std::optional<SeatOccupant>> m_seats;
+    std::unique_ptr<RoomPlay> m_play;
+};
+
+} // namespace holdem::server

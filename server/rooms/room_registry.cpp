@@ -1,0 +1,376 @@
+#include "server/rooms/room_registry.h"
+
+#include "common/log.h"
+#include "server/rooms/holding_play.h"
+#include "server/rooms/room.h"
+#include "server/util/secure_random.h"
+
+#include <algorithm>
+
+namespace holdem::server {
+
+namespace {
+
+// What "RoomsInfo" shows instead of a protected room's PIN.
+constexpr const char* pin_marker = "****";
+
+JoinResult refused(JoinOutcome outcome) {
+    JoinResult result;
+    result.outcome = outcome;
+    return result;
+}
+
+} // namespace
+
+RoomRegistry::RoomRegistry(Store& store, Outbox& outbox, const Clock& clock, RoomPlayFactory factory,
+                           std::chrono::milliseconds seat_grace)
+    : m_store(store), m_outbox(outbox), m_clock(clock), m_factory(std::move(factory)),
+      m_seat_grace(seat_grace) {
+    if (!m_factory)
+        m_factory = [](RoomHost&) { return std::make_unique<HoldingPlay>(); };
+}
+
+RoomRegistry::~RoomRegistry() = default;
+
+Room* RoomRegistry::find(const std::string& room_id) const {
+    auto it = m_rooms.find(room_id);
+    return it == m_rooms.end() ? nullptr : it->second.get();
+}
+
+bool RoomRegistry::room_exists(const std::string& room_id) const {
+    return find(room_id) != nullptr;
+}
+
+Room* RoomRegistry::find_open_room(const Rank& rank, int max_member, bool fast, bool ante,
+                                   const std::string& except) const {
+    Room* best = nullptr;
+    for (const auto& [id, room] : m_rooms) {
+        const auto& s = room->settings();
+        if (id == except || s.protected_by_pin || s.rank != rank.name || s.max_member != max_member ||
+            s.fast != fast || s.ante != ante || !room->free_seat())
+            continue;
+        // Fill the fullest table first, so players meet.
+        if (!best || room->seated_count() > best->seated_count())
+            best = room.get();
+    }
+    return best;
+}
+
+Room& RoomRegistry::create_room(const Rank& rank, int max_member, bool fast, bool ante,
+                                const std::string& pin) {
+    RoomSettings settings;
+    settings.room_id =
+        std::string(rank.name) + std::to_string(max_member) + "." + std::to_string(m_next_room_number++);
+    settings.rank = rank.name;
+    settings.max_member = max_member;
+    settings.big_blind = rank.big_blind;
+    settings.buy_in = rank.buy_in;
+    settings.fast = fast;
+    settings.ante = ante;
+    settings.protected_by_pin = !pin.empty();
+    auto room = std::make_unique<Room>(*this, settings, pin);
+    room->set_play(m_factory(*room));
+    auto& created = *room;
+    m_rooms[settings.room_id] = std::move(room);
+    log_info("rooms: created " + settings.room_id + (settings.protected_by_pin ? " (protected)" : ""));
+    return created;
+}
+
+PinCheck RoomRegistry::check_pin(const std::string& room_id, const std::string& pin) const {
+    auto room = find(room_id);
+    if (!room || !room->settings().protected_by_pin)
+        return PinCheck::Open;
+    return secrets_equal(room->pin(), pin) ? PinCheck::Correct : PinCheck::Wrong;
+}
+
+JoinResult RoomRegistry::join(const JoinRequest& request) {
+    auto rank = find_rank(request.rank);
+    if (!rank || (request.max_member != 6 && request.max_member != 9)) {
+        log_warning("rooms: join with an unknown rank or size refused");
+        return refused(JoinOutcome::Fail);
+    }
+
+    // Already seated there: the same seat again (a repeated join must not take money twice).
+    if (auto current = seat_of(request.account)) {
+        if (request.room_id && *request.room_id == current->room_id) {
+            auto room = find(current->room_id);
+            auto stack = room->play().stack_of(current->seat).value_or(0);
+            return {JoinOutcome::Seated,   current->room_id,     current->seat, stack,
+                    room->settings().fast, room->settings().ante};
+        }
+    }
+
+    auto account = m_store.find_account(request.account);
+    if (!account || account->money < rank->buy_in) {
+        // The stack at a table the player is about to leave counts as theirs.
+        auto current = seat_of(request.account);
+        std::int64_t at_table = 0;
+        if (current)
+            at_table = find(current->room_id)->play().stack_of(current->seat).value_or(0);
+        if (!account || account->money + at_table < rank->buy_in)
+            return refused(JoinOutcome::InsufficientMoney);
+    }
+
+    Room* room = nullptr;
+    if (request.room_id) {
+        room = find(*request.room_id);
+        if (room && room->settings().protected_by_pin && !secrets_equal(room->pin(), request.pin))
+            return refused(JoinOutcome::WrongPassword);
+        if (room && (room->settings().rank != rank->name || !room->free_seat()))
+            room = nullptr;
+        if (!room)
+            room = find_open_room(*rank, request.max_member, request.fast, request.ante, {});
+    } else if (request.pin.empty()) {
+        room = find_open_room(*rank, request.max_member, request.fast, request.ante, {});
+    }
+    if (!room)
+        room = &create_room(*rank, request.max_member, request.fast, request.ante, request.pin);
+
+    leave(request.account);
+    return seat_in(*room, request);
+}
+
+JoinResult RoomRegistry::seat_in(Room& room, const JoinRequest& request) {
+    const auto& settings = room.settings();
+    auto account = m_store.find_account(request.account);
+    auto seat = room.free_seat();
+    if (!account || !seat)
+        return refused(JoinOutcome::Fail);
+    if (account->money < settings.buy_in)
+        return refused(JoinOutcome::InsufficientMoney);
+    auto upper = std::min(settings.buy_in * max_buy_in_multiple, account->money);
+    auto amount = std::clamp(request.requested_buy_in, settings.buy_in, upper);
+    switch (m_store.take_to_table(account->id, settings.room_id, amount)) {
+    case MoneyMove::Done:
+        break;
+    case MoneyMove::NotEnoughMoney:
+        return refused(JoinOutcome::InsufficientMoney);
+    case MoneyMove::Failed:
+        return refused(JoinOutcome::Fail);
+    }
+    room.occupant(*seat) =
+        SeatOccupant{account->id, account->player_name, request.character, request.connection, {}};
+    m_room_of_account[account->id] = settings.room_id;
+    room.play().seat_player(
+        SeatedPlayer{*seat, std::to_string(account->id), account->player_name, request.character, amount});
+    log_info("rooms: account " + std::to_string(account->id) + " seated in " + settings.room_id + " seat " +
+             std::to_string(*seat));
+    return {JoinOutcome::Seated, settings.room_id, *seat, amount, settings.fast, settings.ante};
+}
+
+void RoomRegistry::leave(AccountId account) {
+    auto it = m_room_of_account.find(account);
+    if (it == m_room_of_account.end())
+        return;
+    auto room_id = it->second;
+    m_room_of_account.erase(it);
+    auto room = find(room_id);
+    if (!room)
+        return;
+    auto seat = room->seat_of(account);
+    if (!seat)
+        return;
+    auto stack = room->play().unseat_player(*seat);
+    room->occupant(*seat).reset();
+    if (!m_store.return_from_table(account, room_id, stack))
+        log_error("rooms: could not pay back the stack of account " + std::to_string(account));
+    log_info("rooms: account " + std::to_string(account) + " left " + room_id);
+}
+
+void RoomRegistry::socket_changed(AccountId account, std::optional<ConnectionId> connection) {
+    auto location = seat_of(account);
+    if (!location)
+        return;
+    auto room = find(location->room_id);
+    auto& who = room->occupant(location->seat);
+    who->connection = connection;
+    if (!connection)
+        who->disconnected_at = m_clock.now();
+    room->play().socket_changed(location->seat,
+                                connection ? SocketState::Connected : SocketState::Disconnected);
+}
+
+std::optional<SeatLocation> RoomRegistry::seat_of(AccountId account) const {
+    auto it = m_room_of_account.find(account);
+    if (it == m_room_of_account.end())
+        return std::nullopt;
+    auto room = find(it->second);
+    if (!room)
+        return std::nullopt;
+    auto seat = room->seat_of(account);
+    if (!seat)
+        return std::nullopt;
+    return SeatLocation{it->second, *seat};
+}
+
+nlohmann::ordered_json RoomRegistry::room_list() const {
+    auto list = nlohmann::ordered_json::object();
+    for (const auto& [id, room] : m_rooms) {
+        const auto& s = room->settings();
+        list[id] = {
+            {"RoomRank", s.rank},
+            {"MaxMember", s.max_member},
+            {"CurrentMember", room->seated_count()},
+            {"BuyIn", s.buy_in},
+            {"Secret", s.protected_by_pin},
+            {"Password", s.protected_by_pin ? pin_marker : ""},
+            {"Speed", s.fast},
+            {"IsAnte", s.ante},
+        };
+    }
+    return list;
+}
+
+nlohmann::ordered_json RoomRegistry::rank_counts(int max_member) const {
+    std::array<int, rank_table.size()> counts{};
+    for (const auto& [id, room] : m_rooms) {
+        const auto& s = room->settings();
+        auto rank = find_rank(s.rank);
+        if (rank && s.max_member == max_member)
+            counts[static_cast<std::size_t>(rank->index)] += room->seated_count();
+    }
+    return {{"Counts", counts}};
+}
+
+std::optional<nlohmann::ordered_json> RoomRegistry::user_list(const std::string& room_id) const {
+    auto room = find(room_id);
+    if (!room)
+        return std::nullopt;
+    auto users = nlohmann::ordered_json::array();
+    for (int seat = 0; seat < room->seat_count(); ++seat) {
+        const auto& who = room->occupant(seat);
+        if (!who)
+            continue;
+        users.push_back({{"userCharacter", who->character},
+                         {"userName", who->name},
+                         {"userMoney", room->play().stack_of(seat).value_or(0)}});
+    }
+    return users;
+}
+
+bool RoomRegistry::close_room(const std::string& room_id) {
+    auto it = m_rooms.find(room_id);
+    if (it == m_rooms.end())
+        return false;
+    auto& room = *it->second;
+    auto stacks = room.play().close_room();
+    for (const auto& [seat, stack] : stacks) {
+        if (seat < 0 || seat >= room.seat_count() || !room.occupant(seat))
+            continue;
+        auto account = room.occupant(seat)->account;
+        if (!m_store.return_from_table(account, room_id, stack))
+            log_error("rooms: could not pay back the stack of account " + std::to_string(account));
+    }
+    for (int seat = 0; seat < room.seat_count(); ++seat) {
+        auto& who = room.occupant(seat);
+        if (!who)
+            continue;
+        // A seat the play did not report still has its journalled stack; pay that back.
+        for (const auto& entry : m_store.table_stacks())
+            if (entry.account == who->account && entry.room_id == room_id)
+                m_store.return_from_table(entry.account, room_id, entry.stack);
+        if (who->connection)
+            m_outbox.emit(*who->connection, "GoLobby", nlohmann::ordered_json::object());
+        m_room_of_account.erase(who->account);
+        who.reset();
+    }
+    m_rooms.erase(it);
+    log_info("rooms: closed " + room_id);
+    return true;
+}
+
+void RoomRegistry::close_all() {
+    for (const auto& id : room_ids())
+        close_room(id);
+}
+
+void RoomRegistry::handle_table_event(AccountId account, std::string_view event,
+                                      const nlohmann::ordered_json& payload) {
+    auto location = seat_of(account);
+    if (!location)
+        return;
+    find(location->room_id)->play().handle_table_event(location->seat, event, payload);
+}
+
+void RoomRegistry::move_to_another_room(const std::string& room_id, int seat, std::int64_t requested_buy_in) {
+    auto from = find(room_id);
+    if (!from || seat < 0 || seat >= from->seat_count() || !from->occupant(seat))
+        return;
+    auto who = *from->occupant(seat);
+    auto rank = find_rank(from->settings().rank);
+    auto fail = [&] {
+        if (who.connection)
+            m_outbox.emit(*who.connection, "Moving Room", {{"Room_ID", "Fail"}});
+    };
+    if (!rank) {
+        fail();
+        return;
+    }
+    const auto& s = from->settings();
+    Room* target = find_open_room(*rank, s.max_member, s.fast, s.ante, room_id);
+    if (who.connection)
+        m_outbox.emit(*who.connection, "Before Moving Room", nlohmann::ordered_json::object());
+    leave(who.account);
+    if (!target)
+        target = &create_room(*rank, s.max_member, s.fast, s.ante, {});
+    JoinRequest request;
+    request.account = who.account;
+    request.name = who.name;
+    request.character = who.character;
+    request.connection = who.connection.value_or(0);
+    request.rank = s.rank;
+    request.max_member = s.max_member;
+    request.requested_buy_in = requested_buy_in;
+    auto result = seat_in(*target, request);
+    if (result.outcome != JoinOutcome::Seated) {
+        fail();
+        return;
+    }
+    if (!who.connection)
+        target->occupant(result.seat)->connection.reset();
+    if (who.connection)
+        m_outbox.emit(
+            *who.connection, "Moving Room",
+            {{"Room_ID", result.room_id}, {"Room_Index", result.seat}, {"User_Chips", result.stack}});
+}
+
+void RoomRegistry::advance() {
+    auto now = m_clock.now();
+    std::vector<AccountId> expired;
+    for (const auto& [id, room] : m_rooms) {
+        for (int seat = 0; seat < room->seat_count(); ++seat) {
+            const auto& who = room->occupant(seat);
+            if (who && !who->connection && now - who->disconnected_at >= m_seat_grace)
+                expired.push_back(who->account);
+        }
+    }
+    for (auto account : expired) {
+        log_info("rooms: account " + std::to_string(account) + " did not come back, seat freed");
+        leave(account);
+    }
+    for (const auto& id : room_ids()) {
+        auto room = find(id);
+        if (room)
+            room->play().advance(now);
+    }
+    // Empty rooms go; removal waits until here so no play is destroyed while it runs.
+    for (const auto& id : room_ids())
+        remove_if_empty(id);
+}
+
+void RoomRegistry::remove_if_empty(const std::string& room_id) {
+    auto room = find(room_id);
+    if (!room || room->seated_count() > 0)
+        return;
+    m_rooms.erase(room_id);
+    log_info("rooms: removed empty room " + room_id);
+}
+
+std::vector<std::string> RoomRegistry::room_ids() const {
+    std::vector<std::string> ids;
+    for (const auto& [id, room] : m_rooms)
+        ids.push_back(id);
+    return ids;
+}
+
+} // namespace holdem::server

@@ -1,0 +1,111 @@
+#pragma once
+
+// Every open cash room: created on demand per rank and size, seats handed out at a join, PINs
+// checked, money moved between accounts and tables, rooms closed. Runs on the logic strand.
+
+#include "server/rooms/rank_table.h"
+#include "server/rooms/room_play.h"
+#include "server/session/outbox.h"
+#include "server/store/store.h"
+#include "server/util/clock.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace holdem::server {
+
+class Room;
+
+struct JoinRequest {
+    AccountId account = 0;
+    std::string name;
+    int character = 0;
+    ConnectionId connection = 0;
+    std::string rank;
+    int max_member = 6;
+    std::int64_t requested_buy_in = 0;
+    bool fast = false;
+    bool ante = false;
+    std::string pin;                    // "Join OR Creat" with a PIN creates a protected room
+    std::optional<std::string> room_id; // "ChangeRoom": this room
+};
+
+enum class JoinOutcome { Seated, InsufficientMoney, Fail, WrongPassword };
+
+struct JoinResult {
+    JoinOutcome outcome = JoinOutcome::Fail;
+    std::string room_id;
+    int seat = 0;
+    std::int64_t stack = 0;
+    bool fast = false;
+    bool ante = false;
+};
+
+enum class PinCheck { Open, Correct, Wrong };
+
+struct SeatLocation {
+    std::string room_id;
+    int seat = 0;
+};
+
+class RoomRegistry {
+public:
+    RoomRegistry(Store& store, Outbox& outbox, const Clock& clock, RoomPlayFactory factory,
+                 std::chrono::milliseconds seat_grace);
+    ~RoomRegistry();
+
+    // "Join OR Creat" (room_id empty) and "ChangeRoom" (room_id set).
+    JoinResult join(const JoinRequest& request);
+
+    // Stands the account up wherever it sits, paying its stack back.
+    void leave(AccountId account);
+
+    // The account's socket changed (bound again after "Re_Connect", or gone).
+    void socket_changed(AccountId account, std::optional<ConnectionId> connection);
+
+    std::optional<SeatLocation> seat_of(AccountId account) const;
+    PinCheck check_pin(const std::string& room_id, const std::string& pin) const;
+    bool room_exists(const std::string& room_id) const;
+
+    // "RoomsInfo" answers: every open room (list mode), or seated players per rank (counts mode).
+    nlohmann::ordered_json room_list() const;
+    nlohmann::ordered_json rank_counts(int max_member) const;
+    // "userInfoList" of "RequestUserList"; nullopt when the room does not exist.
+    std::optional<nlohmann::ordered_json> user_list(const std::string& room_id) const;
+
+    // Operator close: stacks back, "GoLobby" to its players. False when there is no such room.
+    bool close_room(const std::string& room_id);
+    // Server shutdown: every room closes.
+    void close_all();
+
+    void handle_table_event(AccountId account, std::string_view event, const nlohmann::ordered_json& payload);
+    void move_to_another_room(const std::string& room_id, int seat, std::int64_t requested_buy_in);
+
+    // Seat grace periods and the plays' timers.
+    void advance();
+
+    std::vector<std::string> room_ids() const;
+
+private:
+    friend class Room;
+    Room* find(const std::string& room_id) const;
+    Room* find_open_room(const Rank& rank, int max_member, bool fast, bool ante,
+                         const std::string& except) const;
+    Room& create_room(const Rank& rank, int max_member, bool fast, bool ante, const std::string& pin);
+    JoinResult seat_in(Room& room, const JoinRequest& request);
+    void remove_if_empty(const std::string& room_id);
+
+    Store& m_store;
+    Outbox& m_outbox;
+    const Clock& m_clock;
+    RoomPlayFactory m_factory;
+    std::chrono::milliseconds m_seat_grace;
+    std::map<std::string, std::unique_ptr<Room>> m_rooms;
+    std::map<AccountId, std::string> m_room_of_account;
+    int m_next_room_number = 1;
+};
+
+} // namespace holdem::server

@@ -1,0 +1,109 @@
+#pragma once
+
+// The realtime session: binding sockets to accounts, boundary checks, rate limits, and the
+// session and lobby events. Table events go to the seat's room play. Runs on the logic strand.
+
+#include "server/accounts/accounts.h"
+#include "server/rooms/room_play.h"
+#include "server/rooms/room_registry.h"
+#include "server/session/game_control.h"
+#include "server/session/outbox.h"
+#include "server/util/clock.h"
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace holdem::server {
+
+struct SessionSettings {
+    std::vector<std::string> accepted_versions;
+    std::chrono::milliseconds app_ping_interval{10000};
+    int max_packets_per_second = 240;
+    std::chrono::milliseconds join_interval{1000};
+    int pin_tries_per_minute = 5;
+};
+
+class Dispatcher {
+public:
+    Dispatcher(SessionSettings settings, Accounts& accounts, RoomRegistry& rooms, Outbox& outbox,
+               const Clock& clock, GameControl& control);
+
+    // The hand engine's table events, with the checks each needs.
+    void register_table_event(TableEventRule rule);
+
+    void on_connected(ConnectionId connection);
+    void on_event(ConnectionId connection, const std::string& name, const nlohmann::ordered_json& args);
+    void on_disconnected(ConnectionId connection);
+    void advance();
+
+    // Operator actions and account changes.
+    void broadcast_notice(const std::string& text);
+    bool drop_account(AccountId account);
+    void account_revoked(AccountId account);
+
+    std::optional<AccountId> bound_account(ConnectionId connection) const;
+    std::optional<ConnectionId> connection_of(AccountId account) const;
+    std::size_t connection_count() const { return m_connections.size(); }
+
+private:
+    struct ConnectionState {
+        std::optional<AccountId> account;
+        std::string name;
+        SteadyTime window_start{};
+        int packets_in_window = 0;
+        SteadyTime next_app_ping{};
+        std::int64_t app_ping_counter = 0;
+    };
+    struct AccountState {
+        std::optional<SteadyTime> last_join;
+        std::deque<SteadyTime> wrong_pins;
+    };
+
+    using Json = nlohmann::ordered_json;
+    using Handler = void (Dispatcher::*)(ConnectionId, ConnectionState&, const Json&);
+
+    bool within_rate(ConnectionId connection, ConnectionState& state);
+    bool identity_matches(const ConnectionState& state, const Json& payload, std::string_view event,
+                          bool check_name) const;
+    void unbind(ConnectionId connection, ConnectionState& state);
+    bool pin_tries_left(AccountId account);
+    void count_wrong_pin(AccountId account);
+
+    void on_version_check(ConnectionId, ConnectionState&, const Json&);
+    void on_pong(ConnectionId, ConnectionState&, const Json&);
+    void on_announce(ConnectionId, ConnectionState&, const Json&, std::string_view answer_event);
+    void on_user_connect(ConnectionId, ConnectionState&, const Json&);
+    void on_re_connect(ConnectionId, ConnectionState&, const Json&);
+    void on_money_check(ConnectionId, ConnectionState&, const Json&);
+    void on_rooms_info(ConnectionId, ConnectionState&, const Json&);
+    void on_request_user_list(ConnectionId, ConnectionState&, const Json&);
+    void on_join_or_create(ConnectionId, ConnectionState&, const Json&);
+    void on_change_room(ConnectionId, ConnectionState&, const Json&);
+    void on_room_exit(ConnectionId, ConnectionState&, const Json&);
+    void on_notice_send(ConnectionId, ConnectionState&, const Json&);
+    void on_send_message(ConnectionId, ConnectionState&, const Json&);
+    void on_name_change(ConnectionId, ConnectionState&, const Json&);
+    void on_application_pause(ConnectionId, ConnectionState&, const Json&);
+    void on_table_event(ConnectionId, ConnectionState&, const std::string& name, const Json& args);
+
+    void join(ConnectionId connection, ConnectionState& state, const Json& payload, bool change_room);
+    void answer_join(ConnectionId connection, const JoinResult& result);
+
+    SessionSettings m_settings;
+    Accounts& m_accounts;
+    RoomRegistry& m_rooms;
+    Outbox& m_outbox;
+    const Clock& m_clock;
+    GameControl& m_control;
+    std::unordered_map<ConnectionId, ConnectionState> m_connections;
+    std::unordered_map<AccountId, ConnectionId> m_connection_of_account;
+    std::unordered_map<AccountId, AccountState> m_account_state;
+    std::map<std::string, TableEventRule, std::less<>> m_table_rules;
+};
+
+} // namespace holdem::server

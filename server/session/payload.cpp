@@ -1,0 +1,48 @@
+#include "server/session/payload.h"
+
+#include <charconv>
+
+namespace holdem::server {
+
+const nlohmann::ordered_json* checked_payload(const nlohmann::ordered_json& args,
+                                              std::initializer_list<std::string_view> required) {
+    if (!args.is_array() || args.empty() || !args[0].is_object())
+        return nullptr;
+    const auto& payload = args[0];
+    if (payload.size() > max_members)
+        return nullptr;
+    for (const auto& [key, value] : payload.items()) {
+        if (key.size() > 64 || !value.is_string() ||
+            value.get_ref<const std::string&>().size() > max_member_bytes)
+            return nullptr;
+    }
+    for (auto name : required)
+        if (!payload.contains(name))
+            return nullptr;
+    return &payload;
+}
+
+std::optional<std::string> member(const nlohmann::ordered_json& payload, std::string_view name) {
+    auto it = payload.find(name);
+    if (it == payload.end() || !it->is_string())
+        return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::optional<std::int64_t> parse_decimal(std::string_view text) {
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<bool> parse_flag(std::string_view text) {
+    if (text == "True" || text == "T" || text == "true")
+        return true;
+    if (text == "False" || text == "F" || text == "false")
+        return false;
+    return std::nullopt;
+}
+
+} // namespace holdem::server

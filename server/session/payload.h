@@ -1,0 +1,31 @@
+#pragma once
+
+// Boundary checks for incoming event payloads: one JSON object whose members are short strings,
+// as every client packet is built.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace holdem::server {
+
+inline constexpr std::size_t max_member_bytes = 256;
+inline constexpr std::size_t max_members = 24;
+
+// The payload object when `args` is [object] with only string members within the limits and
+// with every required member present; nullptr otherwise.
+const nlohmann::ordered_json* checked_payload(const nlohmann::ordered_json& args,
+                                              std::initializer_list<std::string_view> required);
+
+// A member's string, or nullopt when it is absent.
+std::optional<std::string> member(const nlohmann::ordered_json& payload, std::string_view name);
+
+std::optional<std::int64_t> parse_decimal(std::string_view text);
+// "True"/"False" and "T"/"F".
+std::optional<bool> parse_flag(std::string_view text);
+
+} // namespace holdem::server

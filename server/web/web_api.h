@@ -1,0 +1,71 @@
+#pragma once
+
+// The web API's endpoints under the base path "RevevuVav/". Pure request → answer; the HTTP
+// transport runs it on the logic strand.
+
+#include "server/accounts/accounts.h"
+#include "server/session/game_control.h"
+#include "server/web/multipart.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace holdem::server {
+
+inline constexpr std::string_view web_base_path = "/RevevuVav/";
+inline constexpr std::string_view try_again_later = "Please try again later.";
+
+enum class WebMethod { Get, Post, Other };
+
+struct WebRequest {
+    WebMethod method = WebMethod::Get;
+    std::string path; // below the base path, e.g. "Login/AppLogin.php"
+    FormFields fields;
+    std::optional<std::string> bearer_token;
+};
+
+struct WebResponse {
+    int status = 200;
+    std::string content_type = "application/json";
+    std::string body;
+};
+
+// "retCode" values of our own for refused calls.
+enum class WebRefusal {
+    NotSignedIn = -401,  // no token, an unknown one, or (outside CheckDualLogin) a revoked one
+    OtherAccount = -403, // the form names an account other than the token's
+};
+
+struct WebApiSettings {
+    bool developer_endpoints = false;
+};
+
+class WebApi {
+public:
+    WebApi(WebApiSettings settings, Accounts& accounts, GameControl& control);
+
+    WebResponse handle(const WebRequest& request);
+
+    // The answer for a request that could not be parsed (bad multipart body).
+    static WebResponse bad_request();
+    static WebResponse shed_load();
+
+    // Called after an account was deleted through the developer endpoint.
+    void set_account_deleted_listener(std::function<void(AccountId)> listener) {
+        m_on_deleted = std::move(listener);
+    }
+
+private:
+    WebResponse game_state();
+    WebResponse app_login(const WebRequest& request);
+    WebResponse check_dual_login(const WebRequest& request);
+    WebResponse delete_player(const WebRequest& request);
+
+    WebApiSettings m_settings;
+    Accounts& m_accounts;
+    GameControl& m_control;
+    std::function<void(AccountId)> m_on_deleted;
+};
+
+} // namespace holdem::server
