@@ -87,7 +87,9 @@ public:
     // A player has been seated (money already moved from the account to `player.stack`).
     virtual void seat_player(const SeatedPlayer& player) = 0;
 
-    // The registry stands a player up (leave, room move, revoked session, operator action).
+    // The registry stands a player up ("Room Exit", which the dispatcher handles itself, a room
+    // move, a revoked session, an operator action, a seat whose socket did not come back). May
+    // be called from within `handle_table_event` when the play itself calls `leave_seat`.
     // Returns the chips the player takes back to the account; a hand in progress treats the
     // seat as folded and keeps what the seat has already put in the pot.
     virtual std::int64_t unseat_player(int seat) = 0;
@@ -112,7 +114,7 @@ public:
 using RoomPlayFactory = std::function<std::unique_ptr<RoomPlay>(RoomHost& host)>;
 
 // How the dispatcher checks a table event before it reaches `RoomPlay::handle_table_event`.
-// Members named here must be JSON strings (at most `max_member_length` bytes); "RoomID",
+// Registered with `Dispatcher::register_table_event`. Members named here must be JSON strings (at most `max_member_length` bytes); "RoomID",
 // "AccountID", "Name" and, where `index_is_seat`, "Index" must match the socket's own room,
 // account, nickname and seat, otherwise the packet is dropped and logged.
 struct TableEventRule {
