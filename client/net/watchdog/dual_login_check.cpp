@@ -2,6 +2,7 @@
 
 #include "client/core/frame/frame_loop.h"
 #include "client/core/session/game_data.h"
+#include "client/net/session/scene_names.h"
 #include "client/net/web/web_api_client.h"
 #include "common/log.h"
 
@@ -102,9 +103,7 @@ core::Sequence DualLoginCheck::go_log_in() {
     m_game_data.ClearAll();
     m_packets.clear();
     m_packets.close_connection();
-    const bool horizontal = m_game_data.m_ClientSaveData().isHorizontalMode;
-    auto to_login =
-        m_scenes.LoadSceneAsync(horizontal ? core::Scene_Index::H_LogIn : core::Scene_Index::V_LogIn);
+    auto to_login = m_scenes.LoadSceneAsync(login_scene(m_game_data));
     co_await to_login;
 }
 
@@ -115,9 +114,7 @@ core::Sequence DualLoginCheck::InLobby() {
     m_packets.queue("Room Exit", {});
     if (m_sounds.play_lobby_music)
         m_sounds.play_lobby_music();
-    const bool horizontal = m_game_data.m_ClientSaveData().isHorizontalMode;
-    auto to_lobby =
-        m_scenes.LoadSceneAsync(horizontal ? core::Scene_Index::H_Lobby : core::Scene_Index::V_Lobby);
+    auto to_lobby = m_scenes.LoadSceneAsync(lobby_scene(m_game_data));
     co_await to_lobby;
 
     // The packets are built from the session state when they leave: they must be gone before
