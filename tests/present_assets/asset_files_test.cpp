@@ -11,6 +11,7 @@
 #include "client/present/assets/asset_bundle_loader.h"
 #include "client/present/assets/asset_catalogue.h"
 #include "common/cards.h"
+#include "common/emoticons.h"
 #include "eval/showdown.h"
 #include "font_coverage.h"
 
@@ -108,7 +109,7 @@ TEST_F(BundledAssets, NamedPicturesOfEveryList) {
     std::vector<std::string> names;
     for (std::string_view hand : eval::hand_names)
         names.push_back("GameResult/" + std::string(hand));
-    for (std::string_view emoticon : catalogue::emoticon_names)
+    for (std::string_view emoticon : emoticon_names)
         names.push_back("emoticon/" + std::string(emoticon));
     for (int level = 1; level <= catalogue::level_emblem_count; ++level)
         names.push_back("Level/Emblem_" + std::to_string(level));

@@ -1,4 +1,5 @@
-#include "client/present/assets/asset_catalogue.h"
+#include "common/emoticons.h"
+
 #include "tools/art/parts.h"
 
 #include <QRadialGradient>
@@ -96,7 +97,7 @@ const std::map<std::string_view, Drawing>& drawings() {
              p.drawEllipse(QPointF(78, 46), 5, 3);
              arc_line(p, QRectF(44, 62, 44, 30), 210, 110);
          }},
-        {"Love",
+        {"Heart",
          [](QPainter& p) {
              face_disc(p);
              heart(p, QPointF(44, 52), 26);
@@ -114,7 +115,7 @@ const std::map<std::string_view, Drawing>& drawings() {
              p.setFont(ui_font(40));
              p.drawText(QRectF(86, 0, 40, 44), Qt::AlignCenter, QStringLiteral("?"));
          }},
-        {"Wow",
+        {"Surprise",
          [](QPainter& p) {
              face_disc(p);
              dot_eyes(p, 50, 8);
@@ -140,7 +141,7 @@ const std::map<std::string_view, Drawing>& drawings() {
              dot_eyes(p, 56, 6);
              arc_line(p, QRectF(42, 82, 44, 26), 30, 120);
          }},
-        {"Sleepy",
+        {"Sleep",
          [](QPainter& p) {
              face_disc(p);
              arc_line(p, QRectF(32, 46, 24, 14), 200, 140);
@@ -170,21 +171,20 @@ const std::map<std::string_view, Drawing>& drawings() {
              p.setBrush(QColor(0x15, 0x65, 0xC0));
              p.drawRect(QRectF(28, 60, 12, 36));
          }},
-        {"Shock",
+        {"Clap",
          [](QPainter& p) {
              face_disc(p);
-             p.setPen(Qt::NoPen);
-             p.setBrush(QColor(0x90, 0xCA, 0xF9, 190));
-             p.drawChord(QRectF(6, 6, 116, 116), 35 * 16, 110 * 16);
-             p.setPen(QPen(ink, 3));
-             p.setBrush(Qt::white);
-             p.drawEllipse(QPointF(44, 54), 12, 13);
-             p.drawEllipse(QPointF(84, 54), 12, 13);
-             p.setPen(Qt::NoPen);
-             p.setBrush(ink);
-             p.drawEllipse(QPointF(44, 54), 4, 4);
-             p.drawEllipse(QPointF(84, 54), 4, 4);
-             open_mouth(p, QRectF(48, 76, 32, 30));
+             arc_line(p, QRectF(34, 40, 20, 16), 20, 140);
+             arc_line(p, QRectF(74, 40, 20, 16), 20, 140);
+             open_mouth(p, QRectF(42, 50, 44, 34));
+             // Two palms meeting under the chin, with motion marks.
+             p.setPen(QPen(QColor(0xBF, 0x6A, 0x00), 2.5));
+             p.setBrush(QColor(0xFF, 0xCC, 0x80));
+             p.drawRoundedRect(QRectF(40, 88, 22, 34), 10, 10);
+             p.drawRoundedRect(QRectF(66, 88, 22, 34), 10, 10);
+             p.setPen(QPen(QColor(0xFF, 0x8F, 0x00), 3, Qt::SolidLine, Qt::RoundCap));
+             p.drawLine(QPointF(30, 92), QPointF(22, 86));
+             p.drawLine(QPointF(98, 92), QPointF(106, 86));
          }},
     };
     return table;
@@ -193,7 +193,7 @@ const std::map<std::string_view, Drawing>& drawings() {
 } // namespace
 
 void draw_emoticons(Output& output) {
-    for (std::string_view name : present::catalogue::emoticon_names) {
+    for (std::string_view name : holdem::emoticon_names) {
         const auto found = drawings().find(name);
         if (found == drawings().end()) {
             output.missing(QStringLiteral("emoticon ") + qs(name));

@@ -22,10 +22,7 @@ inline constexpr auto chip_pile_names =
 inline constexpr auto chip_flight_names =
     std::to_array<std::string_view>({"0", "9", "24", "49", "74", "109"});
 
-// Emoticon pictures, "emoticon/" + name; the button value sent is the same name.
-inline constexpr auto emoticon_names =
-    std::to_array<std::string_view>({"Smile", "Laugh", "Wink", "Cool", "Love", "Think", "Wow", "Cry", "Angry",
-                                     "Sleepy", "ThumbsUp", "Shock"});
+// Emoticon pictures are "emoticon/" + each name of holdem::emoticon_names (common/emoticons.h).
 
 // Language picker flags, in the picker's option order (English, Chinese, Korean).
 inline constexpr auto language_flags =
