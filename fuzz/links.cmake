@@ -1,0 +1,1 @@
+target_link_libraries(holdem-fuzz-odds-text PRIVATE holdem_eval)
