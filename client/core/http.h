@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/core/frame/inbox.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -75,5 +77,9 @@ public:
 
 // Hands a finished result over to the frame thread (the inbox's web lane in the client).
 using PostToFrame = std::function<void(std::function<void()>)>;
+
+inline PostToFrame post_to_web_lane(Inbox& inbox) {
+    return [&inbox](std::function<void()> work) { inbox.post(InboxLane::Web, std::move(work)); };
+}
 
 } // namespace holdem::core

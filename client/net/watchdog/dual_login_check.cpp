@@ -14,6 +14,8 @@ namespace {
 constexpr int ret_code_dual_login = -109;
 constexpr int ret_code_server_closed = -110;
 
+DualLoginCheck* g_instance = nullptr;
+
 bool is_table_scene(const std::string& name) {
     return name.find("Player_Match") != std::string::npos;
 }
@@ -23,7 +25,18 @@ bool is_table_scene(const std::string& name) {
 DualLoginCheck::DualLoginCheck(core::FrameLoop& loop, WebApiClient& web, PacketSender& packets,
                                SceneSwitcher& scenes, core::GameData& game_data, WatchdogSounds sounds)
     : m_loop(loop), m_web(web), m_packets(packets), m_scenes(scenes), m_game_data(game_data),
-      m_sounds(std::move(sounds)), m_owner(loop) {}
+      m_sounds(std::move(sounds)), m_owner(loop) {
+    g_instance = this;
+}
+
+DualLoginCheck::~DualLoginCheck() {
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+DualLoginCheck* DualLoginCheck::instance() {
+    return g_instance;
+}
 
 void DualLoginCheck::CheckStart() {
     if (m_game_data.DualLogin_Check || polling() || going_to_login())
@@ -50,7 +63,7 @@ core::Sequence DualLoginCheck::poll_loop() {
         const std::string url = m_game_data.Sever.value_or("") + "Login/CheckDualLogin.php";
         core::HttpForm form{{"email", m_game_data.User_WebID.value_or("")},
                             {"loginCount", std::to_string(m_game_data.DualLoginCount)}};
-        // Named awaitables throughout: GCC 12 destroys temporaries of a co_await expression twice.
+        // Named child sequences: GCC 12 destroys non-trivial temporaries of a co_await expression twice.
         auto call = m_web.ServerCommunication(url, std::move(form),
                                               [this](const Json& answer) { handle_answer(answer); });
         co_await call;
@@ -120,9 +133,8 @@ core::Sequence DualLoginCheck::InLobby() {
     // The packets are built from the session state when they leave: they must be gone before
     // that state is cleared, or be dropped with the queue rather than leave later.
     const double deadline = m_loop.time().real_time() + packet_send_bound_seconds;
-    auto sent_or_late = core::wait_until(
+    co_await core::wait_until(
         [this, deadline] { return m_packets.queue_empty() || m_loop.time().real_time() >= deadline; });
-    co_await sent_or_late;
     if (!m_packets.queue_empty())
         log_warning("TimerOFF / Room Exit not sent before the session ended; dropped");
 }

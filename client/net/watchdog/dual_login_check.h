@@ -33,6 +33,13 @@ public:
 
     DualLoginCheck(core::FrameLoop& loop, WebApiClient& web, PacketSender& packets, SceneSwitcher& scenes,
                    core::GameData& game_data, WatchdogSounds sounds = {});
+    ~DualLoginCheck();
+    DualLoginCheck(const DualLoginCheck&) = delete;
+    DualLoginCheck& operator=(const DualLoginCheck&) = delete;
+
+    // The live watchdog (the lobby starts it, the table asks it to end the session); null
+    // before start-up has made it.
+    static DualLoginCheck* instance();
 
     // Starts the polling loop unless a duplicate login is flagged. Ignored while the loop runs
     // (so loops never stack) and while the session is being ended.

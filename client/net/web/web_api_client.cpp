@@ -9,8 +9,25 @@
 
 namespace holdem::net {
 
+namespace {
+
+WebApiClient* g_instance = nullptr;
+
+} // namespace
+
 WebApiClient::WebApiClient(core::HttpClient& http, core::GameData& game_data)
-    : m_http(http), m_game_data(game_data) {}
+    : m_http(http), m_game_data(game_data) {
+    g_instance = this;
+}
+
+WebApiClient::~WebApiClient() {
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+WebApiClient* WebApiClient::instance() {
+    return g_instance;
+}
 
 core::HttpRequest WebApiClient::make_request(const std::string& url,
                                              const std::optional<core::HttpForm>& form) const {
@@ -29,9 +46,8 @@ core::Sequence WebApiClient::ServerCommunication(std::string url, std::optional<
         arrived = std::make_shared<std::optional<core::HttpResponse>>();
         m_http.send(make_request(url, form),
                     [arrived](core::HttpResponse response) { *arrived = std::move(response); });
-        // A named awaitable: GCC 12 destroys lambda temporaries inside a co_await expression twice.
-        auto answered = core::wait_until([arrived] { return arrived->has_value(); });
-        co_await answered;
+        // The local above keeps the answer alive for as long as this wait lasts.
+        co_await core::wait_until([answer = arrived.get()] { return answer->has_value(); });
         if (!(*arrived)->error.empty())
             log_warning(url + " : " + (*arrived)->error);
         if (!asks_to_retry((*arrived)->body))

@@ -21,7 +21,14 @@ using WebCallback = std::function<void(const Json& answer)>;
 // dropped rather than handed to a controller that no longer exists.
 class WebApiClient {
 public:
+    // Lives for the whole process: running calls refer to it.
     WebApiClient(core::HttpClient& http, core::GameData& game_data);
+    ~WebApiClient();
+    WebApiClient(const WebApiClient&) = delete;
+    WebApiClient& operator=(const WebApiClient&) = delete;
+
+    // The live client; null before start-up has made it.
+    static WebApiClient* instance();
 
     // url: `GameData.Sever` followed by the endpoint path. No form: a GET; otherwise a multipart
     // POST with the fields in list order. Calls `callback` once, with the parsed answer, only when
