@@ -8,13 +8,13 @@
 
 // Counting by rank pattern. A player's 7-card value depends only on the ranks held, unless the player
 // holds five cards of one suit. Five board cards hold three or more of at most one suit, and only then
-// can anybody's flush arise. So:
-//   1. Every completion of the board is grouped by the multiset of ranks it adds; the group is scored
-//      once on ranks alone and weighted by how many card choices give those ranks.
-//   2. For each suit, the completions putting three or more cards of it on the board are grouped by
-//      the exact cards of that suit and the rank multiset of the others. Where some player then holds a
-//      flush, the group's true outcome replaces its rank-only outcome.
-// The result equals scoring each board one at a time (the tests hold the two side by side).
+// can anybody's flush arise. So every completion of the board is grouped by the multiset of ranks it
+// adds, weighted by how many card choices give those ranks, and each player is scored once per group on
+// ranks alone. Within a group, for each suit where someone could flush, the choices that deal three or
+// more of that suit are split by exactly which ranks come in it (the rest come in the other suits);
+// each such split is scored with the flushing players' flush values, and only what remains of the
+// group's weight is scored on ranks. No board is visited one by one, and the counts equal those of
+// scoring each board in turn (the tests hold the two side by side).
 
 namespace holdem::eval {
 namespace {

@@ -164,7 +164,17 @@ TEST(HandOddsFastPath, MatchesTheLiteralCountWhereFlushesDecide) {
     }
 }
 
-// Input the fast path does not take still gets the literal count.
+TEST(HandOddsFastPath, MatchesTheLiteralCountForCrowdedTables) {
+    std::mt19937_64 random(1515);
+    for (int players : {10, 15, 20, 23}) {
+        Deal deal = random_deal(random, players, 3);
+        SCOPED_TRACE(players);
+        expect_same_counts(odds(deal.pockets, deal.board, OddsMethod::Fast),
+                           odds(deal.pockets, deal.board, OddsMethod::Literal));
+    }
+}
+
+// Odd input (repeated cards, too many board cards, one or no player) still gets the literal counts.
 TEST(HandOddsFastPath, OddInputGetsTheLiteralCount) {
     const Deal deals[] = {
         {{"As As", "Kc Kd"}, "2c 7h 9s"},          // a pocket naming one card twice
@@ -172,9 +182,10 @@ TEST(HandOddsFastPath, OddInputGetsTheLiteralCount) {
         {{"As Kd", "Qs Qc"}, "Kd 7h 9s"},          // a board card in a pocket
         {{"As Kd", "Qs Qc"}, "2c 3c 4c 5c 6c 7c"}, // six board cards
         {{"As Kd"}, "2c 3c 4c"},
+        {{}, "2c 3c 4c"},
     };
     for (const Deal& deal : deals) {
-        SCOPED_TRACE(deal.board + "/ " + deal.pockets[0]);
+        SCOPED_TRACE(deal.board + "/ " + std::to_string(deal.pockets.size()) + " players");
         expect_same_counts(odds(deal.pockets, deal.board, OddsMethod::Fast),
                            odds(deal.pockets, deal.board, OddsMethod::Literal));
     }

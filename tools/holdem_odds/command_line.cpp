@@ -31,8 +31,11 @@ std::variant<std::vector<Card>, UsageError> read_cards(std::string_view text) {
 
 std::string joined_text(const std::vector<Card>& cards) {
     std::string text;
-    for (Card card : cards)
-        text += (text.empty() ? "" : " ") + card.text();
+    for (Card card : cards) {
+        if (!text.empty())
+            text += ' ';
+        text += card.text();
+    }
     return text;
 }
 
