@@ -69,7 +69,10 @@ bool TablePlay::is_bot(int seat) const {
 }
 
 bool TablePlay::dealt_in(int seat) const {
-    return m_hand && m_hand->dealt_in(seat);
+    // The seat's present occupant holds cards: a player seated mid-hand in a seat whose earlier
+    // occupant left is not in the hand.
+    const auto it = m_seats.find(seat);
+    return m_hand && it != m_seats.end() && it->second.in_hand;
 }
 
 // --- seats -------------------------------------------------------------------------------
@@ -151,7 +154,7 @@ std::vector<std::pair<int, std::int64_t>> TablePlay::close_room() {
         if (s.bot)
             continue;
         Chips stack = s.stack;
-        if (m_hand && m_hand->phase() != Phase::Complete && m_hand->dealt_in(seat))
+        if (m_hand && m_hand->phase() != Phase::Complete && dealt_in(seat))
             for (const HandSeat& h : m_hand->setup().seats)
                 if (h.seat == seat)
                     stack = h.stack; // the hand is void: every committed chip goes back
@@ -376,7 +379,7 @@ std::set<int> TablePlay::waiting_clients(bool live_only) const {
     if (!m_hand)
         return seats;
     for (const auto& [seat, s] : m_seats)
-        if (!s.bot && s.connected && m_hand->dealt_in(seat) && (!live_only || !m_hand->folded(seat)))
+        if (!s.bot && s.connected && dealt_in(seat) && (!live_only || !m_hand->folded(seat)))
             seats.insert(seat);
     return seats;
 }
@@ -444,7 +447,8 @@ void TablePlay::deal_hand_to(const std::vector<int>& candidates, Chips ante) {
     m_last_hand.reset();
     for (auto& [seat, s] : m_seats) {
         s.ready = s.bot;
-        s.last_action = m_hand->dealt_in(seat) ? "" : "Idle";
+        s.in_hand = m_hand->dealt_in(seat);
+        s.last_action = s.in_hand ? "" : "Idle";
         s.run_out_rank_views = 0;
     }
     m_first_ready.reset();
@@ -625,7 +629,7 @@ void TablePlay::finish_hand(int actor, std::string_view word, std::optional<int>
     }
 
     for (auto& [seat, s] : m_seats) {
-        if (m_hand->dealt_in(seat)) {
+        if (dealt_in(seat)) {
             s.stack = m_hand->stack(seat);
             if (!s.bot) {
                 m_host.journal_stack(seat, s.stack);
@@ -634,6 +638,7 @@ void TablePlay::finish_hand(int actor, std::string_view word, std::optional<int>
                 m_host.record_result(seat, won);
             }
         }
+        s.in_hand = false;
         s.waiting_for_big_blind = false;
         s.wants_big_blind = false;
         s.ready = s.bot;
@@ -651,7 +656,7 @@ void TablePlay::finish_hand(int actor, std::string_view word, std::optional<int>
 
 void TablePlay::send_rank_views() {
     for (const auto& [seat, s] : m_seats)
-        if (!s.bot && m_hand->dealt_in(seat) && !m_hand->folded(seat))
+        if (!s.bot && dealt_in(seat) && !m_hand->folded(seat))
             m_host.send_to_seat(seat, "RankView", rank_view_of(*m_hand, seat, m_hand->board().size()));
 }
 
@@ -810,7 +815,7 @@ Json TablePlay::room_setting(int receiver) const {
         if (!m_hand)
             state[key(seat)] = "Wait";
         else
-            state[key(seat)] = m_hand->dealt_in(seat) && !m_hand->folded(seat) ? "Playing" : "Idle";
+            state[key(seat)] = dealt_in(seat) && !m_hand->folded(seat) ? "Playing" : "Idle";
         action[key(seat)] = s.last_action.empty() ? "Idle" : s.last_action;
     }
     if (!state.contains(key(receiver)))

@@ -57,6 +57,7 @@ private:
         Chips stack = 0; // between hands; while dealt in, the hand holds the chips
         Participation participation = Participation::Participation;
         bool ready = false;
+        bool in_hand = false;
         bool waiting_for_big_blind = false; // seated during a hand
         bool wants_big_blind = false;       // posts one big blind to be dealt in at once
         bool rebuy_offered = false;

@@ -1,0 +1,366 @@
+#include "eval/showdown.h"
+#include "fake_room_host.h"
+#include "server/engine/random_source.h"
+
+#include <gtest/gtest.h>
+
+namespace holdem::server::engine {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::betting;
+using testing::FakeRoomHost;
+using testing::packet;
+using testing::SentEvent;
+
+class TableFixture : public ::testing::Test {
+protected:
+    explicit TableFixture(RoomSettings room = testing::cash_room(),
+                          TableSettings settings = testing::instant_table())
+        : host(std::move(room)), table(host, settings, shuffle, bot_random) {
+        host.play = &table;
+    }
+
+    void seat(int seat_number, Chips stack = 100000, Chips account = 500000) {
+        host.accounts[seat_number] = account;
+        table.seat_player(SeatedPlayer{seat_number, "acc" + std::to_string(seat_number),
+                                       "P" + std::to_string(seat_number), 1, stack});
+    }
+    void send(int seat_number, std::string_view event, const Json& payload = Json::object()) {
+        table.handle_table_event(seat_number, event, payload);
+    }
+    void everyone(std::string_view event) {
+        for (int s : seats)
+            send(s, event);
+    }
+    // Seats, readies and runs the handshakes up to the first turn.
+    void start_hand() {
+        for (int s : seats)
+            send(s, "Ready");
+        everyone("Set Blind");
+        everyone("CardSetting");
+        everyone("GameStart");
+        ASSERT_TRUE(table.hand());
+    }
+    int to_act() const { return *table.hand()->to_act(); }
+    Chips total_chips() const {
+        Chips total = 0;
+        for (const auto& [seat, money] : host.accounts)
+            total += money;
+        for (int s : seats)
+            total += table.stack_of(s).value_or(0);
+        if (table.hand() && table.hand()->phase() != Phase::Complete)
+            total += table.hand()->pot_total();
+        return total;
+    }
+
+    SeededRandom shuffle{42};
+    SeededRandom bot_random{43};
+    FakeRoomHost host;
+    TablePlay table;
+    std::vector<int> seats;
+};
+
+class HeadsUp : public TableFixture {
+protected:
+    void SetUp() override {
+        seats = {0, 1};
+        seat(0);
+        seat(1);
+    }
+};
+
+TEST_F(HeadsUp, HandStartsWithTheHandshakesInOrderAndDealsOnlyOwnCards) {
+    const std::size_t from = host.events.size();
+    send(0, "Ready");
+    send(1, "Ready");
+    ASSERT_EQ(host.names_since(from), std::vector<std::string>{"All Ready"});
+    send(0, "Set Blind");
+    EXPECT_EQ(host.last("Set Blind"), nullptr) << "waits for every dealt-in client";
+    send(1, "Set Blind");
+    const SentEvent* blind = host.last("Set Blind");
+    ASSERT_TRUE(blind);
+    EXPECT_EQ(blind->payload["Dealer"], 0);
+    EXPECT_EQ(blind->payload["SBlind"], 0);
+    EXPECT_EQ(blind->payload["BBlind"], 1);
+    EXPECT_EQ(blind->payload["BlindMoney"], 2000);
+    EXPECT_EQ(blind->payload["UserMoney"]["0"], 99000);
+    EXPECT_EQ(blind->payload["UserMoney"]["1"], 98000);
+
+    send(0, "CardSetting");
+    const SentEvent* deal = host.last("CardSetting");
+    ASSERT_EQ(deal->to, SentEvent::To::Seat);
+    EXPECT_EQ(deal->seat, 0);
+    EXPECT_EQ(deal->payload["IsPlay"], true);
+    const auto hole = *table.hand()->hole_cards(0);
+    EXPECT_EQ(deal->payload["LCard"], hole[0].server_name());
+    EXPECT_EQ(deal->payload["RCard"], hole[1].server_name());
+    EXPECT_EQ(deal->payload["List"], (Json::array({1, 0})));
+    for (const SentEvent& e : host.received_by(1))
+        EXPECT_EQ(e.payload.dump().find(hole[0].server_name() + "\""), std::string::npos) << e.name;
+
+    send(0, "GameStart");
+    send(1, "GameStart");
+    const SentEvent* start = host.last("GameStart");
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->payload["PlayerIndex"], -99);
+    EXPECT_EQ(start->payload["user_betchip"], 2000);
+    EXPECT_EQ(start->payload["TopMoney"], 2000);
+    EXPECT_EQ(start->payload["Index"], 0);
+    EXPECT_EQ(start->payload["TableChip"], 3000);
+    EXPECT_EQ(host.received_by(0, "RankView").size(), 1u);
+    EXPECT_EQ(host.received_by(1, "RankView").size(), 1u);
+}
+
+TEST_F(HeadsUp, StreetsCarryTheCardsTheClientOpensAndTheRiverEndsInGameEnd) {
+    start_hand();
+    send(0, "Betting", betting("CALL", 2000));
+    const SentEvent* bet = host.last("Betting");
+    ASSERT_TRUE(bet);
+    EXPECT_EQ(bet->payload["playerbet"], "CALL");
+    EXPECT_EQ(bet->payload["PlayerIndex"], 0);
+    EXPECT_EQ(bet->payload["user_betchip"], 2000);
+    EXPECT_EQ(bet->payload["PlayerChip"], 98000);
+    EXPECT_EQ(bet->payload["Index"], 1);
+
+    struct StreetCase {
+        const char* round_state;
+        std::size_t cards;
+    };
+    const StreetCase streets[] = {{"Flop", 3}, {"Turn", 4}, {"River", 5}};
+    int closer = 1;
+    for (const StreetCase& street : streets) {
+        const std::size_t bettings = host.received_by(0, "Betting").size();
+        send(closer, "Betting", betting("CHECK", 0));
+        EXPECT_EQ(host.received_by(0, "Betting").size(), bettings)
+            << "the closing action travels in RoundEnd";
+        const SentEvent* end = host.last("RoundEnd");
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->payload["RoundState"], street.round_state);
+        EXPECT_EQ(end->payload["c_card"].size(), street.cards);
+        EXPECT_EQ(end->payload["playerbet"], "CHECK");
+        EXPECT_EQ(end->payload["TableChip"], 4000);
+        EXPECT_FALSE(end->payload.contains("EndType"));
+        everyone("RoundStart");
+        const SentEvent* first = host.last("Betting");
+        EXPECT_EQ(first->payload["PlayerIndex"], -99);
+        EXPECT_EQ(first->payload["Index"], 1);
+        send(1, "Betting", betting("CHECK", 0));
+        closer = 0;
+    }
+    EXPECT_EQ(host.received_by(0, "RoundEnd").size(), 3u);
+    send(0, "Betting", betting("CHECK", 0));
+    const SentEvent* end = host.last("GameEnd");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(host.received_by(0, "RoundEnd").size(), 3u) << "GameEnd replaces the last RoundEnd";
+    EXPECT_TRUE(end->payload["WinnerIndex"].is_array());
+    EXPECT_EQ(end->payload["PlayersCard"].size(), 2u);
+    Chips all = 0;
+    for (const auto& [seat, money] : end->payload["PlayersAllMoney"].items())
+        all += money.get<Chips>();
+    EXPECT_EQ(all, 200000);
+    const std::string rank = end->payload["WinnerRank"];
+    const std::size_t prefix = rank.find("10") != std::string::npos ? 3 : 2;
+    const std::string name = rank.substr(prefix);
+    EXPECT_NE(std::find(eval::hand_names.begin(), eval::hand_names.end(), name), eval::hand_names.end())
+        << rank;
+    EXPECT_EQ(table.hand(), nullptr);
+    EXPECT_EQ(total_chips(), 2 * 600000);
+}
+
+TEST_F(HeadsUp, AllInRunOutSendsOneRoundEndWithTheSettlement) {
+    struct RunOutCase {
+        int streets_checked;
+        const char* round_state;
+    };
+    for (const RunOutCase c : {RunOutCase{0, "PreFlop"}, RunOutCase{1, "Flop"}, RunOutCase{2, "Turn"}}) {
+        host.events.clear();
+        start_hand();
+        const int dealer = table.hand()->setup().dealer;
+        const int other = 1 - dealer;
+        int shover = dealer; // before the flop the dealer acts first
+        if (c.streets_checked > 0) {
+            send(dealer, "Betting", betting("CALL", 2000));
+            send(other, "Betting", betting("CHECK", 0));
+            everyone("RoundStart");
+            for (int s = 1; s < c.streets_checked; ++s) {
+                send(other, "Betting", betting("CHECK", 0));
+                send(dealer, "Betting", betting("CHECK", 0));
+                everyone("RoundStart");
+            }
+            shover = other;
+        }
+        const int caller = 1 - shover;
+        const std::size_t round_ends = host.received_by(0, "RoundEnd").size();
+        const Chips everything = table.hand()->stack(shover) + table.hand()->street_commit(shover);
+        send(shover, "Betting", betting("ALLIN", everything));
+        send(caller, "Betting", betting("CALL", everything));
+        ASSERT_EQ(host.received_by(0, "RoundEnd").size(), round_ends + 1) << c.round_state;
+        const SentEvent* end = host.last("RoundEnd");
+        EXPECT_EQ(end->payload["EndType"], "AllinEnd");
+        EXPECT_EQ(end->payload["RoundState"], c.round_state);
+        EXPECT_EQ(end->payload["c_card"].size(), 5u);
+        EXPECT_TRUE(end->payload["WinnerIndex"].is_array());
+        EXPECT_TRUE(end->payload.contains("MPSP_Data"));
+        EXPECT_TRUE(end->payload.contains("ReturnCard"));
+        EXPECT_EQ(host.last("GameEnd"), nullptr);
+        EXPECT_EQ(table.hand(), nullptr);
+
+        // The run-out's k-th "RankView" shows the board before it plus k - 1 streets.
+        const std::size_t views = host.received_by(other, "RankView").size();
+        send(other, "RankView", packet({{"RoundState", "x"}}));
+        send(other, "RankView", packet({{"RoundState", "x"}}));
+        const auto answers = host.received_by(other, "RankView");
+        ASSERT_EQ(answers.size(), views + 2);
+        // Two cards before the flop, the best five once a board is out.
+        EXPECT_EQ(answers[views].payload["UserRankInfo"].size(), c.streets_checked == 0 ? 2u : 5u);
+        EXPECT_EQ(answers[views + 1].payload["UserRankInfo"].size(), 5u);
+        EXPECT_EQ(total_chips(), 2 * 600000);
+        if (table.stack_of(0) == 0 || table.stack_of(1) == 0)
+            break; // someone busted: no further hand
+        everyone("RoomTableClear");
+    }
+}
+
+TEST_F(HeadsUp, TimeOutFoldsAfterTheClientsClockPlusTheExtraAndSaysSo) {
+    start_hand();
+    const int seat = to_act();
+    host.clock += 13s + 999ms;
+    table.advance(host.clock);
+    EXPECT_EQ(host.last("FoldEnd"), nullptr);
+    host.clock += 1ms;
+    table.advance(host.clock);
+    const SentEvent* fold = host.last("ACTION");
+    ASSERT_TRUE(fold);
+    EXPECT_EQ(fold->payload["Index"], seat);
+    EXPECT_EQ(fold->payload["Action"], "FOLD");
+    const SentEvent* end = host.last("FoldEnd");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->payload["playerbet"], "FOLD");
+    EXPECT_EQ(end->payload["WinnerIndex"], 1 - seat);
+    EXPECT_EQ(end->payload["PlayersAllMoney"][std::to_string(seat)], 99000);
+}
+
+TEST_F(HeadsUp, RefusedCheckKeepsTheTurnAndResendsTheSnapshot) {
+    start_hand();
+    const int seat = to_act();
+    host.clock += 5s;
+    send(seat, "Betting", betting("CHECK", 0));
+    EXPECT_EQ(to_act(), seat);
+    const SentEvent* snapshot = host.last("RoomSetting");
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->seat, seat);
+    EXPECT_EQ(snapshot->payload["Timer_State"], true);
+    EXPECT_EQ(snapshot->payload["StartIndex"], seat);
+    EXPECT_DOUBLE_EQ(snapshot->payload["Timer_Time"].get<double>(), 50.0);
+    send(1 - seat, "Betting", betting("FOLD", 0));
+    EXPECT_EQ(to_act(), seat) << "only the seat to act acts";
+}
+
+TEST_F(HeadsUp, ReconnectResynchronisesWithStackAndCards) {
+    start_hand();
+    table.socket_changed(1, SocketState::Disconnected);
+    const std::size_t from = host.events.size();
+    table.socket_changed(1, SocketState::Connected);
+    const auto names = host.names_since(from);
+    ASSERT_EQ(names, (std::vector<std::string>{"PlayerList", "PlayerList", "PlayerList", "RoomSetting"}));
+    EXPECT_TRUE(host.events[from + 2].payload.contains("END"));
+    const Json& snapshot = host.events.back().payload;
+    EXPECT_EQ(snapshot["User_Chips"], table.hand()->stack(1));
+    EXPECT_EQ(snapshot["LCard"], (*table.hand()->hole_cards(1))[0].server_name());
+    EXPECT_EQ(snapshot["RoomState"], "PreFlop");
+    EXPECT_EQ(snapshot["UserState"]["1"], "Playing");
+}
+
+TEST_F(HeadsUp, DroppedPlayerIsFoldedWhenTheTurnComes) {
+    start_hand();
+    const int seat = to_act();
+    table.socket_changed(seat, SocketState::Disconnected);
+    const SentEvent* fold = host.last("ACTION");
+    ASSERT_TRUE(fold);
+    EXPECT_EQ(fold->payload["Index"], seat);
+    EXPECT_TRUE(host.last("FoldEnd"));
+}
+
+TEST_F(HeadsUp, LeavingMidHandEndsItWithTheLonePlayer) {
+    start_hand();
+    const Chips returned = table.unseat_player(0);
+    EXPECT_EQ(returned, table.hand() ? 0 : 99000);
+    const SentEvent* end = host.last("DisConnect");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->payload["Index"], 0);
+    EXPECT_EQ(end->payload["WinnerIndex"], 1);
+    EXPECT_EQ(end->payload["TotalMoney"], 3000);
+    EXPECT_EQ(table.stack_of(1), 101000);
+}
+
+TEST_F(HeadsUp, ClosingTheRoomVoidsTheHand) {
+    start_hand();
+    send(0, "Betting", betting("RAISE", 10000));
+    const auto stacks = table.close_room();
+    EXPECT_EQ(stacks, (std::vector<std::pair<int, std::int64_t>>{{0, 100000}, {1, 100000}}));
+}
+
+TEST_F(HeadsUp, ActionRelayNamesTheSenderAndOnlyKnownWords) {
+    send(1, "ACTION", packet({{"Index", "0"}, {"ActionType", "0"}, {"ActionName", "FOLD"}}));
+    const SentEvent* relay = host.last("ACTION");
+    ASSERT_TRUE(relay);
+    EXPECT_EQ(relay->payload["Index"], 1);
+    EXPECT_EQ(relay->to, SentEvent::To::TableExcept);
+    host.events.clear();
+    send(1, "ACTION", packet({{"ActionType", "0"}, {"ActionName", "DROP TABLE"}}));
+    EXPECT_EQ(host.last("ACTION"), nullptr);
+}
+
+TEST_F(HeadsUp, EmoticonsAndSpeechOnlyFromTheSharedList) {
+    send(0, "EMOTICON", packet({{"Index", "0"}, {"EmoticonName", "Smile"}}));
+    const SentEvent* emoticon = host.last("EMOTICON");
+    ASSERT_TRUE(emoticon);
+    EXPECT_EQ(emoticon->to, SentEvent::To::Table);
+    EXPECT_EQ(emoticon->payload["Index"], 0);
+    send(0, "SPEECH", packet({{"Speeching", "Good luck!"}}));
+    ASSERT_TRUE(host.last("SPEECH"));
+    host.events.clear();
+    send(0, "EMOTICON", packet({{"EmoticonName", "<script>"}}));
+    send(0, "SPEECH", packet({{"Speeching", "anything I like"}}));
+    EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(HeadsUp, RebuyOnlyAfterAnOfferAndBoundedByRoomAndAccount) {
+    send(0, "RebuyComplete", packet({{"Money", "300000"}}));
+    EXPECT_EQ(table.stack_of(0), 100000) << "no offer, no rebuy";
+    send(0, "RebuyCheck");
+    const SentEvent* answer = host.last("RebuyCheck");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->payload["Enable"], false) << "no account service: nothing to offer";
+}
+
+TEST_F(HeadsUp, RoomTableClearIsAlwaysAnsweredTrue) {
+    send(0, "RoomTableClear");
+    const SentEvent* answer = host.last("RoomTableClear");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->payload["Result"], true);
+    EXPECT_EQ(answer->payload["BuyIn"], 100000);
+    EXPECT_EQ(answer->payload["Blind"], 2000);
+}
+
+TEST(TableRebuy, StackBecomesTheAmountWithTheRestLeftInTheAccount) {
+    FakeRoomHost host(testing::cash_room());
+    SeededRandom a(1), b(2);
+    TableServices services;
+    services.account_money = [&](int seat) -> std::optional<Chips> { return host.accounts[seat]; };
+    TablePlay table(host, testing::instant_table(), a, b, services);
+    host.play = &table;
+    host.accounts[0] = 250000;
+    table.seat_player(SeatedPlayer{0, "a", "A", 1, 1000});
+    table.handle_table_event(0, "RebuyCheck", Json::object());
+    EXPECT_EQ(host.last("RebuyCheck")->payload["Enable"], true);
+    EXPECT_EQ(host.last("RebuyCheck")->payload["Money"], 250000);
+    table.handle_table_event(0, "RebuyComplete", packet({{"Money", "150000"}}));
+    EXPECT_EQ(table.stack_of(0), 150000);
+    EXPECT_EQ(host.accounts[0], 101000);
+    EXPECT_EQ(host.journal[0], 150000);
+}
+
+} // namespace
+} // namespace holdem::server::engine
