@@ -138,7 +138,9 @@ Sequence CustomFunction::LoadSceneAsync(Scene_Index scene) {
         log_error("LoadSceneAsync: no scene manager for " + std::string(enum_name(scene)));
         co_return;
     }
-    co_await scenes->switch_scene_steps(std::string(enum_name(scene)));
+    // Named, not a temporary inside co_await: GCC 12 mishandles temporaries with destructors there.
+    Sequence steps = scenes->switch_scene_steps(std::string(enum_name(scene)));
+    co_await steps;
 }
 
 Sequence CustomFunction::Scale_Bounce(NodeRef target, Bounce bounce, double transition, double stay) {
@@ -179,15 +181,21 @@ Sequence CustomFunction::TextAlpha_Bounce(Ref<Label> text, AlphaFade fade_in, Al
     text->set_displayed_alpha(order == FadeOrder::OutThenIn ? 1.0 : 0.0);
     const AlphaFade first = order == FadeOrder::InThenOut ? fade_in : fade_out;
     const AlphaFade second = order == FadeOrder::InThenOut ? fade_out : fade_in;
+    bool first_cycle = true;
     while (loops != 0) {
         if (delays.before != 0)
             co_await wait_seconds(delays.before);
         if (!text)
             co_return;
+        if (!first_cycle)
+            text->set_displayed_alpha(second.alpha);
+        first_cycle = false;
         text->cross_fade_alpha(first.alpha, first.seconds);
         co_await wait_seconds(first.seconds + delays.after_first);
         if (!text)
             co_return;
+        // The first fade's time is over: settle it even when its last step falls in this frame.
+        text->set_displayed_alpha(first.alpha);
         text->cross_fade_alpha(second.alpha, second.seconds);
         co_await wait_seconds(second.seconds + delays.after_second);
         if (!text)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "common/log.h"
+
+#include <filesystem>
+
+namespace holdem::core {
+
+enum class LogEcho { StandardError, Silent };
+
+// Routes the process log (common/log.h) to a file, and to standard error unless Silent, as
+// "[level] message" lines. Lines below `minimum` are dropped. Returns false (and keeps writing to
+// standard error) when the file cannot be opened.
+bool install_developer_log(const std::filesystem::path& file, LogLevel minimum, LogEcho echo);
+
+// The level named "debug", "info", "warning" or "error"; Info for anything else.
+LogLevel log_level_from_name(std::string_view name);
+
+} // namespace holdem::core
