@@ -1,0 +1,24 @@
+#include "client/app/runtime/client_options.h"
+#include "client/app/runtime/headless_client.h"
+#include "client/app/window.h"
+
+#include <cstdlib>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (holdem::app::has_flag(arguments, "--headless"))
+        return holdem::app::run_headless_client(arguments);
+#ifdef HOLDEM_HAS_WINDOW
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if ((display && *display) || (wayland && *wayland) || (platform && *platform) ||
+        holdem::app::has_flag(arguments, "--screenshot"))
+        return holdem::app::run_window_client(argc, argv, arguments);
+    std::cout << "No display found: running headless." << std::endl;
+#else
+    std::cout << "This build has no window: running headless." << std::endl;
+#endif
+    return holdem::app::run_headless_client(arguments);
+}

@@ -1,0 +1,196 @@
+#include "client/app/runtime/client_runtime.h"
+
+#include "client/account/login/log_in.h"
+#include "client/app/runtime/lobby_shell.h"
+#include "client/app/runtime/scene_manager_switcher.h"
+#include "client/core/assets.h"
+#include "client/core/device.h"
+#include "client/core/scene/scene_manager.h"
+#include "client/core/session/client_save_data.h"
+#include "client/core/session/game_data.h"
+#include "client/core/session/server.h"
+#include "client/core/startup/init_script.h"
+#include "client/core/startup/test_text_field.h"
+#include "client/net/session/notice_banner.h"
+#include "client/net/session/radis_connect.h"
+#include "client/net/session/server_choice.h"
+#include "client/net/session/session_events.h"
+#include "client/net/socketio/socketio_realtime.h"
+#include "client/net/watchdog/dual_login_check.h"
+#include "client/net/web/web_api_client.h"
+#include "client/platform/http/curl_http_client.h"
+#include "client/platform/prefs/json_file_preference_store.h"
+#include "client/platform/websocket/beast_websocket.h"
+#include "client/present/busy/loading_circle.h"
+#include "client/present/localisation/translation_instance.h"
+#include "client/present/present_components.h"
+#include "common/log.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace holdem::app {
+namespace {
+
+std::vector<std::string> scene_build_order() {
+    std::vector<std::string> names;
+    for (const auto& [scene, name] : core::enum_entries(core::Scene_Index{}))
+        names.emplace_back(name);
+    return names;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void set_busy(bool shown) {
+    if (!core::SceneManager::current())
+        return;
+    auto& circle = present::LoadingCircle::instance();
+    shown ? circle.On() : circle.Off();
+}
+
+platform::WebSocketSettings websocket_settings(core::Inbox& inbox) {
+    platform::WebSocketSettings settings;
+    settings.post_to_frame = [&inbox](std::function<void()> work) {
+        inbox.post(core::InboxLane::Realtime, std::move(work));
+    };
+    return settings;
+}
+
+} // namespace
+
+// Declared in dependency order: each part may use those above it, and they go in reverse.
+struct ClientRuntime::Parts {
+    Parts(ClientRuntime& runtime, core::Device& device, FrontEndHooks front_end)
+        : hooks(std::move(front_end)), assets(runtime.m_options.assets_root),
+          scenes(runtime.m_loop, assets, scene_build_order()),
+          preferences(runtime.m_options.config_folder / "preferences.json"),
+          websockets(websocket_settings(runtime.m_loop.inbox())), realtime(websockets, runtime.m_loop.time()),
+          http(platform::HttpSettings{},
+               [&inbox = runtime.m_loop.inbox()](std::function<void()> work) {
+                   inbox.post(core::InboxLane::Web, std::move(work));
+               }),
+          web(http, core::GameData::instance()), switcher(scenes),
+          session(runtime.m_loop, realtime, core::GameData::instance(), device, switcher),
+          notices(session.process_sequences()),
+          watchdog(runtime.m_loop, web, session, switcher, core::GameData::instance(),
+                   net::WatchdogSounds{hooks.stop_timer_sound, hooks.play_lobby_music}) {}
+
+    FrontEndHooks hooks;
+    core::FileAssetSource assets;
+    core::SceneManager scenes;
+    platform::JsonFilePreferenceStore preferences;
+    platform::BeastWebSocketConnector websockets;
+    net::SocketIoRealtime realtime;
+    platform::CurlHttpClient http;
+    net::WebApiClient web;
+    SceneManagerSwitcher switcher;
+    net::Radis_Connect session;
+    net::NoticeBanner notices;
+    net::DualLoginCheck watchdog;
+    std::string realtime_url;
+    std::vector<core::Subscription> subscriptions;
+};
+
+ClientRuntime::ClientRuntime(ClientOptions options, core::EndpointSettings endpoints, core::Device& device,
+                             FrontEndHooks hooks)
+    : m_options(std::move(options)), m_endpoints(std::move(endpoints)) {
+    auto& data = core::GameData::instance();
+    m_parts = std::make_unique<Parts>(*this, device, std::move(hooks));
+    Parts& parts = *m_parts;
+
+    present::register_present_components();
+    data.attach_settings(parts.preferences, core::system_language_from_locale(device.language()));
+    core::Server::configure(m_endpoints);
+    parts.realtime_url = net::choose_server(data, /*aws_url_connect=*/false);
+
+    parts.subscriptions.push_back(m_loop.add_update([&parts] { parts.realtime.update(); }));
+    parts.session.set_debug_line([](std::string_view line) {
+        if (auto* panel = core::find_instance<core::TestTextField>())
+            panel->InputLog(line);
+    });
+    net::SessionEventHooks session_hooks;
+    session_hooks.stop_timer_sound = parts.hooks.stop_timer_sound;
+    session_hooks.play_lobby_music = parts.hooks.play_lobby_music;
+    session_hooks.show_busy_indicator = [] { set_busy(true); };
+    net::register_session_events(parts.session, parts.notices, std::move(session_hooks));
+
+    const auto report = m_options.report;
+    core::StartupHooks startup;
+    startup.load_translation_table = [this] {
+        const std::string text =
+            read_file(m_options.assets_root / "TranslationString" / "TranslationString.json");
+        const auto table = nlohmann::ordered_json::parse(text, nullptr, false);
+        if (table.is_discarded() || !table.is_object())
+            return false;
+        present::TranslationInstance::instance().Init(table);
+        return true;
+    };
+    startup.set_orientation = [&parts](core::Layout layout) {
+        if (parts.hooks.set_orientation)
+            parts.hooks.set_orientation(layout == core::Layout::Horizontal);
+    };
+    parts.subscriptions.push_back(core::wire_startup(
+        parts.scenes, data, std::move(startup), [report](core::StartupStep step, std::string_view detail) {
+            if (report)
+                report(std::string(core::startup_step_name(step)) + ": " + std::string(detail));
+        }));
+
+    parts.subscriptions.push_back(account::attach_login_screens(account::LoginServices{
+        .loop = m_loop,
+        .data = data,
+        .session = parts.session,
+        .web = parts.web,
+        .preferences = parts.preferences,
+        .device = device,
+        .realtime_url = parts.realtime_url,
+        .identity_page_url = m_options.identity_page_url,
+        .set_busy = set_busy,
+        .play_start_sound = parts.hooks.play_start_sound,
+        .translate =
+            [](std::string_view english) { return present::TranslationInstance::instance().Item(english); },
+    }));
+    parts.subscriptions.push_back(attach_lobby_shell(parts.scenes, data, parts.watchdog, set_busy));
+    parts.subscriptions.push_back(parts.scenes.on_scene_started([report](core::Scene& scene) {
+        if (report)
+            report("scene: " + scene.name());
+    }));
+}
+
+ClientRuntime::~ClientRuntime() = default;
+
+std::unique_ptr<ClientRuntime> ClientRuntime::create(ClientOptions options, core::Device& device,
+                                                     FrontEndHooks hooks, std::string& error) {
+    const std::string config = read_file(options.config_folder / "client.json");
+    auto endpoints = core::load_endpoints(config, options.arguments);
+    if (!endpoints) {
+        error = endpoints.error ? endpoints.error->message : "endpoint settings refused";
+        return nullptr;
+    }
+    for (const auto& warning : endpoints.value->warnings)
+        log_warning(warning);
+    return std::unique_ptr<ClientRuntime>(new ClientRuntime(
+        std::move(options), std::move(endpoints.value->settings), device, std::move(hooks)));
+}
+
+void ClientRuntime::start() {
+    m_parts->scenes.load_scene(core::enum_name(core::Scene_Index::InitScene));
+}
+
+core::SceneManager& ClientRuntime::scenes() {
+    return m_parts->scenes;
+}
+core::GameData& ClientRuntime::data() {
+    return core::GameData::instance();
+}
+net::Radis_Connect& ClientRuntime::session() {
+    return m_parts->session;
+}
+
+} // namespace holdem::app

@@ -1,0 +1,132 @@
+#include "client/app/runtime/headless_client.h"
+
+#include "client/account/login/log_in.h"
+#include "client/app/runtime/client_options.h"
+#include "client/app/runtime/client_runtime.h"
+#include "client/core/scene/components/button.h"
+#include "client/core/scene/components/text_field.h"
+#include "client/core/scene/scene_manager.h"
+#include "client/core/session/game_data.h"
+#include "client/net/session/scene_names.h"
+#include "client/platform/device/headless_device.h"
+#include "client/present/localisation/translation_instance.h"
+#include "common/json_text.h"
+#include "common/log.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+namespace holdem::app {
+namespace {
+
+constexpr double frame_seconds = 1.0 / 60.0;
+constexpr double give_up_seconds = 30.0;
+
+struct DemoAccount {
+    std::string email;
+    std::string password;
+};
+
+std::optional<DemoAccount> read_demo_account(const std::string& seed_file, const std::string& wanted) {
+    std::ifstream in(seed_file);
+    const Json seeds = Json::parse(in, nullptr, false);
+    if (!seeds.is_array())
+        return std::nullopt;
+    for (const auto& seed : seeds) {
+        DemoAccount account{json_text(seed, "email"), json_text(seed, "password")};
+        if (wanted.empty() || account.email == wanted)
+            return account;
+    }
+    return std::nullopt;
+}
+
+template <class T>
+T* find_in_active_scene(core::SceneManager& scenes, std::string_view name) {
+    core::Scene* scene = scenes.active_scene();
+    core::Node* node = scene ? scene->find_by_name(name) : nullptr;
+    return node ? node->get<T>() : nullptr;
+}
+
+std::string translated(std::string_view english) {
+    return present::TranslationInstance::instance().Item(english);
+}
+
+void say(std::string_view line) {
+    std::cout << "[client] " << line << std::endl;
+}
+
+} // namespace
+
+int run_headless_client(const std::vector<std::string>& arguments) {
+    const ClientOptions options = client_options_from(arguments);
+    const std::string seed_file = option_value(arguments, "--demo-seed").value_or("");
+    const auto account = read_demo_account(seed_file, option_value(arguments, "--login").value_or(""));
+    if (!account) {
+        std::cerr << "holdem-client: --headless needs --demo-seed=FILE with a demo account" << std::endl;
+        return 2;
+    }
+
+    platform::HeadlessDevice device;
+    std::string error;
+    auto runtime = ClientRuntime::create(options, device, {}, error);
+    if (!runtime) {
+        std::cerr << "holdem-client: " << error << std::endl;
+        return 2;
+    }
+    say("web API " + runtime->endpoints().web_base + ", realtime " + runtime->endpoints().realtime_url);
+    runtime->start();
+
+    auto& scenes = runtime->scenes();
+    auto& data = runtime->data();
+    bool signed_in_clicked = false;
+    auto next_frame = std::chrono::steady_clock::now();
+    const int frame_limit = static_cast<int>(give_up_seconds / frame_seconds);
+    for (int frame = 0; frame < frame_limit; ++frame) {
+        runtime->tick(frame_seconds);
+        next_frame += std::chrono::microseconds(16'667);
+        std::this_thread::sleep_until(next_frame);
+
+        if (device.quit_requested()) {
+            say("quit requested");
+            return 1;
+        }
+        core::Scene* active = scenes.active_scene();
+        const std::string scene = active ? active->name() : "";
+        if (net::is_lobby_scene(scene) && data.Node_Connection) {
+            say("in the lobby as " + data.User_Name.value_or("") + ", money " +
+                std::to_string(data.User_Total_Money));
+            return 0;
+        }
+        if (!net::is_login_scene(scene))
+            continue;
+        auto* login = active->find_component<account::LogIn>();
+        if (!login)
+            continue;
+        if (const std::string panel = login->panel_text(); !panel.empty()) {
+            say("panel: " + panel);
+            return 1;
+        }
+        const std::string notice = login->notice_text();
+        if (notice == translated(account::login_text::not_recognized) ||
+            notice == translated(account::login_text::try_again)) {
+            say("notice: " + notice);
+            return 1;
+        }
+        auto* button = find_in_active_scene<core::Button>(scenes, "LoginButton");
+        if (signed_in_clicked || !data.Version_Check || !button || !button->interactable())
+            continue;
+        if (auto* id = find_in_active_scene<core::TextField>(scenes, "InputID"))
+            id->set_text(account->email);
+        if (auto* password = find_in_active_scene<core::TextField>(scenes, "InputPassword"))
+            password->set_text(account->password);
+        say("version accepted; signing in as " + account->email);
+        button->click();
+        signed_in_clicked = true;
+    }
+    say("gave up after 30 s");
+    return 1;
+}
+
+} // namespace holdem::app
