@@ -25,7 +25,9 @@ enum class HandTypes {
 };
 
 // A hand type placed in the hand value's type field (bits 24-27).
-constexpr std::uint32_t hand_type_value(HandTypes type) { return static_cast<std::uint32_t>(type) << 24; }
+constexpr std::uint32_t hand_type_value(HandTypes type) {
+    return static_cast<std::uint32_t>(type) << 24;
+}
 
 struct ParsedHand {
     std::uint64_t mask = 0;
