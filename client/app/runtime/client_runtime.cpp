@@ -21,6 +21,7 @@
 #include "client/platform/http/curl_http_client.h"
 #include "client/platform/prefs/json_file_preference_store.h"
 #include "client/platform/websocket/beast_websocket.h"
+#include "client/present/assets/asset_bundle_loader.h"
 #include "client/present/busy/loading_circle.h"
 #include "client/present/localisation/translation_instance.h"
 #include "client/present/present_components.h"
@@ -106,6 +107,7 @@ ClientRuntime::ClientRuntime(ClientOptions options, core::EndpointSettings endpo
     Parts& parts = *m_parts;
 
     present::register_present_components();
+    present::AssetBundleLoader::instance().set_source(&parts.assets);
     data.attach_settings(parts.preferences, core::system_language_from_locale(device.language()));
     core::Server::configure(m_endpoints);
     parts.realtime_url = net::choose_server(data, /*aws_url_connect=*/false);
