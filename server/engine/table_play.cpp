@@ -329,7 +329,8 @@ void TablePlay::on_big_blind_request(int seat, const Json& payload) {
 
 void TablePlay::on_rebuy_check(int seat) {
     Seat& s = m_seats.at(seat);
-    const Chips money = m_services.account_money ? m_services.account_money(seat).value_or(0) : 0;
+    const Chips money =
+        m_services.account_money ? m_services.account_money(s.player.account_id).value_or(0) : 0;
     const bool enable = m_settings.rules.rebuys && money >= m_host.settings().buy_in;
     s.rebuy_offered = enable;
     m_host.send_to_seat(seat, "RebuyCheck", Json{{"Money", money}, {"Enable", enable}});

@@ -16,8 +16,8 @@ namespace holdem::server::engine {
 
 // Optional services a table uses beyond its room host.
 struct TableServices {
-    // The money in a seat's account (for "RebuyCheck"); nullopt when unknown.
-    std::function<std::optional<Chips>(int seat)> account_money;
+    // The money in an account (for "RebuyCheck"); nullopt when unknown.
+    std::function<std::optional<Chips>(const std::string& account_id)> account_money;
     // Every finished hand, for the hand log (the hand and the seated players' names by seat).
     std::function<void(const Hand& hand, const std::map<int, std::string>& names)> hand_finished;
 };

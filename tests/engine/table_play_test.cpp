@@ -348,7 +348,9 @@ TEST(TableRebuy, StackBecomesTheAmountWithTheRestLeftInTheAccount) {
     FakeRoomHost host(testing::cash_room());
     SeededRandom a(1), b(2);
     TableServices services;
-    services.account_money = [&](int seat) -> std::optional<Chips> { return host.accounts[seat]; };
+    services.account_money = [&](const std::string& account) -> std::optional<Chips> {
+        return account == "a" ? std::optional<Chips>(host.accounts[0]) : std::nullopt;
+    };
     TablePlay table(host, testing::instant_table(), a, b, services);
     host.play = &table;
     host.accounts[0] = 250000;

@@ -1,0 +1,85 @@
+#include "server/engine/table_wiring.h"
+
+#include "server/engine/random_source.h"
+#include "server/engine/table_play.h"
+#include "server/store/store.h"
+
+#include <charconv>
+
+namespace holdem::server::engine {
+
+namespace {
+
+// A table play that owns its random sources.
+class OwnedTablePlay final : public RoomPlay {
+public:
+    OwnedTablePlay(RoomHost& host, const TableSettings& settings, TableServices services)
+        : m_bot_random(static_cast<std::uint64_t>(m_shuffle.below(1u << 31)) << 31 |
+                       m_shuffle.below(1u << 31)),
+          m_play(host, settings, m_shuffle, m_bot_random, std::move(services)) {}
+
+    void seat_player(const SeatedPlayer& player) override { m_play.seat_player(player); }
+    std::int64_t unseat_player(int seat) override { return m_play.unseat_player(seat); }
+    void socket_changed(int seat, SocketState state) override { m_play.socket_changed(seat, state); }
+    void handle_table_event(int seat, std::string_view event, const Json& payload) override {
+        m_play.handle_table_event(seat, event, payload);
+    }
+    void advance(SteadyTime now) override { m_play.advance(now); }
+    std::vector<std::pair<int, std::int64_t>> close_room() override { return m_play.close_room(); }
+    std::optional<std::int64_t> stack_of(int seat) const override { return m_play.stack_of(seat); }
+
+private:
+    SecureRandom m_shuffle;
+    SeededRandom m_bot_random; // bots need variety, not secrecy
+    TablePlay m_play;
+};
+
+} // namespace
+
+std::vector<TableEventRule> table_event_rules() {
+    using Index = TableEventRule::Index;
+    return {
+        {"Ready", {"Index"}, Index::Seat},
+        {"Change_ParticipationType", {"Index", "Participation"}, Index::Seat},
+        {"BigBlindRequest", {"Index", "Request"}, Index::Seat},
+        {"PlayerList", {"RoomID"}, Index::Seat},
+        {"CardSetting", {"RoomID", "Index"}, Index::Seat},
+        {"Set Blind", {"RoomID", "Index"}, Index::Seat},
+        {"Blind Pay", {"RoomID", "Index"}, Index::Seat},
+        {"GameStart", {"RoomID", "Index"}, Index::Seat},
+        {"RoundStart", {"RoomID", "Index"}, Index::Seat},
+        {"Betting", {"RoomID", "Index", "BettingType", "BettingMoney"}, Index::Seat},
+        {"ACTION", {"RoomID", "Index", "ActionType", "ActionName"}, Index::Seat},
+        {"RankView", {"RoomID", "Index"}, Index::Seat},
+        {"TimerOFF", {}, Index::NotASeat},
+        {"BETTNIG TIMER OFF", {}, Index::NotASeat},
+        {"RoomTableClear", {"RoomID"}, Index::NotASeat},
+        {"RebuyCheck", {}, Index::NotASeat},
+        {"RebuyComplete", {"Index", "Money"}, Index::Seat},
+        {"EMOTICON", {"Index", "EmoticonName"}, Index::Seat},
+        {"SPEECH", {"Index", "Speeching"}, Index::Seat},
+        {"IsChangeRoom", {"RoomID"}, Index::NotASeat},
+        {"IsTournamentEnd", {"RoomID"}, Index::NotASeat},
+        {"Move_Room", {"RoomID"}, Index::NotASeat},
+    };
+}
+
+RoomPlayFactory table_play_factory(TableSettings settings, Store& store) {
+    return [settings, &store](RoomHost& host) -> std::unique_ptr<RoomPlay> {
+        TableServices services;
+        services.account_money = [&store](const std::string& account_id) -> std::optional<Chips> {
+            AccountId id = 0;
+            const auto [end, error] =
+                std::from_chars(account_id.data(), account_id.data() + account_id.size(), id);
+            if (error != std::errc() || end != account_id.data() + account_id.size())
+                return std::nullopt;
+            const auto account = store.find_account(id);
+            if (!account)
+                return std::nullopt;
+            return account->money;
+        };
+        return std::make_unique<OwnedTablePlay>(host, settings, std::move(services));
+    };
+}
+
+} // namespace holdem::server::engine
