@@ -143,6 +143,8 @@ struct GameData {
 
     // Where the settings live and what a first run starts with; set once at start-up.
     void attach_settings(PreferenceStore& store, std::int32_t system_language);
+    // Forgets the store (before it goes away); later saves are refused with a log line.
+    void detach_settings() { m_preferences = nullptr; }
 
     // The loaded settings, loading them first when none are loaded.
     ClientSaveData& m_ClientSaveData();
