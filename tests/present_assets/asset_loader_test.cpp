@@ -298,6 +298,18 @@ TEST_F(Loader, TemplateBecomesAChild) {
     EXPECT_NE(pile.find("chip_110/Top"), nullptr);
 }
 
+TEST_F(Loader, ACopyOfAFilledObjectIsNotFilledAgain) {
+    assets.add("prefabbundle/chip_10.json", R"({"name": "chip_10"})");
+    core::Node root("Table");
+    core::Node& pile = root.add_child("ChipPile");
+    pile.add<AssetManager>(Bunble_Type::Template, Asset_Type::Parameter, "chip_10");
+    frame();
+    ASSERT_EQ(pile.child_count(), 1u);
+    core::Node& copy = pile.instantiate_into(root);
+    frame();
+    EXPECT_EQ(copy.child_count(), 1u);
+}
+
 TEST_F(Loader, MaterialsFillTheirSlots) {
     assets.add("Materialbundle/CardWhite.png");
     assets.add("Materialbundle/CardBack.png");

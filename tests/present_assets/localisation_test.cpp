@@ -136,6 +136,20 @@ TEST_F(LocalisedScreen, LabelEmptyWhenTheLanguageChangesStaysEmpty) {
     EXPECT_EQ(label.text(), "预约离开");
 }
 
+TEST_F(LocalisedScreen, ComponentAddedBeforeItsLabelBindsOnTheFirstFrame) {
+    set_language(language_korean);
+    core::Node& node = m_root.add_child("Caption");
+    auto& translated = node.add<TranslationString>();
+    auto& label = node.add<core::Label>();
+    label.set_text("Game Log");
+    frame();
+    EXPECT_EQ(translated.Origin_text, "Game Log");
+    EXPECT_EQ(label.text(), "Game Log") << "its Korean text is empty in the sample";
+    set_language(language_chinese);
+    frame();
+    EXPECT_EQ(label.text(), "牌局记录");
+}
+
 TEST_F(LocalisedScreen, PickerStartsOnTheCurrentLanguageAndShowsItsFlag) {
     set_language(language_korean);
     core::Node& picker_node = m_root.add_child("Language");

@@ -20,10 +20,11 @@ AssetManager::AssetManager(Bunble_Type bunble_type, Asset_Type asset_type, std::
     : BunbleType(bunble_type), AssetType(asset_type), AssetName(std::move(asset_name)),
       AssetNameArray(std::move(asset_name_array)) {}
 
-// A copy (from a template) is a new object: it prepares and shows itself again.
+// A copy of an object that was already filled carries its content (picture, child, materials)
+// with it, so it is not filled a second time; a copy of an unshown one fills itself when shown.
 AssetManager::AssetManager(const AssetManager& other)
     : core::CopyableComponent<AssetManager>(other), BunbleType(other.BunbleType), AssetType(other.AssetType),
-      AssetName(other.AssetName), AssetNameArray(other.AssetNameArray) {}
+      AssetName(other.AssetName), AssetNameArray(other.AssetNameArray), m_shown(other.m_shown) {}
 
 void AssetManager::awake() {
     if (BunbleType == Bunble_Type::Sprite || BunbleType == Bunble_Type::Material) {
@@ -35,7 +36,7 @@ void AssetManager::awake() {
         }
     }
     auto* loop = core::FrameLoop::current();
-    if (!loop)
+    if (!loop || m_shown)
         return;
     m_waiting_for_show = loop->add_update([this] {
         if (!m_shown && node().active_in_hierarchy() && !node().destroy_pending())

@@ -13,17 +13,26 @@ TranslationString::TranslationString(const TranslationString& other)
     : core::CopyableComponent<TranslationString>(other) {}
 
 void TranslationString::awake() {
-    if (auto* label = node().get<core::Label>()) {
-        m_text = core::ref_of(*label);
-        Origin_text = label->text();
-    }
+    bind_label();
     LanguageChange();
     if (auto* loop = core::FrameLoop::current()) {
         m_follow_language = loop->add_update([this] {
+            // A scene file may list the label after this component: bind on the first frame then.
+            if (!m_text && bind_label())
+                LanguageChange();
             if (TranslationInstance::current_language() != PrevLanguage)
                 LanguageChange();
         });
     }
+}
+
+bool TranslationString::bind_label() {
+    auto* label = node().get<core::Label>();
+    if (!label)
+        return false;
+    m_text = core::ref_of(*label);
+    Origin_text = label->text();
+    return true;
 }
 
 void TranslationString::LanguageChange() {

@@ -29,6 +29,8 @@ public:
     std::string Origin_text;
 
 private:
+    bool bind_label();
+
     core::Ref<core::Label> m_text;
     core::Subscription m_follow_language;
 };
