@@ -69,6 +69,7 @@ TEST_F(CurlHttpClientTest, FormIsAMultipartPostWithFieldsInListOrder) {
         {{"email", "a@b.c"}},
         {{"zeta", "1"}, {"alpha", "2"}, {"mid", "3"}},
         {{"empty", ""}, {"text", "한글 & 中文 \"quoted\""}},
+        {{"mail", std::string(20'000, 'm')}},
     };
     LoopbackHttpServer server(answer_in_turn({{200, "{}"}}));
     for (const auto& form : forms) {
@@ -80,6 +81,7 @@ TEST_F(CurlHttpClientTest, FormIsAMultipartPostWithFieldsInListOrder) {
         SCOPED_TRACE(i);
         EXPECT_EQ(requests[i].method, "POST");
         EXPECT_EQ(requests[i].header("content-type").rfind("multipart/form-data", 0), 0u);
+        EXPECT_EQ(requests[i].header("expect"), "") << "no 100-continue round trip";
         ASSERT_EQ(requests[i].form.size(), forms[i].size());
         for (size_t f = 0; f < forms[i].size(); ++f) {
             EXPECT_EQ(requests[i].form[f].first, forms[i][f].name);

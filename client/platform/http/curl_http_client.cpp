@@ -321,6 +321,9 @@ void CurlHttpClient::send(core::HttpRequest request, core::HttpCallback on_done)
             curl_mime_data(part, field.value.data(), field.value.size());
         }
         curl_easy_setopt(easy, CURLOPT_MIMEPOST, transfer->mime);
+        // No "Expect: 100-continue" round trip before larger forms.
+        transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
     }
     transfer->on_call = std::move(on_done);
 
