@@ -73,9 +73,9 @@ QImage pile(int index) {
     QImage image = blank(96, 80);
     QPainter painter(&image);
     antialias(painter);
-    const qreal width = 34;
+    const qreal width = 40;
     // Back row first so front stacks overlap it.
-    const QPointF spots[] = {{48, 66}, {30, 58}, {66, 58}, {39, 48}, {57, 48}};
+    const QPointF spots[] = {{48, 64}, {28, 56}, {68, 56}, {38, 44}, {58, 44}};
     for (int s = shape.stacks - 1; s >= 0; --s) {
         const int height = qMax(1, shape.height - s);
         stack(painter, spots[s], width, height, shape.first_color + s % 2);
