@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git clang clang-format
-  libclang-rt-14-dev libfuzzer-14-dev
+  clang-16 libclang-rt-16-dev
   nlohmann-json3-dev libboost-dev libboost-system-dev libssl-dev
   libcurl4-openssl-dev libzip-dev libsqlite3-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev

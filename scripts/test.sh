@@ -32,13 +32,15 @@ done
 # Fuzz targets: a bounded run each, from the committed seed corpora.
 if ls fuzz/fuzz_*.cpp > /dev/null 2>&1; then
   cmake --preset fuzz
-  cmake --build --preset fuzz -j "$jobs"
-  seconds=${HOLDEM_FUZZ_SECONDS:-30}
+  targets=$(cmake --build --preset fuzz --target help | grep -o 'holdem-fuzz-[a-z0-9-]*' | sort -u)
+  cmake --build --preset fuzz -j "$jobs" --target $targets
+  seconds=${HOLDEM_FUZZ_SECONDS:-45}
   for target in build/fuzz/fuzz/holdem-fuzz-*; do
     [ -x "$target" ] || continue
     name=$(basename "$target")
     corpus=$(mktemp -d)
-    seeds="$root/fuzz/corpus/${name#holdem-fuzz-}"
+    stem=${name#holdem-fuzz-}
+    seeds="$root/fuzz/corpus/${stem//-/_}"
     [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
     echo "== fuzz: $name for ${seconds}s"
     "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" 2> "$corpus.log" \
