@@ -62,7 +62,7 @@ bool Dispatcher::within_rate(ConnectionId connection, ConnectionState& state) {
     if (state.packets_in_window == m_settings.max_packets_per_second + 1)
         log_warning("session: connection " + std::to_string(connection) +
                     " is over its packet rate, dropping");
-    if (state.packets_in_window > 4 * m_settings.max_packets_per_second) {
+    if (state.packets_in_window == 4 * m_settings.max_packets_per_second + 1) {
         log_warning("session: connection " + std::to_string(connection) + " flooded, closing");
         m_outbox.close(connection);
     }

@@ -121,15 +121,12 @@ private:
             write(WebApi::shed_load());
             return;
         }
-        auto weak = weak_from_this();
-        auto executor = m_stream.get_executor();
-        auto state = m_state;
-        m_state->handler(std::move(*web), [weak, executor, state](WebResponse response) {
-            state->in_flight.fetch_sub(1);
-            net::post(executor, [weak, response = std::move(response)]() mutable {
-                if (auto self = weak.lock())
-                    self->write(std::move(response));
-            });
+        // The reply keeps the session alive while the handler works on it.
+        auto self = shared_from_this();
+        m_state->handler(std::move(*web), [self](WebResponse response) {
+            self->m_state->in_flight.fetch_sub(1);
+            net::post(self->m_stream.get_executor(),
+                      [self, response = std::move(response)]() mutable { self->write(std::move(response)); });
         });
     }
 

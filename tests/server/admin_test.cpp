@@ -1,0 +1,53 @@
+#include "server/admin/admin_commands.h"
+#include "tests/server/fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace holdem::server::testing {
+namespace {
+
+TEST(Admin, OperatorCommands) {
+    GameLogic logic;
+    auto player = logic.signed_in("Player");
+    auto connection = logic.bind(player);
+    auto id = std::to_string(player.id);
+
+    EXPECT_TRUE(logic.admin.execute("close-game").ok);
+    EXPECT_FALSE(logic.control.open);
+    EXPECT_TRUE(logic.admin.execute("open-game").ok);
+    EXPECT_TRUE(logic.control.open);
+
+    EXPECT_TRUE(logic.admin.execute("block-play " + player.email + " 3").ok);
+    logic.send(connection, "Join OR Creat", logic.join_request(player, "Free", 100'000));
+    EXPECT_EQ(only_event(logic.outbox.take(connection)).payload["Room_ID"], "Fail");
+    EXPECT_TRUE(logic.admin.execute("block-play " + id + " 0").ok);
+    logic.clock.advance(std::chrono::seconds(2));
+    logic.send(connection, "Join OR Creat", logic.join_request(player, "Free", 100'000));
+    auto room = only_event(logic.outbox.take(connection)).payload["Room_ID"].get<std::string>();
+
+    EXPECT_TRUE(logic.admin.execute("close-room " + room).ok);
+    EXPECT_EQ(only_event(logic.outbox.take(connection)).event, "GoLobby");
+    EXPECT_EQ(logic.money_of(player), 10'000'000);
+    EXPECT_FALSE(logic.admin.execute("close-room " + room).ok);
+
+    EXPECT_TRUE(logic.admin.execute("notice Server restarts soon").ok);
+    EXPECT_EQ(only_event(logic.outbox.take(connection)).payload["Msg"], "Server restarts soon");
+
+    EXPECT_TRUE(logic.admin.execute("require-verification " + id).ok);
+    EXPECT_TRUE(logic.store->find_account(player.id)->verification_required);
+
+    EXPECT_TRUE(logic.admin.execute("drop " + id).ok);
+    EXPECT_EQ(only_event(logic.outbox.take(connection)).event, "GoLogin");
+    EXPECT_FALSE(logic.dispatcher.bound_account(connection));
+    EXPECT_FALSE(logic.accounts.account_for_token(player.token));
+
+    EXPECT_TRUE(logic.admin.execute("lock " + id).ok);
+    EXPECT_EQ(logic.accounts.sign_in(player.email, player.password, true).code, SignInCode::Locked);
+
+    EXPECT_FALSE(logic.admin.execute("lock nobody@nowhere").ok);
+    EXPECT_FALSE(logic.admin.execute("frobnicate").ok);
+    EXPECT_FALSE(logic.admin.execute("block-play " + id + " many").ok);
+}
+
+} // namespace
+} // namespace holdem::server::testing

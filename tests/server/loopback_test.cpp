@@ -1,0 +1,349 @@
+// The holdem-server program on loopback, driven like the client drives it.
+
+#include "tests/server/test_client.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace holdem::server::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One holdem-server process. Its standard input is a pipe: closing it stops the server.
+class ServerProcess {
+public:
+    explicit ServerProcess(const fs::path& directory, std::vector<std::string> extra = {}) {
+        int to_child[2];
+        int from_child[2];
+        if (pipe(to_child) != 0 || pipe(from_child) != 0)
+            return;
+        std::vector<std::string> args = {std::string(HOLDEM_BINARY_DIR) + "/bin/holdem-server",
+                                         "--db",
+                                         (directory / "holdem.db").string(),
+                                         "--seed",
+                                         (directory / "seed.json").string(),
+                                         "--port",
+                                         "0",
+                                         "--web-port",
+                                         "0",
+                                         "--password-hash-cost",
+                                         "minimal",
+                                         "--join-interval",
+                                         "0",
+                                         "--admin-stdin"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(to_child[0], STDIN_FILENO);
+            dup2(from_child[1], STDOUT_FILENO);
+            close(to_child[1]);
+            close(from_child[0]);
+            std::vector<char*> argv;
+            for (auto& arg : args)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(to_child[0]);
+        close(from_child[1]);
+        m_input = fdopen(to_child[1], "w");
+        m_output = fdopen(from_child[0], "r");
+        auto line = read_line();
+        std::sscanf(line.c_str(), "realtime %hu web %hu", &realtime_port, &web_port);
+    }
+
+    ~ServerProcess() {
+        stop();
+        if (m_output)
+            fclose(m_output);
+    }
+
+    std::string admin(const std::string& command) {
+        std::fputs((command + "\n").c_str(), m_input);
+        std::fflush(m_input);
+        return read_line();
+    }
+
+    // A clean stop: standard input closes.
+    int stop() {
+        if (m_input) {
+            fclose(m_input);
+            m_input = nullptr;
+        }
+        return wait();
+    }
+
+    void kill_hard() {
+        if (m_pid > 0)
+            ::kill(m_pid, SIGKILL);
+        wait();
+    }
+
+    std::uint16_t realtime_port = 0;
+    std::uint16_t web_port = 0;
+
+private:
+    std::string read_line() {
+        char buffer[4096];
+        if (!m_output || !std::fgets(buffer, sizeof buffer, m_output))
+            return {};
+        return buffer;
+    }
+
+    int wait() {
+        if (m_pid <= 0)
+            return -1;
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return status;
+    }
+
+    pid_t m_pid = -1;
+    FILE* m_input = nullptr;
+    FILE* m_output = nullptr;
+};
+
+class Loopback : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory = fs::temp_directory_path() / ("holdem_loopback_" + std::to_string(getpid()));
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+        std::ofstream(directory / "seed.json")
+            << R"([{"email":"one@test.local","password":"first pass","player_name":"PlayerOne","money":5000000},
+                   {"email":"two@test.local","password":"second pass","player_name":"PlayerTwo","money":5000000}])";
+    }
+    void TearDown() override { fs::remove_all(directory); }
+
+    struct Session {
+        std::string account_id;
+        std::string token;
+        int login_count = 0;
+    };
+
+    static Session sign_in(std::uint16_t web_port, const std::string& email, const std::string& password) {
+        auto answer = http_post(web_port, "Login/AppLogin.php", {{"email", email}, {"password", password}});
+        auto login = answer.json()["app_login"];
+        EXPECT_EQ(login["retCode"], 1) << answer.body;
+        return {login.value("Holdem_Account_ID", ""), login.value("Token", ""), login.value("LoginTemp", 0)};
+    }
+
+    static bool announce(RealtimeClient& client, const Session& session, const std::string& name) {
+        client.emit("USER_CONNECT",
+                    {{"AccountID", session.account_id}, {"Name", name}, {"Token", session.token}});
+        auto answer = client.next_named("USER_CONNECT");
+        return answer && answer->payload.contains("RetCode");
+    }
+
+    static Json money(RealtimeClient& client, const Session& session, const std::string& name) {
+        client.emit("Money Check", {{"Name", name}, {"AccountID", session.account_id}});
+        auto answer = client.next_named("Money Check");
+        return answer ? answer->payload : Json();
+    }
+
+    fs::path directory;
+};
+
+TEST_F(Loopback, TheClientsRoadFromSignInToATable) {
+    ServerProcess server(directory);
+    ASSERT_NE(server.realtime_port, 0);
+
+    auto state = http_get(server.web_port, "Login/GameState.php").json();
+    EXPECT_EQ(state["GameState"]["GameServer"], 1);
+
+    // The version check runs on its own connection, which the client then closes.
+    {
+        RealtimeClient check;
+        ASSERT_TRUE(check.connect(server.realtime_port));
+        EXPECT_EQ(check.next_event()->name, "Redis_CONNECT");
+        check.emit("VersionCheck", {{"Version", "1.0.0"}});
+        EXPECT_EQ(check.next_named("VersionCheck")->payload["Version"], true);
+    }
+
+    auto session = sign_in(server.web_port, "one@test.local", "first pass");
+    ASSERT_EQ(session.token.size(), 64u);
+    RealtimeClient client;
+    ASSERT_TRUE(client.connect(server.realtime_port));
+    auto hello = client.next_event();
+    ASSERT_TRUE(hello);
+    EXPECT_EQ(hello->name, "Redis_CONNECT");
+    EXPECT_EQ(hello->payload["RetCode"], 1);
+    ASSERT_TRUE(announce(client, session, "PlayerOne"));
+
+    EXPECT_EQ(money(client, session, "PlayerOne")["Money"], 5'000'000);
+    client.emit("RoomsInfo", {{"Type", "1"}, {"MaxMember", "6"}});
+    EXPECT_EQ(client.next_named("RoomsInfo")->payload, Json::object());
+
+    client.emit("Join OR Creat", {{"AccountID", session.account_id},
+                                  {"CharacterID", "2"},
+                                  {"Type", "6"},
+                                  {"MaxMember", "6"},
+                                  {"RoomRank", "Beginner"},
+                                  {"Blind", "10000"},
+                                  {"BuyIn", "500000"},
+                                  {"Name", "PlayerOne"},
+                                  {"Money", "700000"},
+                                  {"Fast", "True"},
+                                  {"IsAnte", "False"}});
+    auto joined = client.next_named("Join OR Creat");
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->payload["User_Chips"], 700'000);
+    EXPECT_EQ(joined->payload["Rooms_FastSpeed"], true);
+    EXPECT_EQ(money(client, session, "PlayerOne")["Money"], 4'300'000);
+
+    client.emit("RoomsInfo", {{"Type", "0"}, {"MaxMember", "6"}});
+    EXPECT_EQ(client.next_named("RoomsInfo")->payload["Counts"], Json::array({0, 1, 0, 0, 0, 0, 0}));
+
+    // The watchdog's web call needs the token and answers only for its own account.
+    auto check = [&](const std::optional<std::string>& token, const std::string& email) {
+        return http_post(server.web_port, "Login/CheckDualLogin.php",
+                         {{"email", email}, {"loginCount", std::to_string(session.login_count)}}, token)
+            .json()["CheckDualLogin"]["retCode"];
+    };
+    EXPECT_EQ(check(session.token, "one@test.local"), 1);
+    EXPECT_EQ(check(std::nullopt, "one@test.local"), -401);
+    EXPECT_EQ(check(session.token, "two@test.local"), -403);
+
+    // Operator notice reaches the bound socket.
+    EXPECT_EQ(server.admin("notice Hello tables"), "ok notice sent\n");
+    EXPECT_EQ(client.next_named("NoticeSend")->payload["Msg"], "Hello tables");
+
+    // Signing in elsewhere revokes this session: the socket goes, the watchdog learns why.
+    auto second = sign_in(server.web_port, "one@test.local", "first pass");
+    EXPECT_TRUE(client.wait_closed());
+    EXPECT_EQ(check(session.token, "one@test.local"), -109);
+    RealtimeClient again;
+    ASSERT_TRUE(again.connect(server.realtime_port));
+    ASSERT_TRUE(announce(again, second, "PlayerOne"));
+    EXPECT_EQ(money(again, second, "PlayerOne")["Money"], 5'000'000) << "the revoked seat's stack came back";
+}
+
+TEST_F(Loopback, UnboundSocketsAreRefusedAndBadFramesDoNoHarm) {
+    ServerProcess proper(directory);
+    ASSERT_NE(proper.realtime_port, 0);
+
+    auto one = sign_in(proper.web_port, "one@test.local", "first pass");
+    auto two = sign_in(proper.web_port, "two@test.local", "second pass");
+    RealtimeClient client;
+    ASSERT_TRUE(client.connect(proper.realtime_port));
+    client.next_named("Redis_CONNECT");
+
+    client.emit("USER_CONNECT", {{"AccountID", one.account_id}, {"Name", "PlayerOne"}});
+    client.emit("USER_CONNECT", {{"AccountID", one.account_id}, {"Name", "PlayerOne"}, {"Token", "forged"}});
+    client.emit("USER_CONNECT", {{"AccountID", two.account_id}, {"Name", "PlayerTwo"}, {"Token", one.token}});
+    client.emit("Money Check", {{"Name", "PlayerOne"}, {"AccountID", one.account_id}});
+    client.send_text("42[\"RoomsInfo\",\"not an object\"]");
+    client.send_text("42[\"RoomsInfo\",{\"Type\":{\"deep\":[1,2,3]}}]");
+    // The next answer the client sees is the version check's: nothing above was answered.
+    client.emit("VersionCheck", {{"Version", "1.0.0"}});
+    auto next = client.next_event();
+    while (next && next->name == "Ping")
+        next = client.next_event();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->name, "VersionCheck");
+
+    // Now bind properly: the socket stayed open through all of it.
+    ASSERT_TRUE(announce(client, one, "PlayerOne"));
+
+    // A framing error closes only that connection.
+    RealtimeClient broken;
+    ASSERT_TRUE(broken.connect(proper.realtime_port));
+    broken.send_text("4"
+                     "2[\"unterminated");
+    EXPECT_TRUE(broken.wait_closed());
+
+    RealtimeClient oversized;
+    ASSERT_TRUE(oversized.connect(proper.realtime_port));
+    oversized.send_text("42[\"RoomsInfo\",{\"Type\":\"" + std::string(2'000'000, 'x') + "\"}]");
+    EXPECT_TRUE(oversized.wait_closed());
+
+    EXPECT_EQ(money(client, one, "PlayerOne")["Money"], 5'000'000) << "the bound client is unaffected";
+}
+
+TEST_F(Loopback, ProtectedRoomRefusesAWrongPin) {
+    ServerProcess server(directory);
+    auto one = sign_in(server.web_port, "one@test.local", "first pass");
+    auto two = sign_in(server.web_port, "two@test.local", "second pass");
+    RealtimeClient owner;
+    RealtimeClient guest;
+    ASSERT_TRUE(owner.connect(server.realtime_port));
+    ASSERT_TRUE(guest.connect(server.realtime_port));
+    ASSERT_TRUE(announce(owner, one, "PlayerOne"));
+    ASSERT_TRUE(announce(guest, two, "PlayerTwo"));
+
+    owner.emit("Join OR Creat", {{"AccountID", one.account_id},
+                                 {"CharacterID", "1"},
+                                 {"Type", "9"},
+                                 {"MaxMember", "9"},
+                                 {"RoomRank", "Free"},
+                                 {"Blind", "2000"},
+                                 {"BuyIn", "100000"},
+                                 {"Name", "PlayerOne"},
+                                 {"Money", "100000"},
+                                 {"Fast", "False"},
+                                 {"IsAnte", "False"},
+                                 {"Password", "8080"}});
+    auto room = owner.next_named("Join OR Creat")->payload["Room_ID"].get<std::string>();
+
+    guest.emit("RoomsInfo", {{"Type", "1"}, {"MaxMember", "6"}});
+    auto listed = guest.next_named("RoomsInfo")->payload[room];
+    EXPECT_EQ(listed["Secret"], true);
+    EXPECT_NE(listed["Password"], "8080");
+
+    guest.emit("ChangeRoom", {{"RoomID", room},
+                              {"AccountID", two.account_id},
+                              {"CharacterID", "1"},
+                              {"Type", "9"},
+                              {"RoomRank", "Free"},
+                              {"Blind", "2000"},
+                              {"BuyIn", "100000"},
+                              {"Name", "PlayerTwo"},
+                              {"Money", "100000"},
+                              {"Password", "1234"}});
+    EXPECT_EQ(guest.next_named("Join OR Creat")->payload["Room_ID"], "Wrong_Password");
+    EXPECT_EQ(money(guest, two, "PlayerTwo")["Money"], 5'000'000);
+}
+
+TEST_F(Loopback, AKilledServerKeepsEveryAccountsMoney) {
+    {
+        ServerProcess server(directory);
+        auto one = sign_in(server.web_port, "one@test.local", "first pass");
+        RealtimeClient client;
+        ASSERT_TRUE(client.connect(server.realtime_port));
+        ASSERT_TRUE(announce(client, one, "PlayerOne"));
+        client.emit("Join OR Creat", {{"AccountID", one.account_id},
+                                      {"CharacterID", "1"},
+                                      {"Type", "6"},
+                                      {"MaxMember", "6"},
+                                      {"RoomRank", "Junior"},
+                                      {"Blind", "20000"},
+                                      {"BuyIn", "1000000"},
+                                      {"Name", "PlayerOne"},
+                                      {"Money", "3000000"},
+                                      {"Fast", "False"},
+                                      {"IsAnte", "False"}});
+        EXPECT_EQ(client.next_named("Join OR Creat")->payload["User_Chips"], 3'000'000);
+        EXPECT_EQ(money(client, one, "PlayerOne")["Money"], 2'000'000);
+        server.kill_hard();
+    }
+    ServerProcess restarted(directory);
+    auto one = sign_in(restarted.web_port, "one@test.local", "first pass");
+    RealtimeClient client;
+    ASSERT_TRUE(client.connect(restarted.realtime_port));
+    ASSERT_TRUE(announce(client, one, "PlayerOne"));
+    EXPECT_EQ(money(client, one, "PlayerOne")["Money"], 5'000'000);
+    EXPECT_EQ(restarted.stop(), 0) << "a clean stop when standard input closes";
+}
+
+} // namespace
+} // namespace holdem::server::testing

@@ -1,0 +1,161 @@
+#include "server/rooms/room_registry.h"
+#include "tests/server/fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace holdem::server::testing {
+namespace {
+
+JoinRequest request_for(const DemoAccount& account, std::int64_t money, const std::string& rank = "Free",
+                        int size = 6) {
+    JoinRequest request;
+    request.account = account.id;
+    request.name = account.name;
+    request.connection = 1;
+    request.rank = rank;
+    request.max_member = size;
+    request.requested_buy_in = money;
+    return request;
+}
+
+TEST(Rooms, BuyInIsHeldWithinTheRoomsBoundsAndTheAccountsMoney) {
+    GameLogic logic;
+    const struct {
+        std::int64_t account_money;
+        std::int64_t requested;
+        JoinOutcome outcome;
+        std::int64_t seated;
+    } cases[] = {
+        {1'000'000, 100'000, JoinOutcome::Seated, 100'000},
+        {1'000'000, 1, JoinOutcome::Seated, 100'000},         // below the minimum: the minimum
+        {1'000'000, 9'000'000, JoinOutcome::Seated, 400'000}, // above 4 buy-ins: 4 buy-ins
+        {250'000, 400'000, JoinOutcome::Seated, 250'000},     // above the account's money: all of it
+        {99'999, 100'000, JoinOutcome::InsufficientMoney, 0}, // cannot afford the minimum
+        {1'000'000, -500, JoinOutcome::Seated, 100'000},      // nonsense amounts: the minimum
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        auto account = logic.add_account("P" + std::to_string(n++), c.account_money);
+        auto result = logic.rooms.join(request_for(account, c.requested));
+        EXPECT_EQ(result.outcome, c.outcome) << c.requested;
+        EXPECT_EQ(result.stack, c.seated) << c.requested;
+        EXPECT_EQ(logic.money_of(account), c.account_money - c.seated);
+    }
+}
+
+TEST(Rooms, PlayersFillARoomBeforeANewOneOpens) {
+    GameLogic logic;
+    std::set<std::string> rooms;
+    for (int i = 0; i < 7; ++i) {
+        auto account = logic.add_account("P" + std::to_string(i));
+        auto result = logic.rooms.join(request_for(account, 100'000));
+        ASSERT_EQ(result.outcome, JoinOutcome::Seated);
+        rooms.insert(result.room_id);
+        EXPECT_EQ(result.seat, i % 6);
+    }
+    EXPECT_EQ(rooms.size(), 2u);
+    auto counts = logic.rooms.rank_counts(6)["Counts"];
+    EXPECT_EQ(counts, Json::array({7, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(logic.rooms.rank_counts(9)["Counts"], Json::array({0, 0, 0, 0, 0, 0, 0}));
+
+    auto unknown = logic.add_account("Q");
+    EXPECT_EQ(logic.rooms.join(request_for(unknown, 100'000, "Legend")).outcome, JoinOutcome::Fail);
+    EXPECT_EQ(logic.rooms.join(request_for(unknown, 100'000, "Free", 7)).outcome, JoinOutcome::Fail);
+}
+
+TEST(Rooms, RoomListShowsBothSizesAndHidesPins) {
+    GameLogic logic;
+    auto a = logic.add_account("A");
+    auto b = logic.add_account("B");
+    auto open_room = logic.rooms.join(request_for(a, 100'000, "Free", 9)).room_id;
+    auto protected_request = request_for(b, 500'000, "Beginner", 6);
+    protected_request.pin = "4321";
+    auto secret_room = logic.rooms.join(protected_request).room_id;
+
+    auto list = logic.rooms.room_list();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[open_room]["MaxMember"], 9);
+    EXPECT_EQ(list[open_room]["Secret"], false);
+    EXPECT_EQ(list[open_room]["Password"], "");
+    EXPECT_EQ(list[secret_room]["MaxMember"], 6);
+    EXPECT_EQ(list[secret_room]["Secret"], true);
+    EXPECT_NE(list[secret_room]["Password"], "4321");
+    EXPECT_FALSE(list[secret_room]["Password"].get<std::string>().empty());
+    EXPECT_EQ(list[secret_room]["BuyIn"], 500'000);
+    EXPECT_EQ(list[secret_room]["CurrentMember"], 1);
+
+    EXPECT_EQ(logic.rooms.check_pin(secret_room, "4321"), PinCheck::Correct);
+    EXPECT_EQ(logic.rooms.check_pin(secret_room, "1234"), PinCheck::Wrong);
+    EXPECT_EQ(logic.rooms.check_pin(open_room, ""), PinCheck::Open);
+
+    auto c = logic.add_account("C");
+    auto change = request_for(c, 500'000, "Beginner", 6);
+    change.room_id = secret_room;
+    change.pin = "0000";
+    EXPECT_EQ(logic.rooms.join(change).outcome, JoinOutcome::WrongPassword);
+    EXPECT_EQ(logic.money_of(c), 10'000'000);
+    change.pin = "4321";
+    auto joined = logic.rooms.join(change);
+    EXPECT_EQ(joined.room_id, secret_room);
+    EXPECT_EQ(joined.seat, 1);
+}
+
+TEST(Rooms, LeavingAndClosingPayStacksBack) {
+    GameLogic logic;
+    auto a = logic.add_account("A");
+    auto b = logic.add_account("B");
+    auto room = logic.rooms.join(request_for(a, 300'000)).room_id;
+    auto second = request_for(b, 200'000);
+    second.connection = 2;
+    logic.rooms.join(second);
+    EXPECT_EQ(logic.money_of(a), 9'700'000);
+    auto users = *logic.rooms.user_list(room);
+    ASSERT_EQ(users.size(), 2u);
+    EXPECT_EQ(users[0]["userName"], "A");
+    EXPECT_EQ(users[0]["userMoney"], 300'000);
+
+    logic.rooms.leave(a.id);
+    EXPECT_EQ(logic.money_of(a), 10'000'000);
+    EXPECT_FALSE(logic.rooms.seat_of(a.id));
+
+    EXPECT_TRUE(logic.rooms.close_room(room));
+    EXPECT_EQ(logic.money_of(b), 10'000'000);
+    EXPECT_TRUE(logic.store->table_stacks().empty());
+    auto sent = logic.outbox.take(2);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].event, "GoLobby");
+    EXPECT_FALSE(logic.rooms.close_room(room));
+}
+
+TEST(Rooms, AJoinElsewhereLeavesTheOldTableFirst) {
+    GameLogic logic;
+    auto a = logic.add_account("A", 1'000'000);
+    auto first = logic.rooms.join(request_for(a, 400'000));
+    auto again = logic.rooms.join(request_for(a, 400'000, "Free", 9));
+    EXPECT_NE(first.room_id, again.room_id);
+    EXPECT_EQ(logic.money_of(a), 600'000) << "the first stack came back before the second buy-in";
+    EXPECT_EQ(logic.store->table_stacks().size(), 1u);
+}
+
+TEST(Rooms, ASeatWhoseSocketWentAwayIsFreedAfterTheGrace) {
+    GameLogic logic;
+    auto a = logic.add_account("A");
+    logic.rooms.join(request_for(a, 100'000));
+    logic.rooms.socket_changed(a.id, std::nullopt);
+    logic.clock.advance(std::chrono::seconds(29));
+    logic.rooms.advance();
+    EXPECT_TRUE(logic.rooms.seat_of(a.id));
+    logic.rooms.socket_changed(a.id, ConnectionId{5});
+    logic.clock.advance(std::chrono::seconds(60));
+    logic.rooms.advance();
+    EXPECT_TRUE(logic.rooms.seat_of(a.id)) << "it came back in time";
+    logic.rooms.socket_changed(a.id, std::nullopt);
+    logic.clock.advance(std::chrono::seconds(30));
+    logic.rooms.advance();
+    EXPECT_FALSE(logic.rooms.seat_of(a.id));
+    EXPECT_EQ(logic.money_of(a), 10'000'000);
+    EXPECT_TRUE(logic.rooms.room_ids().empty()) << "the empty room went";
+}
+
+} // namespace
+} // namespace holdem::server::testing

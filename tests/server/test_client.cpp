@@ -1,0 +1,166 @@
+// Boost 1.74's HTTP response parser trips GCC 12's maybe-uninitialized analysis at -O2.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include "tests/server/test_client.h"
+
+#include "common/sio/engine_packet.h"
+#include "common/sio/socket_packet.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <chrono>
+
+namespace holdem::server::testing {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
+
+namespace {
+
+constexpr auto deadline = std::chrono::seconds(10);
+
+HttpAnswer send_http(std::uint16_t port, http::request<http::string_body> request) {
+    net::io_context io;
+    beast::tcp_stream stream(io);
+    stream.expires_after(deadline);
+    beast::error_code ec;
+    stream.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port), ec);
+    if (ec)
+        return {};
+    request.set(http::field::host, "127.0.0.1");
+    request.prepare_payload();
+    http::write(stream, request, ec);
+    if (ec)
+        return {};
+    beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(stream, buffer, response, ec);
+    if (ec)
+        return {};
+    return {static_cast<int>(response.result_int()), response.body()};
+}
+
+} // namespace
+
+HttpAnswer http_post(std::uint16_t port, const std::string& path, const FormFields& fields,
+                     const std::optional<std::string>& token) {
+    const std::string boundary = "----holdemTestBoundary7MA4YWxk";
+    std::string body;
+    for (const auto& field : fields)
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + field.name + "\"\r\n\r\n" +
+                field.value + "\r\n";
+    body += "--" + boundary + "--\r\n";
+    http::request<http::string_body> request(http::verb::post, "/RevevuVav/" + path, 11);
+    request.set(http::field::content_type, "multipart/form-data; boundary=" + boundary);
+    if (token)
+        request.set(http::field::authorization, "Bearer " + *token);
+    request.body() = body;
+    return send_http(port, std::move(request));
+}
+
+HttpAnswer http_get(std::uint16_t port, const std::string& path) {
+    http::request<http::string_body> request(http::verb::get, "/RevevuVav/" + path, 11);
+    return send_http(port, std::move(request));
+}
+
+RealtimeClient::RealtimeClient() : m_ws(m_io) {}
+
+RealtimeClient::~RealtimeClient() {
+    beast::error_code ignored;
+    beast::get_lowest_layer(m_ws).socket().close(ignored);
+}
+
+bool RealtimeClient::connect(std::uint16_t port, const std::string& target) {
+    beast::error_code ec;
+    beast::get_lowest_layer(m_ws).expires_after(deadline);
+    beast::get_lowest_layer(m_ws).connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port), ec);
+    if (ec)
+        return false;
+    m_ws.handshake("127.0.0.1", target, ec);
+    if (ec)
+        return false;
+    m_open = true;
+    auto open = read_frame();
+    if (!open || open->empty() || (*open)[0] != '0')
+        return false;
+    send_text("40");
+    for (;;) {
+        auto frame = read_frame();
+        if (!frame)
+            return false;
+        if (frame->starts_with("40"))
+            return true;
+    }
+}
+
+void RealtimeClient::emit(const std::string& name, const Json& payload) {
+    auto packet = sio::socket_event("/", name, Json::array({payload}));
+    send_text("4" + sio::encode_socket_packet(packet).text);
+}
+
+void RealtimeClient::send_text(const std::string& frame) {
+    if (!m_open)
+        return;
+    beast::error_code ec;
+    m_ws.text(true);
+    beast::get_lowest_layer(m_ws).expires_after(deadline);
+    m_ws.write(net::buffer(frame), ec);
+    if (ec)
+        m_open = false;
+}
+
+std::optional<std::string> RealtimeClient::read_frame() {
+    if (!m_open)
+        return std::nullopt;
+    beast::flat_buffer buffer;
+    beast::error_code ec;
+    beast::get_lowest_layer(m_ws).expires_after(deadline);
+    m_ws.read(buffer, ec);
+    if (ec) {
+        m_open = false;
+        return std::nullopt;
+    }
+    return beast::buffers_to_string(buffer.data());
+}
+
+std::optional<Event> RealtimeClient::next_event() {
+    for (;;) {
+        auto frame = read_frame();
+        if (!frame)
+            return std::nullopt;
+        if (*frame == "2") {
+            send_text("3");
+            continue;
+        }
+        if (!frame->starts_with("42"))
+            continue;
+        sio::SocketDecoder decoder;
+        auto packet = decoder.add_text(std::string_view(*frame).substr(1));
+        if (!packet || !packet->has_value())
+            continue;
+        auto args = sio::event_args(**packet);
+        return Event{sio::event_name(**packet), args.empty() ? Json() : args[0]};
+    }
+}
+
+std::optional<Event> RealtimeClient::next_named(const std::string& name) {
+    for (;;) {
+        auto event = next_event();
+        if (!event || event->name == name)
+            return event;
+    }
+}
+
+bool RealtimeClient::wait_closed() {
+    while (read_frame()) {
+    }
+    return !m_open;
+}
+
+} // namespace holdem::server::testing

@@ -1,0 +1,63 @@
+#pragma once
+
+// Blocking loopback clients for the server's tests: the web API over HTTP and the realtime
+// endpoint over WebSocket, speaking through the shared codec. Every read has a deadline so a
+// broken server fails a test instead of hanging it.
+
+#include "server/web/multipart.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/websocket/stream.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace holdem::server::testing {
+
+using Json = nlohmann::ordered_json;
+
+struct HttpAnswer {
+    int status = 0;
+    std::string body;
+    Json json() const { return Json::parse(body, nullptr, false); }
+};
+
+HttpAnswer http_post(std::uint16_t port, const std::string& path, const FormFields& fields,
+                     const std::optional<std::string>& token = std::nullopt);
+HttpAnswer http_get(std::uint16_t port, const std::string& path);
+
+struct Event {
+    std::string name;
+    Json payload;
+};
+
+class RealtimeClient {
+public:
+    RealtimeClient();
+    ~RealtimeClient();
+
+    // Upgrades, reads the open packet and joins the main namespace.
+    bool connect(std::uint16_t port, const std::string& target = "/socket.io/?EIO=4&transport=websocket");
+    void emit(const std::string& name, const Json& payload);
+    void send_text(const std::string& frame);
+    // The next Socket.IO event (server pings are answered on the way); nullopt once closed.
+    std::optional<Event> next_event();
+    // The next event with this name, skipping others (app-level "Ping" and the like).
+    std::optional<Event> next_named(const std::string& name);
+    // True once the server has closed the connection (reads until it does).
+    bool wait_closed();
+
+private:
+    std::optional<std::string> read_frame();
+
+    boost::asio::io_context m_io;
+    boost::beast::websocket::stream<boost::beast::tcp_stream> m_ws;
+    bool m_open = false;
+};
+
+} // namespace holdem::server::testing

@@ -1,0 +1,105 @@
+#include "server/web/web_api.h"
+#include "tests/server/fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace holdem::server::testing {
+namespace {
+
+class WebApiTest : public ::testing::Test {
+protected:
+    WebApiTest() : web(WebApiSettings{}, logic.accounts, logic.control) {
+        player = logic.add_account("Player");
+    }
+
+    Json post(const std::string& path, FormFields fields, std::optional<std::string> token = std::nullopt) {
+        WebRequest request{WebMethod::Post, path, std::move(fields), std::move(token)};
+        auto response = web.handle(request);
+        EXPECT_EQ(response.status, 200) << path;
+        return Json::parse(response.body, nullptr, false);
+    }
+
+    Json sign_in(const std::string& password) {
+        return post("Login/AppLogin.php", {{"email", player.email}, {"password", password}})["app_login"];
+    }
+
+    Json check(const std::string& token, int login_count, const std::string& email = {}) {
+        return post(
+            "Login/CheckDualLogin.php",
+            {{"email", email.empty() ? player.email : email}, {"loginCount", std::to_string(login_count)}},
+            token)["CheckDualLogin"];
+    }
+
+    GameLogic logic;
+    WebApi web;
+    DemoAccount player;
+};
+
+TEST_F(WebApiTest, GameStateFollowsTheOperatorSwitch) {
+    auto state = [&] {
+        auto response = web.handle({WebMethod::Get, "Login/GameState.php", {}, std::nullopt});
+        return Json::parse(response.body)["GameState"]["GameServer"].get<int>();
+    };
+    EXPECT_EQ(state(), 1);
+    logic.control.open = false;
+    EXPECT_EQ(state(), 0);
+}
+
+TEST_F(WebApiTest, SignInAnswerCarriesTheAccountAndAToken) {
+    auto answer = sign_in(player.password);
+    EXPECT_EQ(answer["retCode"], 1);
+    EXPECT_EQ(answer["Holdem_Account_ID"], std::to_string(player.id));
+    EXPECT_EQ(answer["PlayerName"], "Player");
+    EXPECT_EQ(answer["Money"], 10'000'000);
+    EXPECT_EQ(answer["LoginTemp"], 1);
+    EXPECT_EQ(answer["Certification"], 0);
+    EXPECT_FALSE(answer["uuID"].get<std::string>().empty());
+    EXPECT_EQ(answer["Token"].get<std::string>().size(), 64u);
+    EXPECT_EQ(sign_in("wrong")["retCode"], -6);
+    EXPECT_EQ(post("Login/AppLogin.php", {{"email", "x@y"}, {"password", "p"}})["app_login"]["retCode"], -5);
+    EXPECT_FALSE(sign_in("wrong").contains("Token"));
+}
+
+TEST_F(WebApiTest, CheckDualLoginCodes) {
+    auto first = sign_in(player.password)["Token"].get<std::string>();
+    EXPECT_EQ(check(first, 1)["retCode"], 1);
+    EXPECT_EQ(check(first, 1, "someone@else")["retCode"], -403);
+    EXPECT_EQ(post("Login/CheckDualLogin.php",
+                   {{"email", player.email}, {"loginCount", "1"}})["CheckDualLogin"]["retCode"],
+              -401);
+    EXPECT_EQ(check("forged", 1)["retCode"], -401);
+
+    logic.control.open = false;
+    EXPECT_EQ(check(first, 1)["retCode"], -110);
+    logic.control.open = true;
+
+    auto second = sign_in(player.password)["Token"].get<std::string>();
+    EXPECT_EQ(check(first, 1)["retCode"], -109) << "the revoked session learns why";
+    EXPECT_EQ(check(second, 2)["retCode"], 1);
+    EXPECT_EQ(check(second, 1)["retCode"], -109) << "a stale login count";
+}
+
+TEST_F(WebApiTest, DeveloperEndpointsAreOffUnlessEnabled) {
+    auto token = sign_in(player.password)["Token"].get<std::string>();
+    WebRequest request{WebMethod::Post, "Player_Delete/DeletePlayer.php", {{"email", player.email}}, token};
+    EXPECT_EQ(web.handle(request).status, 404);
+    EXPECT_TRUE(logic.store->find_account(player.id));
+
+    WebApi developer(WebApiSettings{true}, logic.accounts, logic.control);
+    request.bearer_token = "forged";
+    EXPECT_EQ(Json::parse(developer.handle(request).body)["DeletePlayer"]["retCode"], -401);
+    request.bearer_token = token;
+    EXPECT_EQ(Json::parse(developer.handle(request).body)["DeletePlayer"]["retCode"], 1);
+    EXPECT_FALSE(logic.store->find_account(player.id));
+}
+
+TEST_F(WebApiTest, SheddingAnswersPlainText) {
+    auto shed = WebApi::shed_load();
+    EXPECT_EQ(shed.content_type, "text/plain");
+    EXPECT_EQ(shed.body, "Please try again later.");
+    EXPECT_EQ(web.handle({WebMethod::Post, "Nowhere.php", {}, std::nullopt}).status, 404);
+    EXPECT_EQ(web.handle({WebMethod::Get, "Login/AppLogin.php", {}, std::nullopt}).status, 404);
+}
+
+} // namespace
+} // namespace holdem::server::testing
