@@ -24,9 +24,13 @@ class FakeRealtime final : public core::Realtime {
 public:
     bool is_connected = true;
     int close_count = 0;
+    int connect_count = 0;
     std::vector<Emitted> emitted;
 
-    void connect(std::string) override { is_connected = true; }
+    void connect(std::string) override {
+        ++connect_count;
+        is_connected = true;
+    }
     void close() override {
         ++close_count;
         is_connected = false;

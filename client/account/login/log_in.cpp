@@ -184,9 +184,11 @@ void LogIn::request_server_state() {
 
 core::Sequence LogIn::version_check() {
     auto& data = m_services.data;
-    co_await core::wait_until([this] { return m_services.session.Connection; });
+    auto confirmed = core::wait_until([this] { return m_services.session.Connection; });
+    co_await confirmed;
     m_services.session.SocketEmit("VersionCheck");
-    co_await core::wait_until([&data] { return data.Is_Version_Check == 2; });
+    auto answered = core::wait_until([&data] { return data.Is_Version_Check == 2; });
+    co_await answered;
     if (!data.Version_Check) {
         VersionUpdate();
         co_await core::wait_real_seconds(refused_version_retry_seconds);
@@ -249,9 +251,12 @@ core::Sequence LogIn::sign_in() {
     form.push_back({"email", login_id});
     form.push_back({"password", text_of(InputPassword)});
     const std::string url = data.Sever.value_or("") + "Login/AppLogin.php";
-    co_await m_services.web.ServerCommunication(url, std::move(form), [this, login_id](const Json& answer) {
+    // Named locals, not temporaries of the awaited expression: GCC 12 may destroy those twice.
+    net::WebCallback on_answer = [this, login_id](const Json& answer) {
         handle_login_answer(answer, login_id);
-    });
+    };
+    core::Sequence call = m_services.web.ServerCommunication(url, std::move(form), std::move(on_answer));
+    co_await std::move(call);
 
     if (!AppLoginChecking) {
         hide_busy();
@@ -359,7 +364,9 @@ core::Sequence LogIn::enter_lobby() {
     auto& data = m_services.data;
     auto& time = m_services.loop.time();
     const double deadline = time.real_time() + answer_wait_seconds;
-    co_await core::wait_until([&] { return data.Node_Connection || time.real_time() >= deadline; });
+    auto acknowledged =
+        core::wait_until([&] { return data.Node_Connection || time.real_time() >= deadline; });
+    co_await acknowledged;
     if (!data.Node_Connection) {
         hide_busy();
         co_return;

@@ -1,0 +1,328 @@
+#include "client/account/login/log_in.h"
+#include "client/core/assets.h"
+#include "client/core/http.h"
+#include "client/core/prefs/memory_preference_store.h"
+#include "client/core/scene/components/button.h"
+#include "client/core/scene/components/text_field.h"
+#include "client/core/scene/components/toggle.h"
+#include "client/core/scene/scene_manager.h"
+#include "client/net/web/web_api_client.h"
+#include "common/version.h"
+#include "tests/net_session/session_fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace holdem::account {
+namespace {
+
+using net::testing::FakeRealtime;
+using net::testing::InstantSceneSwitcher;
+
+// Answers web calls by endpoint with canned JSON; a call to an endpoint without an answer stays
+// open (a silent server).
+class ScriptedHttp final : public core::HttpClient {
+public:
+    std::map<std::string, std::string> answers;
+    std::vector<core::HttpRequest> requests;
+
+    void send(core::HttpRequest request, core::HttpCallback on_done) override {
+        requests.push_back(request);
+        for (const auto& [endpoint, body] : answers)
+            if (request.url.ends_with(endpoint)) {
+                on_done(core::HttpResponse{200, body, {}});
+                return;
+            }
+        m_pending.push_back(std::move(on_done));
+    }
+    std::shared_ptr<core::Download> download(core::DownloadRequest, core::DownloadCallback) override {
+        return {};
+    }
+
+    int count(std::string_view endpoint) const {
+        int n = 0;
+        for (const auto& r : requests)
+            n += r.url.ends_with(endpoint);
+        return n;
+    }
+
+private:
+    std::vector<core::HttpCallback> m_pending;
+};
+
+std::vector<std::string> scene_names() {
+    std::vector<std::string> names;
+    for (const auto& [scene, name] : core::enum_entries(core::Scene_Index{}))
+        names.emplace_back(name);
+    return names;
+}
+
+constexpr const char* open_server = R"({"GameState":{"GameServer":1}})";
+
+std::string login_answer(int ret_code, const std::string& nickname = "Kim", int certification = 0) {
+    Json login = {{"retCode", ret_code}, {"Certification", certification},
+                  {"uuID", "u-1"},       {"Holdem_Account_ID", "7"},
+                  {"Name", "Kim Real"},  {"LoginTemp", 3},
+                  {"Char_No", 8},        {"Money", 5000000000LL},
+                  {"PlayerLevel", 4},    {"Token", "tok-abc"}};
+    if (!nickname.empty())
+        login["PlayerName"] = nickname;
+    return Json{{"app_login", login}}.dump();
+}
+
+struct LoginFixture : ::testing::Test {
+    core::FrameLoop loop;
+    core::FileAssetSource assets{HOLDEM_SOURCE_DIR "/assets"};
+    core::SceneManager scenes{loop, assets, scene_names()};
+    FakeRealtime socket;
+    core::GameData& data = core::GameData::instance();
+    core::testing::FakeDevice device;
+    InstantSceneSwitcher switcher;
+    core::MemoryPreferenceStore preferences;
+    ScriptedHttp http;
+    net::WebApiClient web{http, data};
+    net::Radis_Connect session{loop, socket, data, device, switcher};
+    net::NoticeBanner banner{session.process_sequences()};
+    std::vector<std::string> connects;
+    bool busy = false;
+    core::Subscription attached;
+    LogIn* login = nullptr;
+
+    LoginFixture() {
+        socket.is_connected = false;
+        data.attach_settings(preferences, core::language_english);
+        data.Game_Info_Load();
+        data.ClearAll();
+        data.Sever = "http://127.0.0.1:8080/RevevuVav/";
+        data.Server_Sate = true;
+        data.Network_Connection = true;
+        switcher.active = "V_LogIn";
+        register_session_events(session, banner, {});
+        http.answers["Login/GameState.php"] = open_server;
+    }
+    ~LoginFixture() override { data.ClearAll(); }
+
+    void open_screen() {
+        attached = attach_login_screens(LoginServices{
+            .loop = loop,
+            .data = data,
+            .session = session,
+            .web = web,
+            .preferences = preferences,
+            .device = device,
+            .realtime_url = "ws://127.0.0.1:10715/socket.io/?EIO=4&transport=websocket",
+            .identity_page_url = "https://example.invalid/verify",
+            .set_busy = [this](bool shown) { busy = shown; },
+            .play_start_sound = {},
+            .translate = [](std::string_view english) { return std::string(english); },
+        });
+        core::Scene* scene = scenes.load_scene("V_LogIn");
+        ASSERT_NE(scene, nullptr);
+        login = scene->find_component<LogIn>();
+        ASSERT_NE(login, nullptr);
+    }
+    template <class T>
+    T& view(std::string_view name) {
+        return *scenes.active_scene()->find_by_name(name)->get<T>();
+    }
+    void frames(int count, double seconds = 1.0 / 60) {
+        for (int i = 0; i < count; ++i)
+            loop.tick(seconds);
+    }
+    // The server accepts the session and, when asked, the version.
+    void confirm_session() {
+        socket.is_connected = true;
+        socket.deliver("Redis_CONNECT", {{"RetCode", 1}});
+    }
+    void pass_version_check(bool accepted = true) {
+        frames(3);
+        confirm_session();
+        frames(3);
+        socket.deliver("VersionCheck", {{"Version", accepted}, {"UpdateVersion", ""}});
+        frames(2);
+    }
+    void sign_in(std::string id, std::string password) {
+        view<core::TextField>("InputID").set_text(std::move(id));
+        view<core::TextField>("InputPassword").set_text(std::move(password));
+        view<core::Button>("LoginButton").click();
+    }
+};
+
+TEST_F(LoginFixture, SignsInAnnouncesAndEntersTheLobby) {
+    open_screen();
+    view<core::Toggle>("SaveID").set_is_on(true);
+    pass_version_check();
+    EXPECT_TRUE(data.Version_Check);
+    EXPECT_TRUE(view<core::Button>("LoginButton").interactable());
+    EXPECT_EQ(socket.close_count, 2) << "closed on opening and after the version answer";
+
+    http.answers["Login/AppLogin.php"] = login_answer(1);
+    sign_in("kim@example.com", "pw");
+    ASSERT_EQ(http.count("Login/AppLogin.php"), 1);
+    const auto& form = *http.requests.back().form;
+    ASSERT_EQ(form.size(), 2u);
+    EXPECT_EQ(form[0].name, "email");
+    EXPECT_EQ(form[1].name, "password");
+
+    EXPECT_EQ(data.User_Account_ID, std::optional<std::string>("7"));
+    EXPECT_EQ(data.User_Total_Money, 5000000000LL);
+    EXPECT_EQ(data.User_Gender, 1);
+    EXPECT_EQ(data.Token, std::optional<std::string>("tok-abc"));
+    EXPECT_EQ(preferences.get("ID"), std::optional<std::string>("kim@example.com"));
+
+    confirm_session();
+    frames(2);
+    ASSERT_FALSE(socket.emitted.empty());
+    EXPECT_EQ(socket.emitted.back().event, "USER_CONNECT");
+    EXPECT_EQ(socket.emitted.back().payload["Token"], "tok-abc");
+    socket.deliver("USER_CONNECT", {{"RetCode", 1}});
+    frames(2);
+    EXPECT_EQ(switcher.loads, (std::vector<core::Scene_Index>{core::Scene_Index::V_Lobby}));
+}
+
+struct RefusalCase {
+    int ret_code;
+    const char* notice;
+    const char* panel;
+};
+
+class LoginRefusals : public LoginFixture, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(LoginRefusals, ExplainsANegativeAnswer) {
+    open_screen();
+    pass_version_check();
+    http.answers["Login/AppLogin.php"] = login_answer(GetParam().ret_code);
+    sign_in("kim@example.com", "wrong");
+    EXPECT_EQ(login->notice_text(), GetParam().notice);
+    EXPECT_EQ(login->panel_text(), GetParam().panel);
+    EXPECT_FALSE(login->AppLoginChecking);
+    EXPECT_FALSE(busy) << "the busy indicator is off again";
+    EXPECT_EQ(view<core::TextField>("InputID").text(), "kim@example.com");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, LoginRefusals,
+    ::testing::Values(RefusalCase{-5, "Your ID and password are not recognized. Please try again.", ""},
+                      RefusalCase{-6, "Your ID and password are not recognized. Please try again.", ""},
+                      RefusalCase{
+                          -10, "Please wait...",
+                          "The account was locked because \nthe password was incorrectly entered more "
+                          "than 5 times."},
+                      RefusalCase{-3, "Please wait...", ""}));
+
+TEST_F(LoginFixture, EmptyIdSendsNothing) {
+    open_screen();
+    pass_version_check();
+    sign_in("", "pw");
+    EXPECT_EQ(http.count("Login/AppLogin.php"), 0);
+    EXPECT_EQ(login->notice_text(), login_text::not_recognized);
+    sign_in("kim@example.com", "");
+    EXPECT_EQ(http.count("Login/AppLogin.php"), 0);
+}
+
+TEST_F(LoginFixture, ASecondClickWhileSigningInSendsNothingMore) {
+    open_screen();
+    pass_version_check();
+    sign_in("kim@example.com", "pw"); // no answer: the call stays open
+    sign_in("kim@example.com", "pw");
+    EXPECT_EQ(http.count("Login/AppLogin.php"), 1);
+}
+
+TEST_F(LoginFixture, ExpiredIdentityVerificationOpensThePageAndQuitsOnOk) {
+    open_screen();
+    pass_version_check();
+    http.answers["Login/AppLogin.php"] = login_answer(1, "Kim", 1);
+    sign_in("kim@example.com", "pw");
+    EXPECT_EQ(login->panel_text(), login_text::identity_expired);
+    view<core::Button>("DualLoginOK").click();
+    EXPECT_EQ(device.opened_urls, (std::vector<std::string>{"https://example.invalid/verify"}));
+    EXPECT_EQ(device.quits, 1);
+}
+
+struct NicknameCase {
+    const char* nickname;
+    bool announced;
+};
+
+class GeneratedNicknames : public LoginFixture, public ::testing::WithParamInterface<NicknameCase> {};
+
+TEST_P(GeneratedNicknames, KeepANewPlayerOnTheLoginScreen) {
+    open_screen();
+    pass_version_check();
+    http.answers["Login/AppLogin.php"] = login_answer(1, GetParam().nickname);
+    const int connects_before = socket.connect_count;
+    sign_in("kim@example.com", "pw");
+    // The version check closed the connection; announcing opens it again.
+    EXPECT_EQ(socket.connect_count > connects_before, GetParam().announced) << GetParam().nickname;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, GeneratedNicknames,
+                         ::testing::Values(NicknameCase{"UserName_12", false},
+                                           NicknameCase{"UserName_1", true},
+                                           // Counted in characters, not bytes.
+                                           NicknameCase{"UserName_김", true},
+                                           NicknameCase{"UserName_김철", false}));
+
+TEST_F(LoginFixture, AMissingAnnouncementAnswerEndsInTryAgain) {
+    open_screen();
+    pass_version_check();
+    http.answers["Login/AppLogin.php"] = login_answer(1);
+    sign_in("kim@example.com", "pw");
+    confirm_session();
+    frames(2);
+    frames(9 * 10, 0.1);
+    EXPECT_EQ(login->notice_text(), login_text::please_wait);
+    frames(15, 0.1);
+    EXPECT_EQ(login->notice_text(), login_text::try_again);
+    EXPECT_TRUE(switcher.loads.empty());
+}
+
+TEST_F(LoginFixture, WithoutSaveIdNoIdIsKept) {
+    preferences.set("ID", "old@example.com");
+    open_screen();
+    EXPECT_TRUE(view<core::Toggle>("SaveID").is_on());
+    EXPECT_EQ(view<core::TextField>("InputID").text(), "old@example.com");
+    view<core::Toggle>("SaveID").set_is_on(false);
+    pass_version_check();
+    http.answers["Login/AppLogin.php"] = login_answer(1);
+    sign_in("kim@example.com", "pw");
+    EXPECT_FALSE(preferences.get("ID").has_value());
+}
+
+TEST_F(LoginFixture, AClosedServerIsAskedAgainAtAnIntervalAndShowsMaintenance) {
+    http.answers["Login/GameState.php"] = R"({"GameState":{"GameServer":0}})";
+    open_screen();
+    frames(60 * 5); // five seconds
+    const int asked = http.count("Login/GameState.php");
+    EXPECT_GE(asked, 2);
+    EXPECT_LE(asked, 4);
+    EXPECT_EQ(login->panel_text(), login_text::maintenance);
+
+    http.answers["Login/GameState.php"] = open_server;
+    frames(60 * 3);
+    EXPECT_TRUE(data.Server_Sate);
+    EXPECT_TRUE(view<core::Button>("LoginButton").interactable());
+}
+
+TEST_F(LoginFixture, ARefusedVersionTellsThePlayerAndQuitsOnOk) {
+    open_screen();
+    pass_version_check(false);
+    EXPECT_EQ(login->panel_text(), login_text::version_mismatch);
+    EXPECT_FALSE(view<core::Button>("LoginButton").click() && http.count("Login/AppLogin.php") > 0);
+    view<core::Button>("DualLoginOK").click();
+    EXPECT_EQ(device.quits, 1);
+}
+
+TEST_F(LoginFixture, ArrivingAfterADuplicateLoginSaysSo) {
+    data.DualLogin_Check = true;
+    open_screen();
+    EXPECT_EQ(login->panel_text(), login_text::duplicate_login);
+    EXPECT_FALSE(data.DualLogin_Check);
+}
+
+TEST_F(LoginFixture, ShowsTheClientVersion) {
+    open_screen();
+    EXPECT_EQ(view<core::Label>("Version").text(), "v" + std::string(client_version()));
+}
+
+} // namespace
+} // namespace holdem::account
