@@ -113,8 +113,17 @@ std::int64_t TablePlay::unseat_player(int seat) {
         } else {
             Json event{{"Index", seat}};
             m_host.send_to_table("DisConnect", event);
-            if (was_live && m_stage == Stage::Betting && m_hand->to_act() != was_to_act)
-                after_change(seat, "FOLD");
+            if (was_live && m_stage == Stage::Betting && m_hand->to_act() != was_to_act) {
+                if (m_hand->phase() != Phase::Betting) {
+                    after_change(seat, "FOLD");
+                } else {
+                    // The leaver's view is gone: announce the next turn as a street's opening does.
+                    Json turn = betting_event(-99, "", *m_hand->to_act());
+                    turn["user_betchip"] = m_hand->top();
+                    m_host.send_to_table("Betting", turn);
+                    start_turn();
+                }
+            }
         }
     } else {
         m_seats.erase(it);
@@ -645,7 +654,7 @@ void TablePlay::finish_hand(int actor, std::string_view word, std::optional<int>
         s.ready = s.bot;
     }
     if (m_services.hand_finished)
-        m_services.hand_finished(*m_hand, names());
+        m_services.hand_finished(*m_hand, players());
     m_last_hand = std::move(m_hand);
     m_hand.reset();
     m_stage = Stage::Waiting;
@@ -859,11 +868,11 @@ Json TablePlay::room_setting(int receiver) const {
     return snapshot;
 }
 
-std::map<int, std::string> TablePlay::names() const {
-    std::map<int, std::string> names;
+std::map<int, SeatedPlayer> TablePlay::players() const {
+    std::map<int, SeatedPlayer> players;
     for (const auto& [seat, s] : m_seats)
-        names[seat] = s.player.name;
-    return names;
+        players[seat] = s.player;
+    return players;
 }
 
 } // namespace holdem::server::engine

@@ -18,8 +18,8 @@ namespace holdem::server::engine {
 struct TableServices {
     // The money in an account (for "RebuyCheck"); nullopt when unknown.
     std::function<std::optional<Chips>(const std::string& account_id)> account_money;
-    // Every finished hand, for the hand log (the hand and the seated players' names by seat).
-    std::function<void(const Hand& hand, const std::map<int, std::string>& names)> hand_finished;
+    // Every finished hand, for the hand log and the playing limits (the seated players by seat).
+    std::function<void(const Hand& hand, const std::map<int, SeatedPlayer>& players)> hand_finished;
 };
 
 enum class Participation { Participation, SitOut, Booking };
@@ -106,7 +106,7 @@ private:
     static Json rank_view_of(const Hand& hand, int seat, std::size_t board_cards);
     std::set<int> waiting_clients(bool live_only) const;
     bool dealt_in(int seat) const;
-    std::map<int, std::string> names() const;
+    std::map<int, SeatedPlayer> players() const;
 
     RoomHost& m_host;
     TableSettings m_settings;

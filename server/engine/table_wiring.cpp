@@ -3,6 +3,7 @@
 #include "server/engine/random_source.h"
 #include "server/engine/table_play.h"
 #include "server/store/store.h"
+#include "server/util/clock.h"
 
 #include <charconv>
 
@@ -64,8 +65,9 @@ std::vector<TableEventRule> table_event_rules() {
     };
 }
 
-RoomPlayFactory table_play_factory(TableSettings settings, Store& store) {
-    return [settings, &store](RoomHost& host) -> std::unique_ptr<RoomPlay> {
+RoomPlayFactory table_play_factory(TableSettings settings, Store& store, TableRecords& records,
+                                   const Clock& clock) {
+    return [settings, &store, &records, &clock](RoomHost& host) -> std::unique_ptr<RoomPlay> {
         TableServices services;
         services.account_money = [&store](const std::string& account_id) -> std::optional<Chips> {
             AccountId id = 0;
@@ -77,6 +79,16 @@ RoomPlayFactory table_play_factory(TableSettings settings, Store& store) {
             if (!account)
                 return std::nullopt;
             return account->money;
+        };
+        services.hand_finished = [&records, &clock](const Hand& hand,
+                                                    const std::map<int, SeatedPlayer>& players) {
+            const std::int64_t now = clock.unix_seconds();
+            HandLogEntry entry =
+                make_log_entry(hand, players, records.hand_log.next_key(), utc_time_text(now));
+            for (const auto& player : entry.players)
+                if (!player.account.starts_with("bot:"))
+                    records.limits.record_result(player.account, player.result, now);
+            records.hand_log.record(std::move(entry));
         };
         return std::make_unique<OwnedTablePlay>(host, settings, std::move(services));
     };

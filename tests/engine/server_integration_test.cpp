@@ -46,7 +46,7 @@ class Server {
 public:
     explicit Server(const std::string& db)
         : store(open_sqlite_store(db)), accounts(*store, AccountsSettings{5, HashCost::Minimal}),
-          rooms(*store, outbox, clock, table_play_factory(instant(), *store), 30s),
+          rooms(*store, outbox, clock, table_play_factory(instant(), *store, records, clock), 30s),
           dispatcher(session(), accounts, rooms, outbox, clock, control) {
         for (TableEventRule& rule : table_event_rules())
             dispatcher.register_table_event(std::move(rule));
@@ -117,6 +117,7 @@ public:
     ManualClock clock;
     RecordingOutbox outbox;
     GameControl control;
+    TableRecords records{LimitRule{}};
     std::unique_ptr<Store> store;
     Accounts accounts;
     RoomRegistry rooms;
@@ -221,6 +222,12 @@ TEST_F(ServerIntegration, ThreeClientsPlayHandsToTheShowdownAndChipsAddUp) {
                 total += entry.stack;
     }
     EXPECT_EQ(total, 3'000'000);
+
+    // Every hand is in each player's history, with the player's own cards.
+    const auto log = server.records.hand_log.load_holdem_log(std::to_string(a.id));
+    const auto& hands = log["LoadHoldemLog"]["GameData"];
+    ASSERT_GE(hands.size(), 5u);
+    EXPECT_EQ(hands[0]["GameLog"]["UserHandCard"][std::to_string(a.id)].size(), 2u);
 }
 
 TEST_F(ServerIntegration, AHandCutShortByACrashReturnsEveryCommittedChip) {
