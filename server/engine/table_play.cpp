@@ -720,7 +720,9 @@ void TablePlay::fill_bots() {
     }
     int bots = static_cast<int>(
         std::count_if(m_seats.begin(), m_seats.end(), [](const auto& e) { return e.second.bot; }));
-    for (int seat = room.max_member - 1; seat >= 0 && bots < m_settings.bots; --seat) {
+    const auto by_rank = m_settings.bots_by_rank.find(room.rank);
+    const int wanted = by_rank != m_settings.bots_by_rank.end() ? by_rank->second : m_settings.bots;
+    for (int seat = room.max_member - 1; seat >= 0 && bots < wanted; --seat) {
         if (m_seats.contains(seat))
             continue;
         SeatedPlayer bot;

@@ -3,6 +3,8 @@
 #include "server/engine/types.h"
 
 #include <chrono>
+#include <map>
+#include <string>
 
 namespace holdem::server::engine {
 
@@ -30,8 +32,10 @@ struct TableTiming {
 struct TableSettings {
     TableRules rules;
     TableTiming timing;
-    // Bots kept at the table while at least one person sits (never more than the free seats).
+    // Bots kept at the table while at least one person sits (never more than the free seats);
+    // `bots_by_rank`, when it names the room's rank, overrides the count for that rank.
     int bots = 0;
+    std::map<std::string, int, std::less<>> bots_by_rank;
 };
 
 } // namespace holdem::server::engine

@@ -136,6 +136,21 @@ TEST(TableBots, BotsFillTheTableAndPlayWholeHands) {
             EXPECT_EQ(e.seat, 0) << e.name;
         }
 
+    // Per-rank counts override the default.
+    {
+        FakeRoomHost other(testing::cash_room(6));
+        TableSettings per_rank = testing::instant_table();
+        per_rank.bots = 5;
+        per_rank.bots_by_rank["Free"] = 2;
+        TablePlay free_table(other, per_rank, shuffle, bots);
+        other.play = &free_table;
+        free_table.seat_player(SeatedPlayer{0, "me", "Me", 0, 100000});
+        int count = 0;
+        for (int seat = 1; seat < 6; ++seat)
+            count += free_table.is_bot(seat);
+        EXPECT_EQ(count, 2);
+    }
+
     // A person taking a bot's seat sends the bot away.
     host.accounts[3] = 100000;
     table.seat_player(SeatedPlayer{3, "you", "You", 0, 100000});
