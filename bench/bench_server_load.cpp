@@ -1,0 +1,427 @@
+// Socket.IO echo load: a C++ generator on our codec opens N connections on loopback and keeps one
+// "message" in flight on each, against holdem-sio-echo and the official Node.js socket.io 4.8
+// server with the same handlers. Each server is pinned to core 0, the generator's threads to
+// other cores. Reports events per second, p50/p99 round trip, the server's resident memory and
+// the CPU both sides used (a generator well below its cores' capacity is not the bottleneck).
+//
+// The Node server needs `node` and tests/conformance/node_modules (npm ci there); without them
+// its runs are skipped.
+
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include "common/sio/engine_packet.h"
+#include "common/sio/socket_packet.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = net::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+enum class Target { Ours = 0, Node = 1 };
+
+// A server process on core 0; standard input closing stops it.
+class ServerProcess {
+public:
+    explicit ServerProcess(Target target) {
+        std::vector<std::string> args;
+        if (target == Target::Ours)
+            args = {std::string(HOLDEM_BINARY_DIR) + "/bin/holdem-sio-echo",
+                    "--port",
+                    "0",
+                    "--ping-interval",
+                    "25000",
+                    "--ping-timeout",
+                    "20000",
+                    "--connect-timeout",
+                    "45000",
+                    "--max-payload",
+                    "1000000",
+                    "--exit-on-stdin-close"};
+        else
+            args = {"/usr/bin/env", "node",
+                    std::string(HOLDEM_SOURCE_DIR) + "/tests/conformance/echo_node_server.js", "25000",
+                    "20000"};
+        int to_child[2];
+        int from_child[2];
+        if (pipe(to_child) != 0 || pipe(from_child) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            cpu_set_t cores;
+            CPU_ZERO(&cores);
+            CPU_SET(0, &cores);
+            sched_setaffinity(0, sizeof cores, &cores);
+            dup2(to_child[0], STDIN_FILENO);
+            dup2(from_child[1], STDOUT_FILENO);
+            close(to_child[1]);
+            close(from_child[0]);
+            std::vector<char*> argv;
+            for (auto& arg : args)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(to_child[0]);
+        close(from_child[1]);
+        m_input = to_child[1];
+        FILE* output = fdopen(from_child[0], "r");
+        char line[256];
+        if (output && std::fgets(line, sizeof line, output))
+            std::sscanf(line, "listening on %hu", &port);
+        if (output)
+            fclose(output);
+    }
+
+    ~ServerProcess() {
+        if (m_input >= 0)
+            close(m_input);
+        if (m_pid > 0)
+            waitpid(m_pid, nullptr, 0);
+    }
+
+    // Resident set in megabytes.
+    double resident_mb() const {
+        std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+        std::string key;
+        while (status >> key) {
+            if (key == "VmRSS:") {
+                double kb = 0;
+                status >> kb;
+                return kb / 1024.0;
+            }
+        }
+        return 0;
+    }
+
+    // User plus system CPU seconds so far.
+    double cpu_seconds() const {
+        std::ifstream stat("/proc/" + std::to_string(m_pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        auto close_paren = text.rfind(')');
+        if (close_paren == std::string::npos)
+            return 0;
+        std::istringstream fields(text.substr(close_paren + 2));
+        std::string field;
+        double utime = 0;
+        double stime = 0;
+        for (int i = 3; fields >> field; ++i) {
+            if (i == 14)
+                utime = std::stod(field);
+            if (i == 15) {
+                stime = std::stod(field);
+                break;
+            }
+        }
+        return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+
+    std::uint16_t port = 0;
+
+private:
+    pid_t m_pid = -1;
+    int m_input = -1;
+};
+
+struct Shared {
+    std::atomic<int> ready{0};
+    std::atomic<int> failed{0};
+    std::atomic<std::int64_t> done{0};
+    std::atomic<bool> go{false};
+    int rounds = 0;
+};
+
+// One connection: joins "/", then sends "message" and waits for "message-back", `rounds` times.
+class LoadClient : public std::enable_shared_from_this<LoadClient> {
+public:
+    LoadClient(net::io_context& io, Shared& shared) : m_ws(net::make_strand(io)), m_shared(shared) {}
+
+    void start(std::uint16_t port) {
+        m_payload =
+            "4" + holdem::sio::encode_socket_packet(
+                      holdem::sio::socket_event("/", "message",
+                                                nlohmann::ordered_json::array(
+                                                    {{{"seat", 3}, {"action", "call"}, {"amount", 1500}}})))
+                      .text;
+        beast::get_lowest_layer(m_ws).async_connect(
+            tcp::endpoint(net::ip::make_address("127.0.0.1"), port),
+            [self = shared_from_this()](beast::error_code ec) {
+                if (ec)
+                    return self->fail();
+                beast::error_code ignored;
+                beast::get_lowest_layer(self->m_ws).socket().set_option(tcp::no_delay(true), ignored);
+                self->m_ws.async_handshake("127.0.0.1", "/socket.io/?EIO=4&transport=websocket",
+                                           [self](beast::error_code handshake_ec) {
+                                               if (handshake_ec)
+                                                   return self->fail();
+                                               self->write("40");
+                                               self->read();
+                                           });
+            });
+    }
+
+    void begin() { send_message(); }
+    std::vector<double>& round_trips() { return m_round_trips; }
+    void close() {
+        beast::error_code ignored;
+        beast::get_lowest_layer(m_ws).socket().close(ignored);
+    }
+
+private:
+    void fail() { m_shared.failed++; }
+
+    void write(std::string text) {
+        m_out.push_back(std::move(text));
+        if (m_out.size() == 1)
+            write_next();
+    }
+
+    void write_next() {
+        m_ws.text(true);
+        m_ws.async_write(net::buffer(m_out.front()),
+                         [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                             if (ec)
+                                 return;
+                             self->m_out.erase(self->m_out.begin());
+                             if (!self->m_out.empty())
+                                 self->write_next();
+                         });
+    }
+
+    void send_message() {
+        m_sent_at = Clock::now();
+        write(m_payload);
+    }
+
+    void read() {
+        m_ws.async_read(m_buffer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec)
+                return;
+            auto text = beast::buffers_to_string(self->m_buffer.data());
+            self->m_buffer.consume(self->m_buffer.size());
+            self->on_frame(text);
+            self->read();
+        });
+    }
+
+    void on_frame(const std::string& text) {
+        if (text == "2") {
+            write("3");
+            return;
+        }
+        if (text.starts_with("40")) {
+            m_shared.ready++;
+            return;
+        }
+        if (!text.starts_with("42[\"message-back\""))
+            return;
+        m_round_trips.push_back(std::chrono::duration<double, std::milli>(Clock::now() - m_sent_at).count());
+        m_shared.done++;
+        if (static_cast<int>(m_round_trips.size()) < m_shared.rounds)
+            send_message();
+    }
+
+    websocket::stream<beast::tcp_stream> m_ws;
+    Shared& m_shared;
+    beast::flat_buffer m_buffer;
+    std::vector<std::string> m_out;
+    std::string m_payload;
+    Clock::time_point m_sent_at;
+    std::vector<double> m_round_trips;
+};
+
+bool node_available() {
+    return std::system("node --version > /dev/null 2>&1") == 0 &&
+           access((std::string(HOLDEM_SOURCE_DIR) + "/tests/conformance/node_modules/socket.io").c_str(),
+                  F_OK) == 0;
+}
+
+void raise_file_limit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+double cpu_of_this_process() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+constexpr int generator_threads = 4;
+
+// Runs the generator threads pinned to cores 1..4 until `until` holds.
+template <class Until>
+void drive(net::io_context& io, Until until) {
+    std::vector<std::thread> threads;
+    for (int i = 0; i < generator_threads; ++i)
+        threads.emplace_back([&io, i] {
+            cpu_set_t cores;
+            CPU_ZERO(&cores);
+            CPU_SET(1 + i, &cores);
+            sched_setaffinity(0, sizeof cores, &cores);
+            io.run();
+        });
+    // The waiting thread stays off the server's core and the generator's.
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    CPU_SET(1 + generator_threads, &cores);
+    sched_setaffinity(0, sizeof cores, &cores);
+    while (!until())
+        std::this_thread::yield();
+    io.stop();
+    for (auto& thread : threads)
+        thread.join();
+    io.restart();
+}
+
+void echo_load(benchmark::State& state) {
+    auto target = static_cast<Target>(state.range(0));
+    auto connections = static_cast<int>(state.range(1));
+    if (target == Target::Node && !node_available()) {
+        state.SkipWithError("node or tests/conformance/node_modules missing");
+        return;
+    }
+    raise_file_limit();
+    ServerProcess server(target);
+    if (server.port == 0) {
+        state.SkipWithError("the server did not start");
+        return;
+    }
+
+    net::io_context io;
+    auto work = net::make_work_guard(io);
+    Shared shared;
+    shared.rounds = 50;
+    std::vector<std::shared_ptr<LoadClient>> clients;
+    for (int i = 0; i < connections; ++i) {
+        clients.push_back(std::make_shared<LoadClient>(io, shared));
+        clients.back()->start(server.port);
+    }
+    drive(io, [&] { return shared.ready + shared.failed >= connections; });
+    if (shared.failed > 0) {
+        state.SkipWithError("connections failed");
+        return;
+    }
+    auto idle_rss = server.resident_mb();
+
+    std::vector<double> all;
+    double events = 0;
+    double seconds = 0;
+    double server_cpu = 0;
+    double generator_cpu = 0;
+    for (auto _ : state) {
+        shared.done = 0;
+        for (auto& client : clients)
+            client->round_trips().clear();
+        auto server_cpu_before = server.cpu_seconds();
+        auto generator_cpu_before = cpu_of_this_process();
+        auto start = Clock::now();
+        for (auto& client : clients)
+            net::post(io, [client] { client->begin(); });
+        std::int64_t target_events = static_cast<std::int64_t>(connections) * shared.rounds;
+        drive(io, [&] { return shared.done >= target_events; });
+        auto elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
+        events += static_cast<double>(target_events);
+        server_cpu += server.cpu_seconds() - server_cpu_before;
+        generator_cpu += cpu_of_this_process() - generator_cpu_before;
+        for (auto& client : clients)
+            all.insert(all.end(), client->round_trips().begin(), client->round_trips().end());
+    }
+    std::sort(all.begin(), all.end());
+    auto percentile = [&](double p) {
+        return all.empty() ? 0.0 : all[static_cast<std::size_t>(p * (all.size() - 1))];
+    };
+    state.counters["events_per_s"] = events / seconds;
+    state.counters["p50_ms"] = percentile(0.50);
+    state.counters["p99_ms"] = percentile(0.99);
+    state.counters["server_rss_mb"] = server.resident_mb();
+    state.counters["idle_rss_mb"] = idle_rss;
+    // Share of one core the server used, and of the generator's cores the generator used.
+    state.counters["server_core_use"] = server_cpu / seconds;
+    state.counters["generator_cores_use"] = generator_cpu / seconds / generator_threads;
+    for (auto& client : clients)
+        client->close();
+}
+
+// Idle connections only: the server's resident memory holding them.
+void idle_connections(benchmark::State& state) {
+    auto target = static_cast<Target>(state.range(0));
+    auto connections = static_cast<int>(state.range(1));
+    if (target == Target::Node && !node_available()) {
+        state.SkipWithError("node or tests/conformance/node_modules missing");
+        return;
+    }
+    raise_file_limit();
+    for (auto _ : state) {
+        ServerProcess server(target);
+        auto empty_rss = server.resident_mb();
+        net::io_context io;
+        auto work = net::make_work_guard(io);
+        Shared shared;
+        std::vector<std::shared_ptr<LoadClient>> clients;
+        auto start = Clock::now();
+        for (int i = 0; i < connections; ++i) {
+            clients.push_back(std::make_shared<LoadClient>(io, shared));
+            clients.back()->start(server.port);
+        }
+        drive(io, [&] { return shared.ready + shared.failed >= connections; });
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.counters["connected"] = shared.ready.load();
+        state.counters["server_rss_mb"] = server.resident_mb();
+        state.counters["empty_rss_mb"] = empty_rss;
+        for (auto& client : clients)
+            client->close();
+    }
+}
+
+} // namespace
+
+BENCHMARK(echo_load)
+    ->ArgNames({"node", "connections"})
+    ->Args({0, 100})
+    ->Args({1, 100})
+    ->Args({0, 1000})
+    ->Args({1, 1000})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(idle_connections)
+    ->ArgNames({"node", "connections"})
+    ->Args({0, 10000})
+    ->Args({1, 10000})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
