@@ -1,4 +1,6 @@
 target_link_libraries(holdem-fuzz-odds-text PRIVATE holdem_eval)
-target_link_libraries(holdem-fuzz-multipart PRIVATE holdem_server)
 target_link_libraries(holdem-fuzz-web-answer PRIVATE holdem_net)
 target_link_libraries(holdem-fuzz-sio-codec PRIVATE holdem_common)
+target_link_libraries(holdem-fuzz-json-text PRIVATE holdem_core)
+target_link_libraries(holdem-fuzz-multipart PRIVATE holdem_server)
+target_link_libraries(holdem-fuzz-table-events PRIVATE holdem_server)

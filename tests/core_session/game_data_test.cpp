@@ -159,6 +159,16 @@ TEST(ClientSaveData, StoredTextHasEveryKeyInOrder) {
               R"("Card_UI_Type":0,"Table_UI_Type":0,"isHorizontalMode":false,"isMute":false})");
 }
 
+TEST(ClientSaveData, VolumesAreStoredAsTheirShortText) {
+    ClientSaveData settings = ClientSaveData::first_run(language_english);
+    settings.BGM_Volume = 0.3f;
+    settings.SFX_Volume = 0.1f;
+    Json stored = Json::parse(settings.to_text());
+    EXPECT_EQ(stored["BGM_Volume"].dump(), "0.3");
+    EXPECT_EQ(stored["SFX_Volume"].dump(), "0.1");
+    EXPECT_EQ(ClientSaveData::from_json(stored), settings);
+}
+
 TEST(ClientSaveData, SaveThenLoadRoundTrips) {
     MemoryPreferenceStore store;
     GameData data;

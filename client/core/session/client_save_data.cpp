@@ -1,7 +1,7 @@
 #include "client/core/session/client_save_data.h"
 
-#include <algorithm>
 #include <cctype>
+#include <charconv>
 
 namespace holdem::core {
 
@@ -18,6 +18,21 @@ std::int32_t system_language_from_locale(std::string_view locale) {
         return language_chinese;
     return language_english;
 }
+
+namespace {
+
+// The double whose shortest text is the float's shortest text, so 0.3f is stored as 0.3 rather
+// than 0.30000001192092896; reading it back as a float gives the same float.
+double stored_number(float value) {
+    char text[32];
+    auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    double stored = value;
+    if (error == std::errc{})
+        std::from_chars(text, end, stored);
+    return stored;
+}
+
+} // namespace
 
 ClientSaveData ClientSaveData::first_run(std::int32_t system_language) {
     ClientSaveData data;
@@ -36,9 +51,9 @@ Json ClientSaveData::to_json() const {
     object["horizontalModeValue"] = horizontalModeValue;
     object["verticalModeValue"] = verticalModeValue;
     object["isVibration"] = isVibration;
-    object["BGM_Volume"] = BGM_Volume;
-    object["SFX_Volume"] = SFX_Volume;
-    object["masterVolume"] = masterVolume;
+    object["BGM_Volume"] = stored_number(BGM_Volume);
+    object["SFX_Volume"] = stored_number(SFX_Volume);
+    object["masterVolume"] = stored_number(masterVolume);
     object["usingCardFanning"] = usingCardFanning;
     object["Card_UI_Type"] = Card_UI_Type;
     object["Table_UI_Type"] = Table_UI_Type;
