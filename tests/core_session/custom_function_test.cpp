@@ -52,7 +52,8 @@ TEST(ClientIndex, TextForm) {
     CustomFunction custom(data);
     EXPECT_EQ(custom.Client_Index("0"), 3);
     EXPECT_EQ(custom.Client_Index("2"), -1);
-    for (const char* text : {"", "x", "3a", " 3", "3.0", "99999999999"})
+    EXPECT_EQ(custom.Client_Index(" 3 "), 0) << "surrounding blanks are allowed";
+    for (const char* text : {"", " ", "x", "3a", "3.0", "+-3", "99999999999"})
         EXPECT_EQ(custom.Client_Index(text), std::nullopt) << '"' << text << '"';
 }
 

@@ -80,9 +80,14 @@ std::int32_t CustomFunction::Client_Index(std::int32_t server_seat) const {
 }
 
 std::optional<std::int32_t> CustomFunction::Client_Index(std::string_view server_seat) const {
+    std::string_view digits = server_seat;
+    while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t'))
+        digits.remove_prefix(1);
+    while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t'))
+        digits.remove_suffix(1);
     std::int32_t seat = 0;
-    auto [end, error] = std::from_chars(server_seat.data(), server_seat.data() + server_seat.size(), seat);
-    if (server_seat.empty() || error != std::errc{} || end != server_seat.data() + server_seat.size()) {
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seat);
+    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) {
         log_warning("Client_Index: seat \"" + std::string(server_seat) + "\" is not a number");
         return std::nullopt;
     }
