@@ -1,0 +1,130 @@
+// Arbitrary table packets, clock steps, drops and leaves against one table: nothing crashes,
+// every chip stays accounted for, and each hand still ends by the clock alone.
+
+#include "server/engine/random_source.h"
+#include "server/engine/table_play.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace holdem::server;
+using namespace holdem::server::engine;
+
+class QuietHost final : public RoomHost {
+public:
+    void send_to_seat(int, std::string_view, const Json&) override {}
+    void send_to_table(std::string_view, const Json&) override {}
+    void send_to_table_except(int, std::string_view, const Json&) override {}
+    void journal_stack(int, std::int64_t) override {}
+    std::int64_t take_from_account(int seat, std::int64_t requested) override {
+        const std::int64_t moved = std::min(requested, accounts[seat]);
+        accounts[seat] -= moved;
+        return moved;
+    }
+    void leave_seat(int seat) override {
+        accounts[seat] += play->unseat_player(seat);
+        seated.erase(seat);
+    }
+    void move_to_another_room(int, std::int64_t) override {}
+    void record_result(int, bool) override {}
+    SteadyTime now() const override { return clock; }
+    const RoomSettings& settings() const override { return room; }
+
+    RoomSettings room;
+    std::map<int, std::int64_t> accounts;
+    std::map<int, bool> seated;
+    SteadyTime clock{};
+    RoomPlay* play = nullptr;
+};
+
+constexpr const char* events[] = {"Ready",           "Set Blind",
+                                  "CardSetting",     "GameStart",
+                                  "RoundStart",      "RankView",
+                                  "Betting",         "PlayerList",
+                                  "ACTION",          "EMOTICON",
+                                  "SPEECH",          "RebuyCheck",
+                                  "RebuyComplete",   "Change_ParticipationType",
+                                  "BigBlindRequest", "RoomTableClear"};
+constexpr const char* words[] = {"FOLD", "CHECK", "CALL", "BET", "RAISE", "ALLIN", "", "Thinking"};
+
+std::int64_t total(const QuietHost& host, const TablePlay& table) {
+    std::int64_t sum = 0;
+    for (const auto& [seat, money] : host.accounts)
+        sum += money;
+    for (const auto& [seat, present] : host.seated)
+        sum += table.stack_of(seat).value_or(0);
+    if (table.hand() && table.hand()->phase() != Phase::Complete)
+        sum += table.hand()->pot_total();
+    return sum;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    QuietHost host;
+    host.room.max_member = 6;
+    host.room.big_blind = 2000;
+    host.room.buy_in = 100000;
+    host.room.ante = size > 0 && (data[0] & 1);
+    SeededRandom shuffle(size), bots(size + 1);
+    TableSettings settings;
+    settings.bots = size > 1 ? data[1] % 3 : 0;
+    TablePlay table(host, settings, shuffle, bots);
+    host.play = &table;
+    for (int seat = 0; seat < 6; ++seat)
+        host.accounts[seat] = 1'000'000;
+    auto sit = [&](int seat) {
+        table.seat_player(SeatedPlayer{seat, std::to_string(seat), "P" + std::to_string(seat), 0,
+                                       host.take_from_account(seat, 100000)});
+        host.seated[seat] = true;
+    };
+    sit(0);
+    sit(1);
+    const std::int64_t start = total(host, table);
+
+    for (std::size_t i = 2; i + 2 < size; i += 3) {
+        const int seat = data[i] % 6;
+        const std::uint8_t op = data[i + 1];
+        const std::uint8_t arg = data[i + 2];
+        if (!host.seated.contains(seat) && !table.is_bot(seat)) {
+            if (op < 16)
+                sit(seat);
+            continue;
+        }
+        if (table.is_bot(seat))
+            continue;
+        if (op < 200) {
+            Json payload{{"BettingType", words[arg % 8]},
+                         {"BettingMoney", std::to_string(static_cast<std::int64_t>(arg) * 1000)},
+                         {"ActionName", words[arg % 8]},
+                         {"EmoticonName", "Smile"},
+                         {"Speeching", std::string(reinterpret_cast<const char*>(data + i), 3)},
+                         {"Money", std::to_string(static_cast<std::int64_t>(arg) * 5000)},
+                         {"Participation", arg & 1 ? "SitOut" : "Participation"},
+                         {"Request", arg & 2 ? "T" : "F"}};
+            table.handle_table_event(seat, events[op % 16], payload);
+        } else if (op < 230) {
+            host.clock += std::chrono::milliseconds(static_cast<int>(arg) * 100);
+            table.advance(host.clock);
+        } else if (op < 245) {
+            table.socket_changed(seat, arg & 1 ? SocketState::Connected : SocketState::Disconnected);
+        } else {
+            host.accounts[seat] += table.unseat_player(seat);
+            host.seated.erase(seat);
+        }
+        // Bots play with house chips: count only when none sit.
+        if (settings.bots == 0 && total(host, table) != start)
+            __builtin_trap();
+    }
+    for (int tick = 0; tick < 400 && table.hand(); ++tick) {
+        host.clock += std::chrono::seconds(5);
+        table.advance(host.clock);
+    }
+    if (table.hand() || (settings.bots == 0 && total(host, table) != start))
+        __builtin_trap();
+    return 0;
+}
