@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace holdem::core {
@@ -114,8 +115,18 @@ inline detail::FrameWait end_of_frame() {
     return {detail::WaitKind::EndOfFrame};
 }
 // Checked at once, then once per frame in the sequence step, until true.
-inline detail::ConditionWait wait_until(std::function<bool()> condition) {
-    return {std::move(condition)};
+//
+// GCC 12 destroys a lambda (or braced aggregate) with non-trivial members twice when the
+// temporary is written inside a co_await expression. So a temporary condition must capture only
+// references, pointers and plain values: a coroutine's locals live in its frame, so `[&local]`
+// is safe for as long as the wait lasts. A named callable (an lvalue) is copied and may hold
+// anything. The same care applies to braced aggregates passed to child sequences in co_await.
+template <class Condition>
+detail::ConditionWait wait_until(Condition&& condition) {
+    static_assert(std::is_lvalue_reference_v<Condition> ||
+                      std::is_trivially_destructible_v<std::remove_cvref_t<Condition>>,
+                  "capture by reference in a temporary wait_until condition (see the comment above)");
+    return {std::function<bool()>(std::forward<Condition>(condition))};
 }
 
 // A started sequence. Copies refer to the same sequence; an empty or finished handle is inert.

@@ -385,11 +385,11 @@ std::unique_ptr<Node> read_node(const Json& json, std::string& error, const std:
         error = where + ": a node must be an object";
         return nullptr;
     }
-    Reader in(json, error, where);
     std::string name;
-    in.text("name", name);
+    Reader(json, error, where).text("name", name);
     auto node = std::make_unique<Node>(name);
     const std::string here = where + "/" + name;
+    Reader in(json, error, here);
     bool active = true;
     in.boolean("active", active);
     node->set_active(active);

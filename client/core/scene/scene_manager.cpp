@@ -226,7 +226,7 @@ Sequence SceneManager::switch_scene_steps(std::string name) {
     Scene* outgoing = active_scene();
     // 2. Load alongside.
     auto load = load_scene_in_background(name, SceneLoadMode::Additive);
-    co_await wait_until([load] { return load->done(); });
+    co_await wait_until([&load] { return load->done(); });
     if (!load->scene()) {
         log_error("scene switch to '" + name + "' failed; staying");
         co_return;
@@ -238,7 +238,7 @@ Sequence SceneManager::switch_scene_steps(std::string name) {
     if (listener)
         listener->set_muted(true);
     Ref<AudioListener> listener_ref = listener ? ref_of(*listener) : Ref<AudioListener>();
-    co_await wait_until([listener_ref] {
+    co_await wait_until([&listener_ref] {
         auto* live = listener_ref.get();
         return !live || live->muted();
     });
