@@ -56,8 +56,8 @@ private:
     ServerCore& m_core;
 };
 
-ServerCore::ServerCore(net::io_context& io, Settings settings, const Clock& clock, RoomPlayFactory factory)
-    : m_io(io), m_settings(std::move(settings)), m_clock(clock), m_factory(std::move(factory)),
+ServerCore::ServerCore(net::io_context& io, Settings settings, const Clock& clock, PlayWiring wiring)
+    : m_io(io), m_settings(std::move(settings)), m_clock(clock), m_wiring(std::move(wiring)),
       m_logic(net::make_strand(io)), m_tick(io) {
     if (m_settings.accepted_versions.empty())
         m_settings.accepted_versions.push_back(std::string(client_version()));
@@ -89,7 +89,10 @@ bool ServerCore::start() {
     }
 
     m_outlet = std::make_unique<Outlet>();
-    m_rooms = std::make_unique<RoomRegistry>(*m_store, *m_outlet, m_clock, m_factory,
+    RoomPlayFactory factory;
+    if (m_wiring.make_factory)
+        factory = m_wiring.make_factory(*m_store, m_clock);
+    m_rooms = std::make_unique<RoomRegistry>(*m_store, *m_outlet, m_clock, std::move(factory),
                                              std::chrono::milliseconds(m_settings.seat_grace_ms));
     SessionSettings session;
     session.accepted_versions = m_settings.accepted_versions;
@@ -99,6 +102,8 @@ bool ServerCore::start() {
     session.pin_tries_per_minute = m_settings.pin_tries_per_minute;
     m_dispatcher =
         std::make_unique<Dispatcher>(session, *m_accounts, *m_rooms, *m_outlet, m_clock, m_control);
+    for (auto& rule : m_wiring.table_events)
+        m_dispatcher->register_table_event(rule);
     m_accounts->set_revoked_listener([this](AccountId account) { m_dispatcher->account_revoked(account); });
     m_web = std::make_unique<WebApi>(WebApiSettings{m_settings.developer_endpoints}, *m_accounts, m_control);
     m_web->set_account_deleted_listener([this](AccountId account) { m_rooms->leave(account); });

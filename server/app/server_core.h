@@ -22,13 +22,21 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace holdem::server {
 
+// How the hand engine plugs in: the rooms' play, built once the store is open, and the table
+// events the dispatcher routes to it. Empty: tables that hold stacks and deal no hands.
+struct PlayWiring {
+    std::function<RoomPlayFactory(Store&, const Clock&)> make_factory;
+    std::vector<TableEventRule> table_events;
+};
+
 class ServerCore {
 public:
-    // `clock` and `io` outlive the core. A null factory seats players at tables that deal no hands.
-    ServerCore(boost::asio::io_context& io, Settings settings, const Clock& clock, RoomPlayFactory factory);
+    // `clock` and `io` outlive the core.
+    ServerCore(boost::asio::io_context& io, Settings settings, const Clock& clock, PlayWiring wiring);
     ~ServerCore();
 
     // Opens the store (recovering table stacks an unclean stop left), applies the seed file,
@@ -53,6 +61,7 @@ public:
     RoomRegistry& rooms() { return *m_rooms; }
     Accounts& accounts() { return *m_accounts; }
     Store& store() { return *m_store; }
+    WebApi& web() { return *m_web; }
     GameControl& control() { return m_control; }
     int recovered_stacks() const { return m_recovered_stacks; }
 
@@ -65,7 +74,7 @@ private:
     boost::asio::io_context& m_io;
     Settings m_settings;
     const Clock& m_clock;
-    RoomPlayFactory m_factory;
+    PlayWiring m_wiring;
     boost::asio::strand<boost::asio::io_context::executor_type> m_logic;
     boost::asio::steady_timer m_tick;
     GameControl m_control;

@@ -6,6 +6,7 @@
 #include "common/log.h"
 #include "server/app/server_core.h"
 #include "server/config/settings.h"
+#include "server/engine/table_wiring.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
@@ -50,7 +51,16 @@ int main(int argc, char** argv) {
 
     boost::asio::io_context io;
     SystemClock clock;
-    ServerCore core(io, settings, clock, nullptr);
+    // The hand engine deals at every table; bots fill seats so one person can play.
+    holdem::server::engine::TableSettings table;
+    table.bots = 3;
+    holdem::server::engine::TableRecords records{holdem::server::engine::LimitRule{}};
+    PlayWiring wiring;
+    wiring.make_factory = [&](Store& store, const Clock& game_clock) {
+        return holdem::server::engine::table_play_factory(table, store, records, game_clock);
+    };
+    wiring.table_events = holdem::server::engine::table_event_rules();
+    ServerCore core(io, settings, clock, std::move(wiring));
     if (!core.start())
         return 1;
     std::cout << "realtime " << core.realtime_port() << " web " << core.web_port() << std::endl;

@@ -52,7 +52,23 @@ WebResponse WebApi::handle(const WebRequest& request) {
         return check_dual_login(request);
     if (request.path == "Player_Delete/DeletePlayer.php" && m_settings.developer_endpoints)
         return delete_player(request);
-    return {404, "text/plain", "Not found"};
+    auto endpoint = m_account_endpoints.find(request.path);
+    if (endpoint == m_account_endpoints.end())
+        return {404, "text/plain", "Not found"};
+    const auto& member = endpoint->second.member;
+    if (!request.bearer_token)
+        return refusal(member, WebRefusal::NotSignedIn);
+    auto account = m_accounts.account_for_token(*request.bearer_token);
+    if (!account)
+        return refusal(member, WebRefusal::NotSignedIn);
+    auto email = form_value(request.fields, "email");
+    if (email && !email->empty() && *email != account->email)
+        return refusal(member, WebRefusal::OtherAccount);
+    return answer(member, endpoint->second.handler(*account, request.fields));
+}
+
+void WebApi::add_account_endpoint(std::string path, std::string member, AccountHandler handler) {
+    m_account_endpoints[std::move(path)] = AccountEndpoint{std::move(member), std::move(handler)};
 }
 
 WebResponse WebApi::game_state() {

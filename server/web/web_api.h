@@ -7,7 +7,10 @@
 #include "server/session/game_control.h"
 #include "server/web/multipart.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -51,6 +54,12 @@ public:
     static WebResponse bad_request();
     static WebResponse shed_load();
 
+    // An endpoint that answers for the token's account only: the bearer token must be live and
+    // an "email" field, when present, must be that account's; otherwise the answer is -401/-403
+    // in `member`. `handler` returns the content of `member`.
+    using AccountHandler = std::function<nlohmann::ordered_json(const Account&, const FormFields&)>;
+    void add_account_endpoint(std::string path, std::string member, AccountHandler handler);
+
     // Called after an account was deleted through the developer endpoint.
     void set_account_deleted_listener(std::function<void(AccountId)> listener) {
         m_on_deleted = std::move(listener);
@@ -66,6 +75,11 @@ private:
     Accounts& m_accounts;
     GameControl& m_control;
     std::function<void(AccountId)> m_on_deleted;
+    struct AccountEndpoint {
+        std::string member;
+        AccountHandler handler;
+    };
+    std::map<std::string, AccountEndpoint, std::less<>> m_account_endpoints;
 };
 
 } // namespace holdem::server

@@ -103,3 +103,26 @@ TEST_F(WebApiTest, SheddingAnswersPlainText) {
 
 } // namespace
 } // namespace holdem::server::testing
+
+namespace holdem::server::testing {
+namespace {
+
+TEST_F(WebApiTest, AccountEndpointsAnswerOnlyForTheTokensAccount) {
+    web.add_account_endpoint("PlayerGameLog/LoadHoldemLog.php", "LoadHoldemLog",
+                             [](const Account& account, const FormFields&) {
+                                 return Json{{"retCode", 1}, {"owner", account.player_name}};
+                             });
+    auto token = sign_in(player.password)["Token"].get<std::string>();
+    auto call = [&](std::optional<std::string> bearer, const std::string& email) {
+        return post("PlayerGameLog/LoadHoldemLog.php", {{"email", email}},
+                    std::move(bearer))["LoadHoldemLog"];
+    };
+    EXPECT_EQ(call(token, player.email)["owner"], "Player");
+    EXPECT_EQ(call(std::nullopt, player.email)["retCode"], -401);
+    EXPECT_EQ(call(token, "other@test.local")["retCode"], -403);
+    sign_in(player.password);
+    EXPECT_EQ(call(token, player.email)["retCode"], -401) << "a revoked token is refused";
+}
+
+} // namespace
+} // namespace holdem::server::testing
