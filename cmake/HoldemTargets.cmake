@@ -48,3 +48,62 @@ function(holdem_test name)
     holdem_defaults(${name})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
+
+# Boost.Beast/Asio stream code takes minutes per file to compile under the sanitizers (ASan with
+# UBSan multiplies the instantiated templates' size), which would dominate a two-core CI run. Files
+# that include Beast or Asio, directly or through one of our headers that does, are therefore
+# compiled at -O1 without sanitizers. They hold transport glue, exercised end to end on loopback;
+# the parsers they feed live in other files and keep their sanitizers and fuzz targets.
+function(holdem_relax_sanitizers_for_io_glue)
+    file(GLOB_RECURSE candidates ${PROJECT_SOURCE_DIR}/client/*.h ${PROJECT_SOURCE_DIR}/client/*.cpp
+         ${PROJECT_SOURCE_DIR}/common/*.h ${PROJECT_SOURCE_DIR}/common/*.cpp
+         ${PROJECT_SOURCE_DIR}/server/*.h ${PROJECT_SOURCE_DIR}/server/*.cpp
+         ${PROJECT_SOURCE_DIR}/tests/*.h ${PROJECT_SOURCE_DIR}/tests/*.cpp
+         ${PROJECT_SOURCE_DIR}/bench/*.cpp)
+    set(heavy_headers "")
+    foreach(file IN LISTS candidates)
+        if(file MATCHES "\\.h$")
+            file(STRINGS ${file} hits REGEX "#include <boost/(beast|asio)")
+            if(hits)
+                file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${file})
+                list(APPEND heavy_headers ${relative})
+            endif()
+        endif()
+    endforeach()
+    list(JOIN heavy_headers "|" heavy_pattern)
+    string(REPLACE "." "\\." heavy_pattern "${heavy_pattern}")
+    _holdem_relax_in_directory(${PROJECT_SOURCE_DIR} "${heavy_pattern}")
+endfunction()
+
+function(_holdem_relax_in_directory dir heavy_pattern)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "INTERFACE_LIBRARY")
+            continue()
+        endif()
+        get_target_property(sources ${target} SOURCES)
+        get_target_property(source_dir ${target} SOURCE_DIR)
+        foreach(source IN LISTS sources)
+            if(NOT IS_ABSOLUTE ${source})
+                set(source ${source_dir}/${source})
+            endif()
+            if(NOT source MATCHES "\\.cpp$" OR NOT EXISTS ${source})
+                continue()
+            endif()
+            file(STRINGS ${source} direct REGEX "#include <boost/(beast|asio)")
+            set(indirect "")
+            if(heavy_pattern)
+                file(STRINGS ${source} indirect REGEX "#include \"(${heavy_pattern})\"")
+            endif()
+            if(direct OR indirect)
+                set_source_files_properties(${source} DIRECTORY ${dir} PROPERTIES
+                                            COMPILE_OPTIONS "-fno-sanitize=all;-O1;-g0")
+            endif()
+        endforeach()
+    endforeach()
+    get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdirectory IN LISTS subdirectories)
+        _holdem_relax_in_directory(${subdirectory} "${heavy_pattern}")
+    endforeach()
+endfunction()

@@ -2,7 +2,6 @@
 
 #include "client/account/login/log_in.h"
 #include "client/app/runtime/lobby_shell.h"
-#include "client/app/runtime/scene_manager_switcher.h"
 #include "client/core/assets.h"
 #include "client/core/device.h"
 #include "client/core/scene/scene_manager.h"
@@ -17,6 +16,7 @@
 #include "client/net/session/session_events.h"
 #include "client/net/socketio/socketio_realtime.h"
 #include "client/net/watchdog/dual_login_check.h"
+#include "client/net/watchdog/scene_manager_switcher.h"
 #include "client/net/web/web_api_client.h"
 #include "client/platform/http/curl_http_client.h"
 #include "client/platform/prefs/json_file_preference_store.h"
@@ -91,7 +91,7 @@ struct ClientRuntime::Parts {
     net::SocketIoRealtime realtime;
     platform::CurlHttpClient http;
     net::WebApiClient web;
-    SceneManagerSwitcher switcher;
+    net::SceneManagerSwitcher switcher;
     net::Radis_Connect session;
     net::NoticeBanner notices;
     net::DualLoginCheck watchdog;

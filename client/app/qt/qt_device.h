@@ -1,0 +1,52 @@
+#pragma once
+
+#include "client/core/device.h"
+#include "client/platform/device/headless_device.h"
+
+#include <set>
+
+class QQuickWindow;
+
+namespace holdem::app {
+
+// The device as the window sees it: screen size, DPI, orientation (a desktop window is reshaped
+// to portrait or landscape), full screen, keys, browser and quit. Network, language and local
+// time come from the host as in a headless run.
+class QtDevice : public core::Device {
+public:
+    explicit QtDevice(QQuickWindow& window);
+
+    core::NetworkReachability reachability() const override { return m_host.reachability(); }
+    std::vector<std::string> host_addresses() const override { return m_host.host_addresses(); }
+    bool key_pressed(core::Key key) const override { return m_keys.contains(key); }
+    std::string language() const override { return m_host.language(); }
+    std::string format_local_time(std::chrono::system_clock::time_point moment,
+                                  std::string_view pattern) const override {
+        return m_host.format_local_time(moment, pattern);
+    }
+
+    core::ScreenSize screen_size() const override;
+    double dpi() const override;
+    core::ScreenOrientation screen_orientation() const override { return m_orientation; }
+    void set_screen_orientation(core::ScreenOrientation orientation) override;
+    void set_auto_rotation(core::AutoRotation allowed) override { m_auto_rotation = allowed; }
+    core::DeviceOrientation device_orientation() const override;
+    core::FullScreen full_screen() const override;
+    void set_full_screen(core::FullScreen mode) override;
+    void vibrate() override {}
+    void open_url(std::string_view url) override;
+    void quit() override;
+
+    // Keys that went down since the last frame; cleared after each frame.
+    void key_down(core::Key key) { m_keys.insert(key); }
+    void end_frame() { m_keys.clear(); }
+
+private:
+    QQuickWindow& m_window;
+    platform::HeadlessDevice m_host;
+    core::ScreenOrientation m_orientation = core::ScreenOrientation::Portrait;
+    core::AutoRotation m_auto_rotation;
+    std::set<core::Key> m_keys;
+};
+
+} // namespace holdem::app
