@@ -107,6 +107,8 @@ bool ServerCore::start() {
     m_accounts->set_revoked_listener([this](AccountId account) { m_dispatcher->account_revoked(account); });
     m_web = std::make_unique<WebApi>(WebApiSettings{m_settings.developer_endpoints}, *m_accounts, m_control);
     m_web->set_account_deleted_listener([this](AccountId account) { m_rooms->leave(account); });
+    if (m_wiring.add_web_endpoints)
+        m_wiring.add_web_endpoints(*m_web);
     m_admin = std::make_unique<AdminCommands>(*m_accounts, *m_rooms, *m_dispatcher, m_control, m_clock);
 
     EndpointSettings endpoint;

@@ -31,6 +31,8 @@ namespace holdem::server {
 struct PlayWiring {
     std::function<RoomPlayFactory(Store&, const Clock&)> make_factory;
     std::vector<TableEventRule> table_events;
+    // Web endpoints the tables answer (hand history, playing limits), added once the web API exists.
+    std::function<void(WebApi&)> add_web_endpoints;
 };
 
 class ServerCore {

@@ -60,6 +60,25 @@ int main(int argc, char** argv) {
         return holdem::server::engine::table_play_factory(table, store, records, game_clock);
     };
     wiring.table_events = holdem::server::engine::table_event_rules();
+    wiring.add_web_endpoints = [&](WebApi& web) {
+        const auto account_key = [](const Account& account) { return std::to_string(account.id); };
+        const auto unix_now = [&clock] { return clock.unix_seconds(); };
+        web.add_account_endpoint("PlayerGameLog/LoadHoldemLog.php", "LoadHoldemLog",
+                                 [&records, account_key](const Account& account, const FormFields&) {
+                                     return records.hand_log.load_holdem_log(
+                                         account_key(account))["LoadHoldemLog"];
+                                 });
+        web.add_account_endpoint(
+            "Limit/Player_Limit.php", "player_limit",
+            [&records, account_key, unix_now](const Account& account, const FormFields&) {
+                return records.limits.player_limit(account_key(account), unix_now())["player_limit"];
+            });
+        web.add_account_endpoint(
+            "Limit/Player_LimitInfo.php", "player_limitinfo",
+            [&records, account_key, unix_now](const Account& account, const FormFields&) {
+                return records.limits.player_limit_info(account_key(account), unix_now())["player_limitinfo"];
+            });
+    };
     ServerCore core(io, settings, clock, std::move(wiring));
     if (!core.start())
         return 1;
