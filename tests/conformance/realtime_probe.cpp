@@ -1,5 +1,6 @@
 // Our realtime client, wired as the app wires it (Beast transport -> inbox realtime lane -> frame
-// loop), playing a script against a peer server. Usage: holdem-realtime-probe URL
+// loop), playing a script against a peer server. Usage: holdem-realtime-probe URL [CA_FILE]
+// (CA_FILE: an extra certificate authority to trust for wss://).
 // It answers "welcome" with "hello" (counting announcements), "binary" with "binary-ok", the
 // server's "ask" acknowledgement with its number plus one, "question-now" with an acknowledged
 // "question" whose answer it reports in "answer-got", and "bye" by closing and exiting 0.
@@ -14,12 +15,14 @@
 
 int main(int argc, char** argv) {
     using namespace holdem;
-    if (argc != 2) {
-        std::cerr << "usage: holdem-realtime-probe URL\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: holdem-realtime-probe URL [CA_FILE]\n";
         return 2;
     }
     core::FrameLoop loop;
     platform::WebSocketSettings settings;
+    if (argc == 3)
+        settings.extra_ca_file = argv[2];
     settings.post_to_frame = [&loop](std::function<void()> work) {
         loop.inbox().post(core::InboxLane::Realtime, std::move(work));
     };
