@@ -1,6 +1,6 @@
 // Our client over wss:// against the official Socket.IO 4.8 server behind TLS: the server's
-// certificate (made here for "localhost", trusted through the probe's CA file) is verified, and
-// the client names the host in SNI.
+// certificate (made here for "localhost") is refused until the probe is told to trust it, then
+// verified, and the client names the host in SNI.
 // Usage: node client_tls_conformance.js PATH_TO_HOLDEM_REALTIME_PROBE
 'use strict';
 
@@ -38,8 +38,20 @@ function once(emitter, event) {
   await new Promise((resolve) => httpsServer.listen(0, '127.0.0.1', resolve));
   const { port } = httpsServer.address();
 
-  const connected = once(io, 'connection');
   const url = `wss://localhost:${port}/socket.io/?EIO=4&transport=websocket`;
+  let sessions = 0;
+  io.on('connection', () => { sessions += 1; });
+
+  // Without the CA file the certificate is unknown: the client aborts the TLS handshake.
+  const refused = once(httpsServer, 'tlsClientError');
+  const untrusted = spawn(process.argv[2], [url], { stdio: ['ignore', 'ignore', 'ignore'] });
+  const [tlsError] = await refused;
+  assert.match(String(tlsError), /unknown ca|certificate/i);
+  untrusted.kill('SIGKILL');
+  assert.equal(sessions, 0);
+  serverNames.length = 0;
+
+  const connected = once(io, 'connection');
   probe = spawn(process.argv[2], [url, cert], { stdio: ['ignore', 'inherit', 'inherit'] });
   const exited = once(probe, 'exit');
 
