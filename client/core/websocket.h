@@ -13,7 +13,8 @@ namespace holdem::core {
 struct WebSocketHandlers {
     std::function<void()> on_open;
     std::function<void(sio::Frame frame)> on_frame;
-    // The connection failed to open or ended without close() being called; error says why.
+    // The connection failed to open or ended without close() being called: error is empty when
+    // the peer closed it cleanly, otherwise it says what failed.
     std::function<void(std::string error)> on_closed;
 };
 
