@@ -13,7 +13,7 @@ packages=(
   qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-templates qml6-module-qtqml-workerscript qml6-module-qtmultimedia
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  xvfb xauth imagemagick espeak-ng sox fonts-wqy-microhei
+  xvfb xauth imagemagick espeak-ng sox fonts-wqy-microhei openssl
 )
 
 missing=()

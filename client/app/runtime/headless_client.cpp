@@ -80,6 +80,9 @@ int run_headless_client(const std::vector<std::string>& arguments) {
 
     auto& scenes = runtime->scenes();
     auto& data = runtime->data();
+    // --stay: after reaching the lobby, keep running until the session ends or time runs out.
+    const bool stay = has_flag(arguments, "--stay");
+    bool reached_lobby = false;
     bool signed_in_clicked = false;
     auto next_frame = std::chrono::steady_clock::now();
     const int frame_limit = static_cast<int>(give_up_seconds / frame_seconds);
@@ -94,10 +97,12 @@ int run_headless_client(const std::vector<std::string>& arguments) {
         }
         core::Scene* active = scenes.active_scene();
         const std::string scene = active ? active->name() : "";
-        if (net::is_lobby_scene(scene) && data.Node_Connection) {
+        if (net::is_lobby_scene(scene) && data.Node_Connection && !reached_lobby) {
             say("in the lobby as " + data.User_Name.value_or("") + ", money " +
                 std::to_string(data.User_Total_Money));
-            return 0;
+            if (!stay)
+                return 0;
+            reached_lobby = true;
         }
         if (!net::is_login_scene(scene))
             continue;
@@ -124,6 +129,10 @@ int run_headless_client(const std::vector<std::string>& arguments) {
         say("version accepted; signing in as " + account->email);
         button->click();
         signed_in_clicked = true;
+    }
+    if (reached_lobby) {
+        say("still in the lobby after 30 s");
+        return 0;
     }
     say("gave up after 30 s");
     return 1;

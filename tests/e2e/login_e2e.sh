@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Sign-in end to end: the headless client core, in real time, against a real holdem-server on
+# loopback with its own database. Usage: login_e2e.sh SERVER CLIENT SEED CASE
+set -uo pipefail
+server=$1 client=$2 seed=$3 case=$4
+work=$(mktemp -d)
+server_pid=""
+
+cleanup() {
+  exec {admin}>&- 2> /dev/null
+  [ -n "$server_pid" ] && { kill "$server_pid" 2> /dev/null; wait "$server_pid" 2> /dev/null; }
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED ($case): $*"
+  echo "--- server log"; tail -n 30 "$work/server.log" 2> /dev/null
+  exit 1
+}
+
+start_server() {
+  mkfifo "$work/admin"
+  "$server" --db "$work/holdem.db" --seed "$seed" --admin-stdin --port 0 --web-port 0 \
+    --password-hash-cost minimal --join-interval 0 "$@" < "$work/admin" > "$work/server.out" 2> "$work/server.log" &
+  server_pid=$!
+  exec {admin}> "$work/admin"
+  for _ in $(seq 1 100); do
+    read -r _ realtime _ web < <(grep '^realtime ' "$work/server.out") 2> /dev/null && [ -n "${web:-}" ] && return
+    sleep 0.1
+  done
+  fail "server did not start"
+}
+
+# An operator command, waited for until the server has answered it.
+operate() {
+  local before
+  before=$(grep -c '^ok \|^error ' "$work/server.out")
+  echo "$1" >&"$admin"
+  for _ in $(seq 1 50); do
+    [ "$(grep -c '^ok \|^error ' "$work/server.out")" -gt "$before" ] && return
+    sleep 0.1
+  done
+  fail "no answer to operator command: $1"
+}
+
+# Runs the headless client; its output lands in $work/NAME.out, its exit code is returned.
+run_client() {
+  local name=$1
+  shift
+  "$client" --headless --demo-seed="$seed" --config-dir="$work/config-$name" \
+    --web-api="http://127.0.0.1:$web/RevevuVav/" \
+    --realtime="ws://127.0.0.1:$realtime/socket.io/?EIO=4&transport=websocket" "$@" > "$work/$name.out" 2>&1
+}
+
+expect_line() {
+  grep -qF -- "$2" "$work/$1.out" || { echo "--- client $1"; tail -n 40 "$work/$1.out"; fail "expected: $2"; }
+}
+
+wrong_seed() {
+  sed 's/"demo-one-table"/"not-the-password"/' "$seed" > "$work/wrong.json"
+  echo "$work/wrong.json"
+}
+
+case $case in
+signs_in)
+  start_server
+  run_client a --login=demo1@holdem.local || { tail -n 40 "$work/a.out"; fail "exit code $?"; }
+  expect_line a "in the lobby as DemoOne, money 50000000"
+  ;;
+wrong_password)
+  start_server
+  seed=$(wrong_seed)
+  run_client a --login=demo1@holdem.local && fail "signed in with a wrong password"
+  expect_line a "notice: Your ID and password are not recognized. Please try again."
+  ;;
+locked_account)
+  start_server
+  operate "lock demo1@holdem.local"
+  run_client a --login=demo1@holdem.local && fail "signed in to a locked account"
+  expect_line a "panel: The account was locked because"
+  ;;
+identity_verification)
+  start_server
+  operate "require-verification demo1@holdem.local"
+  run_client a --login=demo1@holdem.local && fail "signed in without identity verification"
+  expect_line a "panel: 본인인증 기간이 만료되었습니다."
+  ;;
+server_closed)
+  start_server --closed
+  run_client a --login=demo1@holdem.local && fail "signed in while the game is closed"
+  expect_line a "panel: Server maintenance in progress."
+  ;;
+refused_version)
+  start_server --accept-version 0.0.0-other
+  run_client a --login=demo1@holdem.local && fail "signed in with a refused version"
+  expect_line a "panel: Version mismatch with server."
+  ;;
+new_player_nickname)
+  # The server names a character-less account "UserName_…": the player stays on the login screen.
+  start_server
+  run_client a --login=newbie@holdem.local && fail "entered the lobby without a nickname"
+  expect_line a "notice: Please try again."
+  ;;
+duplicate_login)
+  start_server
+  run_client first --login=demo1@holdem.local --stay &
+  first_pid=$!
+  for _ in $(seq 1 100); do grep -q "in the lobby" "$work/first.out" 2> /dev/null && break; sleep 0.1; done
+  expect_line first "in the lobby as DemoOne"
+  run_client second --login=demo1@holdem.local || fail "second sign-in failed"
+  wait "$first_pid" && fail "the first client stayed signed in"
+  expect_line first "panel: The connection was terminated because a duplicate login was detected."
+  ;;
+*)
+  fail "unknown case"
+  ;;
+esac
+echo "passed: $case"
