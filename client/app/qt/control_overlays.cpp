@@ -142,7 +142,8 @@ void ControlOverlays::sync() {
         }
         const QRectF rect = drawn.window_rect();
         // A panel drawn over the control hides it: the real control must not show through.
-        if (const core::Node* top = m_view.topmost_at(rect.center()); top && top != &node && !is_within(*top, node))
+        if (const core::Node* top = m_view.topmost_at(rect.center());
+            top && top != &node && !is_within(*top, node))
             continue;
         overlay->seen = true;
         overlay->item->setPosition(rect.topLeft());

@@ -87,7 +87,9 @@ void load_interface_font(const std::filesystem::path& assets_root) {
 
 } // namespace
 
-FrontEnd::FrontEnd(ClientOptions options) : m_options(std::move(options)), m_device(m_window) {}
+FrontEnd::FrontEnd(ClientOptions options, WindowMode mode)
+    : m_options(std::move(options)),
+      m_device(m_window, mode == WindowMode::Screenshot ? WindowFit::KeepSize : WindowFit::FitScreen) {}
 
 FrontEnd::~FrontEnd() {
     present::SoundManager::instance().attach(nullptr);
@@ -98,7 +100,7 @@ FrontEnd::~FrontEnd() {
 
 std::unique_ptr<FrontEnd> FrontEnd::create(const std::vector<std::string>& arguments, WindowMode mode,
                                            std::string& error) {
-    std::unique_ptr<FrontEnd> front(new FrontEnd(client_options_from(arguments)));
+    std::unique_ptr<FrontEnd> front(new FrontEnd(client_options_from(arguments), mode));
     FrontEnd& self = *front;
     load_interface_font(self.m_options.assets_root);
     self.m_window.setTitle(QStringLiteral("Hold'em"));

@@ -36,7 +36,7 @@ public:
     const ClientOptions& options() const { return m_options; }
 
 private:
-    explicit FrontEnd(ClientOptions options);
+    FrontEnd(ClientOptions options, WindowMode mode);
     void wire_window_events();
 
     ClientOptions m_options;

@@ -19,12 +19,12 @@ bool is_portrait(core::ScreenOrientation orientation) {
 }
 
 // A desktop window turned to the orientation: the long side follows it, and it fits the screen.
-void reshape(QQuickWindow& window, bool portrait) {
+void reshape(QQuickWindow& window, bool portrait, WindowFit fit) {
     if (window.visibility() == QWindow::FullScreen)
         return;
     int long_side = std::max(window.width(), window.height());
     int short_side = std::min(window.width(), window.height());
-    if (const QScreen* screen = window.screen(); screen && window.isVisible()) {
+    if (const QScreen* screen = window.screen(); screen && fit == WindowFit::FitScreen) {
         const QSize room = screen->availableSize();
         const int limit = portrait ? room.height() : room.width();
         if (long_side > limit && limit > 0) {
@@ -40,7 +40,7 @@ void reshape(QQuickWindow& window, bool portrait) {
 
 } // namespace
 
-QtDevice::QtDevice(QQuickWindow& window) : m_window(window) {}
+QtDevice::QtDevice(QQuickWindow& window, WindowFit fit) : m_window(window), m_fit(fit) {}
 
 core::ScreenSize QtDevice::screen_size() const {
     return {m_window.width(), m_window.height()};
@@ -56,7 +56,7 @@ void QtDevice::set_screen_orientation(core::ScreenOrientation orientation) {
     if (orientation == core::ScreenOrientation::AutoRotation ||
         orientation == core::ScreenOrientation::Unknown)
         return;
-    reshape(m_window, is_portrait(orientation));
+    reshape(m_window, is_portrait(orientation), m_fit);
 }
 
 core::DeviceOrientation QtDevice::device_orientation() const {

@@ -12,9 +12,13 @@ namespace holdem::app {
 // The device as the window sees it: screen size, DPI, orientation (a desktop window is reshaped
 // to portrait or landscape), full screen, keys, browser and quit. Network, language and local
 // time come from the host as in a headless run.
+// Whether a reshaped window is shrunk to fit the screen it is on (an offscreen screenshot keeps
+// the size it was asked for).
+enum class WindowFit { FitScreen, KeepSize };
+
 class QtDevice : public core::Device {
 public:
-    explicit QtDevice(QQuickWindow& window);
+    QtDevice(QQuickWindow& window, WindowFit fit);
 
     core::NetworkReachability reachability() const override { return m_host.reachability(); }
     std::vector<std::string> host_addresses() const override { return m_host.host_addresses(); }
@@ -43,6 +47,7 @@ public:
 
 private:
     QQuickWindow& m_window;
+    WindowFit m_fit;
     platform::HeadlessDevice m_host;
     core::ScreenOrientation m_orientation = core::ScreenOrientation::Portrait;
     core::AutoRotation m_auto_rotation;

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace holdem::app {
 namespace {
@@ -378,33 +379,45 @@ core::Vec2 SceneView::to_core_pointer(QPointF window_point) const {
     return {window_point.x(), height() - window_point.y()};
 }
 
-void SceneView::mousePressEvent(QMouseEvent* event) {
-    m_press_at = event->position();
-    m_last_drag = m_press_at;
+void SceneView::pointer_pressed(QPointF at) {
+    m_press_at = at;
+    m_last_drag = at;
     m_dragging = false;
-    m_input.press(to_core_pointer(m_press_at));
-    event->accept();
+    m_input.press(to_core_pointer(at));
 }
 
-void SceneView::mouseMoveEvent(QMouseEvent* event) {
-    const QPointF at = event->position();
+void SceneView::pointer_moved(QPointF at) {
     m_input.move(to_core_pointer(at));
     const double travelled = std::hypot(at.x() - m_press_at.x(), at.y() - m_press_at.y());
     if (travelled >= present::Screen::instance().drag_threshold())
         m_dragging = true;
-    if (m_dragging) {
-        scroll_by(hit(m_press_at), at - m_last_drag);
-        m_last_drag = at;
-    }
+    if (!m_dragging)
+        return;
+    scroll_by(hit(m_press_at), at - m_last_drag);
+    m_last_drag = at;
+}
+
+void SceneView::pointer_released(QPointF at) {
+    m_input.release(to_core_pointer(at));
+    const bool was_drag = std::exchange(m_dragging, false);
+    if (was_drag)
+        return;
+    if (core::Node* target = hit(at))
+        core::click(*target);
+}
+
+void SceneView::mousePressEvent(QMouseEvent* event) {
+    pointer_pressed(event->position());
+    event->accept();
+}
+
+void SceneView::mouseMoveEvent(QMouseEvent* event) {
+    pointer_moved(event->position());
     event->accept();
 }
 
 void SceneView::mouseReleaseEvent(QMouseEvent* event) {
-    m_input.release(to_core_pointer(event->position()));
-    if (!m_dragging)
-        if (core::Node* target = hit(event->position()))
-            core::click(*target);
-    m_dragging = false;
+    pointer_released(event->position());
     event->accept();
 }
 

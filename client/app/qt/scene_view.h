@@ -61,6 +61,11 @@ public:
 
     void paint(QPainter* painter) override;
 
+    // The primary pointer, in window pixels: what mouse and touch events feed in.
+    void pointer_pressed(QPointF at);
+    void pointer_moved(QPointF at);
+    void pointer_released(QPointF at);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -1,0 +1,117 @@
+#include "client/app/qt/scene_view.h"
+#include "client/core/assets.h"
+#include "client/core/frame/frame_loop.h"
+#include "client/core/scene/components/button.h"
+#include "client/core/scene/components/image.h"
+#include "client/core/scene/scene_manager.h"
+#include "tests/app/gui_app.h"
+
+#include <gtest/gtest.h>
+
+namespace holdem::app {
+namespace {
+
+// The vertical login scene drawn into a 540 x 960 window: design units are halved.
+class Drawing : public ::testing::Test {
+protected:
+    Drawing() {
+        testing::gui_app();
+        scene = scenes.load_scene("V_LogIn");
+        view.setSize(QSizeF(540, 960));
+        view.set_layout(present::LayoutMode::Vertical);
+        button = scene->find_by_name("LoginButton");
+        // Sign-in is enabled by the login screen once the version is accepted.
+        button->get<core::Button>()->set_interactable(true);
+        button->get<core::Button>()->on_click().add([this] { ++clicks; });
+        // The panels over the form start hidden.
+        scene->find_by_name("DualLogin")->set_active(false);
+        view.refresh();
+    }
+    const DrawItem* item_of(const core::Node* node) const {
+        for (const auto& item : view.draw_list())
+            if (item.node == node)
+                return &item;
+        return nullptr;
+    }
+    void tap(QPointF at) {
+        view.pointer_pressed(at);
+        view.pointer_released(at);
+    }
+
+    core::FrameLoop loop;
+    core::FileAssetSource assets{HOLDEM_SOURCE_DIR "/assets"};
+    core::SceneManager scenes{loop, assets, {"V_LogIn"}};
+    SceneView view{scenes, loop.input(), HOLDEM_SOURCE_DIR "/assets"};
+    core::Scene* scene = nullptr;
+    core::Node* button = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(Drawing, NodesLandWhereTheLayoutPutsThem) {
+    const DrawItem* item = item_of(button);
+    ASSERT_TRUE(item);
+    // Position (0, -410) and size 720 x 120 in a 1080 x 1920 canvas.
+    const QRectF rect = item->window_rect();
+    EXPECT_NEAR(rect.center().x(), 270, 1e-6);
+    EXPECT_NEAR(rect.center().y(), 480 + 205, 1e-6);
+    EXPECT_NEAR(rect.width(), 360, 1e-6);
+    EXPECT_NEAR(rect.height(), 60, 1e-6);
+}
+
+TEST_F(Drawing, BarsKeepTheCanvasAtNineBySixteen) {
+    view.setSize(QSizeF(700, 960)); // wider than 9:16: bars left and right
+    view.refresh();
+    EXPECT_NEAR(view.viewport().width, 540.0 / 700.0, 1e-6);
+    const QRectF rect = item_of(button)->window_rect();
+    EXPECT_NEAR(rect.center().x(), 350, 1e-4);
+    EXPECT_NEAR(rect.width(), 360, 1e-4) << "the 9:16 factor has seven places";
+}
+
+TEST_F(Drawing, ATapOnTheButtonOrItsTextClicksIt) {
+    tap(QPointF(270, 685));
+    EXPECT_EQ(clicks, 1);
+    tap(QPointF(100, 685)); // on the button's edge, inside its rectangle
+    EXPECT_EQ(clicks, 2);
+    tap(QPointF(20, 685)); // beside it
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Drawing, APanelOverTheButtonTakesTheTap) {
+    scene->find_by_name("DualLogin")->set_active(true);
+    view.refresh();
+    tap(QPointF(270, 685));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_NE(view.topmost_at(QPointF(270, 685)), button);
+}
+
+TEST_F(Drawing, ADragIsNoClick) {
+    const QPointF from(270, 685);
+    const QPointF to(270, 600);
+    view.pointer_pressed(from);
+    view.pointer_moved(to);
+    view.pointer_released(to);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(loop.input().pointer().released);
+    EXPECT_EQ(loop.input().pointer().position, (core::Vec2{270, 360})) << "origin bottom-left";
+}
+
+TEST_F(Drawing, ScenesFollowTheDepthAndChildOrder) {
+    core::Node& canvas = *scene->find("Canvas");
+    core::Node& far = canvas.add_child("Far");
+    far.add<core::Image>();
+    far.set_position({0, 0, 50});
+    view.refresh();
+    const auto& items = view.draw_list();
+    std::size_t far_at = 0;
+    std::size_t background_at = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].node == &far)
+            far_at = i;
+        if (items[i].node->name() == "Background")
+            background_at = i;
+    }
+    EXPECT_LT(far_at, background_at) << "a larger z is farther from the camera: drawn first";
+}
+
+} // namespace
+} // namespace holdem::app
