@@ -4,6 +4,7 @@
 #include "common/sio/engine_packet.h"
 #include "common/sio/open_handshake.h"
 #include "server/realtime/socket_protocol.h"
+#include "server/util/listen.h"
 #include "server/util/secure_random.h"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -382,27 +383,8 @@ RealtimeEndpoint::~RealtimeEndpoint() {
 }
 
 bool RealtimeEndpoint::start() {
-    beast::error_code ec;
-    auto address = net::ip::make_address(m_state->settings.bind_address, ec);
-    if (ec) {
-        log_error("realtime: bad bind address");
+    if (!listen_on(m_state->acceptor, m_state->settings.bind_address, m_state->settings.port, "realtime"))
         return false;
-    }
-    tcp::endpoint endpoint(address, m_state->settings.port);
-    m_state->acceptor.open(endpoint.protocol(), ec);
-    if (!ec)
-        m_state->acceptor.set_option(net::socket_base::reuse_address(true), ec);
-    if (!ec)
-        m_state->acceptor.bind(endpoint, ec);
-    if (!ec)
-        m_state->acceptor.listen(net::socket_base::max_listen_connections, ec);
-    if (ec) {
-        log_error("realtime: cannot listen on " + m_state->settings.bind_address + ":" +
-                  std::to_string(m_state->settings.port) + ": " + ec.message());
-        return false;
-    }
-    if (!address.is_loopback())
-        log_warning("realtime: listening on a non-loopback address; put a TLS proxy in front of it");
     accept_next(m_state);
     return true;
 }

@@ -83,23 +83,20 @@ void add_typed_pin(Builder& b) {
         b.add("Password", b.data().Room_Password);
 }
 
+// The player's announcement; the session token binds the socket to the account on the server.
+void announce(Builder& b) {
+    b.account_id();
+    b.name();
+    b.add("Token", b.data().Token);
+}
+
 using Fill = std::function<void(Builder&)>;
 
 const std::unordered_map<std::string_view, Fill>& catalogue() {
     static const std::unordered_map<std::string_view, Fill> entries = {
         // Session and account.
-        {"USER_CONNECT",
-         [](Builder& b) {
-             b.account_id();
-             b.name();
-             b.add("Token", b.data().Token);
-         }},
-        {"Re_Connect",
-         [](Builder& b) {
-             b.account_id();
-             b.name();
-             b.add("Token", b.data().Token);
-         }},
+        {"USER_CONNECT", announce},
+        {"Re_Connect", announce},
         {"VersionCheck", [](Builder& b) { b.add("Version", std::string(client_version())); }},
         {"Pong", [](Builder& b) { b.param("Ping", 0); }},
         {"OnApplicationPause",
