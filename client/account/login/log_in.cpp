@@ -99,6 +99,9 @@ void LogIn::bind_views() {
         LoginButton->on_click().add([this] { LogInClick(); });
     if (auto ok = find_component<core::Button>(root, "DualLoginOK"))
         ok->on_click().add([this] { DualLoginPanel_Yes(); });
+    for (const auto& field : {InputID, InputPassword})
+        if (field)
+            field->set_placeholder(m_services.translate(field->placeholder()));
     if (m_version_label)
         m_version_label->set_text("v" + std::string(client_version()));
 }
