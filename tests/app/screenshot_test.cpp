@@ -5,6 +5,7 @@
 #include <QSet>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -12,11 +13,18 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Shot {
+    const char* name;
     const char* scene;
-    const char* layout; // "" for the scene's own
     int width;
     int height;
+    // Saved settings the run starts from ("" for a first run: English, vertical).
+    const char* settings = "";
 };
+
+// A player who chose Korean and the horizontal layout.
+constexpr const char* korean_horizontal =
+    R"({"ClientSaveData":"{\"GameSystemLanguage\":23,\"isHorizontalMode\":true,\"BGM_Volume\":0.5,)"
+    R"(\"SFX_Volume\":0.5,\"masterVolume\":1,\"Card_UI_Type\":1}"})";
 
 class Screenshots : public ::testing::TestWithParam<Shot> {
 protected:
@@ -27,16 +35,17 @@ protected:
 // depend on how fast the machine is.
 TEST_P(Screenshots, ProgramWritesANonBlankPicture) {
     const Shot& shot = GetParam();
-    fs::create_directories(folder() / "config");
-    const std::string name = std::string(shot.scene) + (*shot.layout ? std::string("-") + shot.layout : "");
+    const std::string name = shot.name;
+    const fs::path config = folder() / ("config-" + name);
+    fs::remove_all(config);
+    fs::create_directories(config);
+    if (*shot.settings)
+        std::ofstream(config / "preferences.json") << shot.settings;
     const fs::path file = folder() / (name + ".png");
     fs::remove(file);
     std::string command = "QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 '" HOLDEM_BINARY_DIR
                           "/bin/holdem-client' --config-dir='" +
-                          (folder() / "config").string() + "' --screenshot " + shot.scene + " '" +
-                          file.string() + "'";
-    if (*shot.layout)
-        command += std::string(" --layout=") + shot.layout;
+                          config.string() + "' --screenshot " + shot.scene + " '" + file.string() + "'";
     command += " > '" + (folder() / (name + ".log")).string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
@@ -61,10 +70,12 @@ TEST_P(Screenshots, ProgramWritesANonBlankPicture) {
     EXPECT_GT(differing, sampled / 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Screenshots,
-                         ::testing::Values(Shot{"InitScene", "", 720, 1280}, Shot{"V_LogIn", "", 720, 1280},
-                                           Shot{"H_LogIn", "", 1280, 720}, Shot{"V_Gallery", "", 720, 1280},
-                                           Shot{"H_Gallery", "", 1280, 720}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, Screenshots,
+    ::testing::Values(Shot{"StartupFirstRun", "InitScene", 720, 1280},
+                      Shot{"StartupKoreanHorizontal", "InitScene", 1280, 720, korean_horizontal},
+                      Shot{"V_LogIn", "V_LogIn", 720, 1280}, Shot{"H_LogIn", "H_LogIn", 1280, 720},
+                      Shot{"V_Gallery", "V_Gallery", 720, 1280}, Shot{"H_Gallery", "H_Gallery", 1280, 720}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "client/present/sound/sound_manager.h"
 #include "common/log.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -88,7 +89,7 @@ void load_interface_font(const std::filesystem::path& assets_root) {
 } // namespace
 
 FrontEnd::FrontEnd(ClientOptions options, WindowMode mode)
-    : m_options(std::move(options)),
+    : m_options(std::move(options)), m_mode(mode),
       m_device(m_window, mode == WindowMode::Screenshot ? WindowFit::KeepSize : WindowFit::FitScreen) {}
 
 FrontEnd::~FrontEnd() {
@@ -159,6 +160,10 @@ void FrontEnd::wire_window_events() {
 }
 
 void FrontEnd::frame(double seconds) {
+    // Offscreen frames are driven from a loop of our own: let the window apply its resizes and
+    // exposes between them, as the event loop does for a shown window.
+    if (m_mode == WindowMode::Screenshot)
+        QCoreApplication::processEvents();
     m_runtime->tick(seconds);
     m_device.end_frame();
     sync_view();

@@ -40,6 +40,7 @@ private:
     void wire_window_events();
 
     ClientOptions m_options;
+    WindowMode m_mode;
     QQuickWindow m_window;
     QtDevice m_device;
     std::unique_ptr<QtAudio> m_audio;

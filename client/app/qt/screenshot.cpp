@@ -7,6 +7,7 @@
 #include "client/core/scene/components/toggle.h"
 #include "client/core/scene/scene_file.h"
 #include "client/core/scene/scene_manager.h"
+#include "client/core/session/enums.h"
 #include "client/present/layout/resolution_controller.h"
 
 #include <QImage>
@@ -21,6 +22,16 @@ constexpr double frame_seconds = 1.0 / 60.0;
 // Frames rendered after the scene loads (and after the scenario), so that start-of-scene
 // sequences and fades have settled.
 constexpr int settle_frames = 12;
+// Start-up normally hands over to the login scene within a few frames.
+constexpr int startup_frame_limit = 600;
+
+bool is_startup_name(std::string_view name) {
+    return name == core::enum_name(core::Scene_Index::InitScene);
+}
+
+bool is_startup(const core::Scene* scene) {
+    return scene && is_startup_name(scene->name());
+}
 
 core::Node* find_node(FrontEnd& front, std::string_view name, const core::Scene* extra) {
     auto& scenes = front.runtime().scenes();
@@ -121,7 +132,7 @@ bool run_scenario(FrontEnd& front, const nlohmann::ordered_json& steps, std::str
 }
 
 int take_screenshot(FrontEnd& front, const ScreenshotRequest& request) {
-    const present::LayoutMode layout = layout_for(request);
+    present::LayoutMode layout = layout_for(request);
     present::ResolutionController::SetOriantation(front.device(), layout);
     front.view().set_layout(layout);
     front.window().show();
@@ -129,7 +140,20 @@ int take_screenshot(FrontEnd& front, const ScreenshotRequest& request) {
     auto& scenes = front.runtime().scenes();
     std::unique_ptr<core::Scene> outside;
     if (scenes.build_index(request.scene)) {
-        if (!scenes.load_scene(request.scene)) {
+        // Start-up first, as a player sees it: translations, settings and connection flags are in
+        // place when the scene asked for opens.
+        front.runtime().start();
+        for (int i = 0; i < startup_frame_limit && is_startup(scenes.active_scene()); ++i)
+            front.frame(frame_seconds);
+        const core::Scene* active = scenes.active_scene();
+        // The start-up scene's picture shows where start-up went, in the saved layout; any other
+        // scene decides the layout itself.
+        if (request.layout.empty() && is_startup_name(request.scene) && active &&
+            active->name().starts_with("H_"))
+            layout = present::LayoutMode::Horizontal;
+        present::ResolutionController::SetOriantation(front.device(), layout);
+        if (!is_startup_name(request.scene) && (!active || active->name() != request.scene) &&
+            !scenes.load_scene(request.scene)) {
             std::cerr << "holdem-client: cannot load scene " << request.scene << std::endl;
             return 2;
         }
@@ -164,7 +188,7 @@ int take_screenshot(FrontEnd& front, const ScreenshotRequest& request) {
         front.frame(frame_seconds);
     // The layout of the scene asked for wins over whatever the start-up flow set meanwhile.
     front.view().set_layout(layout);
-    front.sync_view();
+    front.frame(frame_seconds);
 
     const QImage picture = front.window().grabWindow();
     front.view().set_extra_scene(nullptr);
