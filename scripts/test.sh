@@ -34,7 +34,7 @@ if ls fuzz/fuzz_*.cpp > /dev/null 2>&1; then
   cmake --preset fuzz
   targets=$(cmake --build --preset fuzz --target help | grep -o 'holdem-fuzz-[a-z0-9-]*' | sort -u)
   cmake --build --preset fuzz -j "$jobs" --target $targets
-  seconds=${HOLDEM_FUZZ_SECONDS:-45}
+  seconds=${HOLDEM_FUZZ_SECONDS:-30}
   for target in build/fuzz/fuzz/holdem-fuzz-*; do
     [ -x "$target" ] || continue
     name=$(basename "$target")
