@@ -115,3 +115,42 @@ TEST_F(Drawing, ScenesFollowTheDepthAndChildOrder) {
 
 } // namespace
 } // namespace holdem::app
+
+#include "client/present/assets/asset_bundle_loader.h"
+#include "client/present/cards/card_info.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace holdem::app {
+namespace {
+
+// A card mesh shows its face material, and its back once turned over about the vertical axis.
+TEST_F(Drawing, CardMeshShowsFaceOrBack) {
+    present::AssetBundleLoader::instance().set_source(&assets);
+    scene->find("Canvas")->set_active(false);
+    core::Node& card = scene->add_root("Card");
+    card.set_size({400, 560});
+    auto& slots = card.add<present::MaterialSlots>();
+    present::CardInfo::instance().SetCard(34, slots.slots()); // the ten of hearts
+    const auto colour_at_left_middle = [&] {
+        view.refresh();
+        QImage picture(540, 960, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::black);
+        QPainter painter(&picture);
+        view.paint(&painter);
+        painter.end();
+        // 200 x 280 on screen around (270, 480): a point inside its left border.
+        return QColor(picture.pixel(270 - 100 + 30, 480));
+    };
+    const QColor face = colour_at_left_middle();
+    card.set_rotation({0, 180, 0});
+    const QColor back = colour_at_left_middle();
+    present::AssetBundleLoader::instance().set_source(nullptr);
+    EXPECT_GT(face.lightness(), 200) << "the face is white paper";
+    EXPECT_NE(face, back);
+    EXPECT_NE(back, QColor(Qt::black)) << "the back is drawn too";
+}
+
+} // namespace
+} // namespace holdem::app

@@ -225,3 +225,37 @@ TEST_F(Placement, RoomInfoRecedesAsItMovesUp) {
 
 } // namespace
 } // namespace holdem::present
+
+#include "client/core/scene/scene_file.h"
+#include "client/present/layout/layout_components.h"
+
+namespace holdem::present {
+namespace {
+
+TEST(LayoutComponents, UIManagerReadsAndWritesItsMembersByName) {
+    register_layout_components();
+    const auto parsed = core::parse_template(R"({"name": "Badge", "components": [
+        {"type": "UI_Manager", "ScaleXY_Resolution": "Y_Standard", "CenterPosition": "Left",
+         "RatioType": "Parent", "Current_Resolution": [1080, 1920], "Width_Ratio": 0.25, "PreView": true},
+        {"type": "DPI", "dragThresholdCM": 0.75}]})");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const auto* manager = parsed.root->get<UI_Manager>();
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->ScaleXY_Resolution, ScaleXY_Type::Y_Standard);
+    EXPECT_EQ(manager->CenterPosition, Center_Type::Left);
+    EXPECT_EQ(manager->RatioType, Ratio_Type::Parent);
+    EXPECT_EQ(manager->Current_Resolution, (Vec2{1080, 1920}));
+    EXPECT_EQ(manager->Width_Ratio, 0.25);
+    EXPECT_EQ(manager->Height_Ratio, 0.5);
+    EXPECT_TRUE(manager->PreView);
+    ASSERT_TRUE(parsed.root->get<DPI>());
+    EXPECT_EQ(parsed.root->get<DPI>()->dragThresholdCM, 0.75);
+
+    const auto written = core::node_to_json(*parsed.root);
+    EXPECT_EQ(written["components"][0]["CenterPosition"], "Left");
+    const auto copy = parsed.root->instantiate();
+    EXPECT_EQ(copy->get<UI_Manager>()->RatioType, Ratio_Type::Parent) << "templates copy their placement";
+}
+
+} // namespace
+} // namespace holdem::present

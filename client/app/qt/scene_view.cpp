@@ -12,6 +12,7 @@
 #include "client/core/scene/node.h"
 #include "client/core/scene/scene.h"
 #include "client/core/scene/scene_manager.h"
+#include "client/present/assets/material.h"
 #include "client/present/layout/screen.h"
 #include "client/present/layout/sorting_order.h"
 
@@ -202,10 +203,41 @@ void SceneView::paint(QPainter* painter) {
         draw_node(*painter, item);
 }
 
+namespace {
+
+// What a node without an Image still shows: a card mesh its face (or its back once turned over
+// about the vertical axis), a skeleton the picture named after it.
+std::string stand_in_picture(const core::Node& node) {
+    if (const auto* slots = node.get<present::MaterialSlots>(); slots && slots->slots().size() >= 3) {
+        const double turn = std::fmod(std::abs(node.rotation().y), 360.0);
+        const bool face_up = turn < 90 || turn > 270;
+        return slots->slots()[face_up ? 2 : 1].texture;
+    }
+    if (const auto* skeleton = node.get<core::SkeletalAnimation>(); skeleton && !skeleton->skeleton().empty())
+        return "spritebundle/" + skeleton->skeleton() + ".png";
+    return {};
+}
+
+} // namespace
+
 void SceneView::draw_node(QPainter& painter, const DrawItem& item) {
     const core::Node& node = *item.node;
-    if (!node.get<core::Image>() && !node.get<core::Label>())
+    if (!node.get<core::Image>() && !node.get<core::Label>()) {
+        const std::string stand_in = stand_in_picture(node);
+        const QImage* source = stand_in.empty() ? nullptr : picture(stand_in, node.color());
+        if (!source)
+            return;
+        painter.save();
+        if (item.clip) {
+            painter.setTransform(QTransform());
+            painter.setClipPath(*item.clip);
+        }
+        painter.setTransform(flip_y * item.to_window);
+        painter.setOpacity(std::clamp(node.color().a, 0.0, 1.0));
+        painter.drawImage(local_rect(item.size, item.pivot), *source);
+        painter.restore();
         return;
+    }
     painter.save();
     if (item.clip) {
         painter.setTransform(QTransform());
