@@ -91,6 +91,15 @@ server_closed)
   run_client a --login=demo1@holdem.local && fail "signed in while the game is closed"
   expect_line a "panel: Server maintenance in progress."
   ;;
+closed_then_opened)
+  start_server
+  operate "close-game"
+  run_client a --login=demo1@holdem.local && fail "signed in while the game is closed"
+  expect_line a "panel: Server maintenance in progress."
+  operate "open-game"
+  run_client b --login=demo1@holdem.local || fail "could not sign in once the game opened"
+  expect_line b "in the lobby as DemoOne"
+  ;;
 refused_version)
   start_server --accept-version 0.0.0-other
   run_client a --login=demo1@holdem.local && fail "signed in with a refused version"
