@@ -17,6 +17,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
@@ -29,6 +30,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -158,10 +160,13 @@ struct Shared {
     int rounds = 0;
 };
 
-// One connection: joins "/", then sends "message" and waits for "message-back", `rounds` times.
+// One connection: joins "/", then either keeps one "message" in flight (closed loop, `rounds` times)
+// or sends on a fixed schedule whatever the replies do (open loop). The server answers a
+// connection's events in order, so each "message-back" belongs to the oldest send outstanding.
 class LoadClient : public std::enable_shared_from_this<LoadClient> {
 public:
-    LoadClient(net::io_context& io, Shared& shared) : m_ws(net::make_strand(io)), m_shared(shared) {}
+    LoadClient(net::io_context& io, Shared& shared)
+        : m_ws(net::make_strand(io)), m_timer(m_ws.get_executor()), m_shared(shared) {}
 
     void start(std::uint16_t port) {
         m_payload =
@@ -187,10 +192,26 @@ public:
             });
     }
 
-    void begin() { send_message(); }
+    // Closed loop: the next send waits for the previous reply.
+    void begin() {
+        m_paced = false;
+        send_message(Clock::now());
+    }
+
+    // Open loop: `count` sends at first, first + period, ...; a round trip counts from the
+    // scheduled time, so a late send (a lagging generator) shows as latency rather than hiding it.
+    void begin_paced(Clock::time_point first, Clock::duration period, int count) {
+        m_paced = true;
+        m_next_send = first;
+        m_period = period;
+        m_sends_left = count;
+        schedule_send();
+    }
+
     std::vector<double>& round_trips() { return m_round_trips; }
     void close() {
         beast::error_code ignored;
+        m_timer.cancel();
         beast::get_lowest_layer(m_ws).socket().close(ignored);
     }
 
@@ -209,15 +230,29 @@ private:
                          [self = shared_from_this()](beast::error_code ec, std::size_t) {
                              if (ec)
                                  return;
-                             self->m_out.erase(self->m_out.begin());
+                             self->m_out.pop_front();
                              if (!self->m_out.empty())
                                  self->write_next();
                          });
     }
 
-    void send_message() {
-        m_sent_at = Clock::now();
+    void send_message(Clock::time_point scheduled) {
+        m_outstanding.push_back(scheduled);
         write(m_payload);
+    }
+
+    void schedule_send() {
+        if (m_sends_left == 0)
+            return;
+        m_timer.expires_at(m_next_send);
+        m_timer.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (ec)
+                return;
+            self->send_message(self->m_next_send);
+            self->m_next_send += self->m_period;
+            --self->m_sends_left;
+            self->schedule_send();
+        });
     }
 
     void read() {
@@ -240,21 +275,29 @@ private:
             m_shared.ready++;
             return;
         }
-        if (!text.starts_with("42[\"message-back\""))
+        if (!text.starts_with("42[\"message-back\"") || m_outstanding.empty())
             return;
-        m_round_trips.push_back(std::chrono::duration<double, std::milli>(Clock::now() - m_sent_at).count());
+        auto now = Clock::now();
+        m_round_trips.push_back(
+            std::chrono::duration<double, std::milli>(now - m_outstanding.front()).count());
+        m_outstanding.pop_front();
         m_shared.done++;
-        if (static_cast<int>(m_round_trips.size()) < m_shared.rounds)
-            send_message();
+        if (!m_paced && static_cast<int>(m_round_trips.size()) < m_shared.rounds)
+            send_message(now);
     }
 
     websocket::stream<beast::tcp_stream> m_ws;
+    net::steady_timer m_timer;
     Shared& m_shared;
     beast::flat_buffer m_buffer;
-    std::vector<std::string> m_out;
+    std::deque<std::string> m_out;
     std::string m_payload;
-    Clock::time_point m_sent_at;
+    std::deque<Clock::time_point> m_outstanding;
     std::vector<double> m_round_trips;
+    bool m_paced = false;
+    Clock::time_point m_next_send;
+    Clock::duration m_period{};
+    int m_sends_left = 0;
 };
 
 bool node_available() {
@@ -277,9 +320,9 @@ double cpu_of_this_process() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-constexpr int generator_threads = 4;
+constexpr int generator_threads = 8;
 
-// Runs the generator threads pinned to cores 1..4 until `until` holds.
+// Runs the generator threads pinned to cores 1..generator_threads until `until` holds.
 template <class Until>
 void drive(net::io_context& io, Until until) {
     std::vector<std::thread> threads;
@@ -304,6 +347,25 @@ void drive(net::io_context& io, Until until) {
     io.restart();
 }
 
+std::vector<std::shared_ptr<LoadClient>> connect_all(net::io_context& io, Shared& shared, int connections,
+                                                     std::uint16_t port) {
+    std::vector<std::shared_ptr<LoadClient>> clients;
+    for (int i = 0; i < connections; ++i) {
+        clients.push_back(std::make_shared<LoadClient>(io, shared));
+        clients.back()->start(port);
+    }
+    drive(io, [&] { return shared.ready + shared.failed >= connections; });
+    return clients;
+}
+
+double percentile(const std::vector<double>& sorted, double p) {
+    return sorted.empty() ? 0.0
+                          : sorted[static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1))];
+}
+
+// Closed loop: the throughput figure. With one message in flight on each of N connections the
+// round trip is N / throughput by construction, so its p99 measures queueing, not the server's
+// latency; echo_latency measures that.
 void echo_load(benchmark::State& state) {
     auto target = static_cast<Target>(state.range(0));
     auto connections = static_cast<int>(state.range(1));
@@ -322,12 +384,7 @@ void echo_load(benchmark::State& state) {
     auto work = net::make_work_guard(io);
     Shared shared;
     shared.rounds = 50;
-    std::vector<std::shared_ptr<LoadClient>> clients;
-    for (int i = 0; i < connections; ++i) {
-        clients.push_back(std::make_shared<LoadClient>(io, shared));
-        clients.back()->start(server.port);
-    }
-    drive(io, [&] { return shared.ready + shared.failed >= connections; });
+    auto clients = connect_all(io, shared, connections, server.port);
     if (shared.failed > 0) {
         state.SkipWithError("connections failed");
         return;
@@ -360,17 +417,85 @@ void echo_load(benchmark::State& state) {
             all.insert(all.end(), client->round_trips().begin(), client->round_trips().end());
     }
     std::sort(all.begin(), all.end());
-    auto percentile = [&](double p) {
-        return all.empty() ? 0.0 : all[static_cast<std::size_t>(p * (all.size() - 1))];
-    };
     state.counters["events_per_s"] = events / seconds;
-    state.counters["p50_ms"] = percentile(0.50);
-    state.counters["p99_ms"] = percentile(0.99);
+    state.counters["p50_ms"] = percentile(all, 0.50);
+    state.counters["p99_ms"] = percentile(all, 0.99);
     state.counters["server_rss_mb"] = server.resident_mb();
     state.counters["idle_rss_mb"] = idle_rss;
     // Share of one core the server used, and of the generator's cores the generator used.
     state.counters["server_core_use"] = server_cpu / seconds;
     state.counters["generator_cores_use"] = generator_cpu / seconds / generator_threads;
+    for (auto& client : clients)
+        client->close();
+}
+
+// Open loop: every connection sends at a steady rate, the total offered rate fixed below the
+// server's capacity, for a fixed time; the round trips are the server's latency at that load.
+void echo_latency(benchmark::State& state) {
+    auto target = static_cast<Target>(state.range(0));
+    auto connections = static_cast<int>(state.range(1));
+    auto offered_per_s = static_cast<double>(state.range(2));
+    if (target == Target::Node && !node_available()) {
+        state.SkipWithError("node or tests/conformance/node_modules missing");
+        return;
+    }
+    raise_file_limit();
+    ServerProcess server(target);
+    if (server.port == 0) {
+        state.SkipWithError("the server did not start");
+        return;
+    }
+
+    net::io_context io;
+    auto work = net::make_work_guard(io);
+    Shared shared;
+    auto clients = connect_all(io, shared, connections, server.port);
+    if (shared.failed > 0) {
+        state.SkipWithError("connections failed");
+        return;
+    }
+
+    constexpr double sending_seconds = 2.0;
+    auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(connections) / offered_per_s));
+    auto sends_each = static_cast<int>(sending_seconds * offered_per_s / connections);
+    std::vector<double> all;
+    double events = 0;
+    double seconds = 0;
+    double server_cpu = 0;
+    for (auto _ : state) {
+        shared.done = 0;
+        for (auto& client : clients)
+            client->round_trips().clear();
+        auto server_cpu_before = server.cpu_seconds();
+        // Connections are staggered over one period so the offered load is even, not bursts.
+        auto start = Clock::now() + std::chrono::milliseconds(20);
+        for (int i = 0; i < connections; ++i)
+            net::post(io, [client = clients[static_cast<std::size_t>(i)],
+                           first = start + period * i / connections, period,
+                           sends_each] { client->begin_paced(first, period, sends_each); });
+        std::int64_t target_events = static_cast<std::int64_t>(connections) * sends_each;
+        auto give_up = start + std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(sending_seconds * 5 + 5));
+        drive(io, [&] { return shared.done >= target_events || Clock::now() > give_up; });
+        auto elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
+        events += static_cast<double>(shared.done.load());
+        server_cpu += server.cpu_seconds() - server_cpu_before;
+        for (auto& client : clients)
+            all.insert(all.end(), client->round_trips().begin(), client->round_trips().end());
+        if (shared.done < target_events)
+            state.SkipWithError("replies missing after the time allowed");
+    }
+    std::sort(all.begin(), all.end());
+    state.counters["offered_per_s"] = offered_per_s;
+    state.counters["events_per_s"] = events / seconds;
+    state.counters["p50_ms"] = percentile(all, 0.50);
+    state.counters["p99_ms"] = percentile(all, 0.99);
+    state.counters["p999_ms"] = percentile(all, 0.999);
+    state.counters["max_ms"] = all.empty() ? 0.0 : all.back();
+    state.counters["server_core_use"] = server_cpu / seconds;
     for (auto& client : clients)
         client->close();
 }
@@ -415,6 +540,14 @@ BENCHMARK(echo_load)
     ->Args({0, 1000})
     ->Args({1, 1000})
     ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(echo_latency)
+    ->ArgNames({"node", "connections", "offered_per_s"})
+    ->Args({0, 1000, 5000})
+    ->Args({1, 1000, 5000})
+    ->Args({0, 1000, 20000})
+    ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(idle_connections)

@@ -28,6 +28,11 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = net::ip::tcp;
 using Json = nlohmann::ordered_json;
+// Each connection's handlers run on its own strand; a concrete executor type spares every
+// operation the type-erased executor's copies, and a plain socket spares beast::tcp_stream's
+// per-operation timeout bookkeeping (the upgrade's deadline is a timer of our own).
+using ConnectionStrand = net::strand<net::io_context::executor_type>;
+using ConnectionSocket = tcp::socket::rebind_executor<ConnectionStrand>::other;
 
 class Connection;
 
@@ -83,7 +88,7 @@ std::optional<Mode> route(std::string_view target, RealtimeEndpoint::State& stat
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(std::shared_ptr<RealtimeEndpoint::State> state, tcp::socket socket, ConnectionId id)
+    Connection(std::shared_ptr<RealtimeEndpoint::State> state, ConnectionSocket socket, ConnectionId id)
         : m_state(std::move(state)), m_ws(std::move(socket)), m_id(id), m_ping_timer(m_ws.get_executor()),
           m_connect_timer(m_ws.get_executor()) {}
 
@@ -91,8 +96,13 @@ public:
 
     void start() { read_upgrade(); }
 
-    void post(std::function<void(Connection&)> work) {
-        net::post(m_ws.get_executor(), [self = shared_from_this(), work = std::move(work)] { work(*self); });
+    // True inside this connection's own handlers, where its state may be used directly.
+    bool on_own_strand() { return m_ws.get_executor().running_in_this_thread(); }
+
+    template <class Work>
+    void post(Work work) {
+        net::post(m_ws.get_executor(),
+                  [self = shared_from_this(), work = std::move(work)]() mutable { work(*self); });
     }
 
     void emit(const std::string& nsp, std::string_view name, Json args) {
@@ -117,8 +127,8 @@ public:
         if (m_finished)
             return;
         beast::error_code ignored;
-        beast::get_lowest_layer(m_ws).socket().shutdown(tcp::socket::shutdown_both, ignored);
-        beast::get_lowest_layer(m_ws).socket().close(ignored);
+        beast::get_lowest_layer(m_ws).shutdown(tcp::socket::shutdown_both, ignored);
+        beast::get_lowest_layer(m_ws).close(ignored);
         finish();
     }
 
@@ -127,7 +137,13 @@ private:
         m_parser.emplace();
         m_parser->header_limit(8 * 1024);
         m_parser->body_limit(0);
-        beast::get_lowest_layer(m_ws).expires_after(std::chrono::seconds(30));
+        m_connect_timer.expires_after(std::chrono::seconds(30));
+        m_connect_timer.async_wait([weak = weak_from_this()](beast::error_code timer_ec) {
+            auto self = weak.lock();
+            if (timer_ec || !self || self->m_upgraded)
+                return;
+            self->abort();
+        });
         http::async_read(
             beast::get_lowest_layer(m_ws), m_buffer, *m_parser,
             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_upgrade(ec); });
@@ -135,9 +151,11 @@ private:
 
     void on_upgrade(beast::error_code ec) {
         if (ec) {
-            finish();
+            abort();
             return;
         }
+        m_upgraded = true;
+        m_connect_timer.cancel();
         auto request = m_parser->release();
         auto mode = route(request.target(), *m_state);
         if (!websocket::is_upgrade(request) || !mode) {
@@ -145,7 +163,6 @@ private:
             return;
         }
         m_mode = *mode;
-        beast::get_lowest_layer(m_ws).expires_never();
         websocket::stream_base::timeout timeouts{};
         timeouts.handshake_timeout = std::chrono::seconds(30);
         timeouts.idle_timeout = websocket::stream_base::none();
@@ -231,9 +248,10 @@ private:
             return;
         }
         auto kind = m_ws.got_text() ? sio::FrameKind::Text : sio::FrameKind::Binary;
-        auto bytes = beast::buffers_to_string(m_buffer.data());
+        auto data = m_buffer.cdata();
+        auto kept = handle_frame(kind, std::string_view(static_cast<const char*>(data.data()), data.size()));
         m_buffer.consume(m_buffer.size());
-        if (!handle_frame(kind, bytes)) {
+        if (!kept) {
             abort();
             return;
         }
@@ -242,7 +260,10 @@ private:
     }
 
     // false closes the connection.
-    bool handle_frame(sio::FrameKind kind, const std::string& bytes) {
+    bool handle_frame(sio::FrameKind kind, std::string_view bytes) {
+        // Socket.IO messages, nearly all the traffic, go to the protocol straight from the buffer.
+        if (m_mode == Mode::SocketIo && kind == sio::FrameKind::Text && bytes.starts_with('4'))
+            return m_protocol->on_text_message(bytes.substr(1)) == ProtocolVerdict::KeepOpen;
         auto packet = sio::decode_engine_frame(kind, bytes);
         if (!packet) {
             log_warning("realtime: connection " + std::to_string(m_id) + " sent a bad frame (" +
@@ -332,7 +353,7 @@ private:
     }
 
     std::shared_ptr<RealtimeEndpoint::State> m_state;
-    websocket::stream<beast::tcp_stream> m_ws;
+    websocket::stream<ConnectionSocket> m_ws;
     ConnectionId m_id;
     beast::flat_buffer m_buffer;
     std::optional<http::request_parser<http::empty_body>> m_parser;
@@ -341,6 +362,7 @@ private:
     net::steady_timer m_ping_timer;
     net::steady_timer m_connect_timer;
     std::deque<sio::Frame> m_queue;
+    bool m_upgraded = false;
     bool m_writing = false;
     bool m_closing = false;
     bool m_finished = false;
@@ -351,7 +373,7 @@ namespace {
 
 void accept_next(const std::shared_ptr<RealtimeEndpoint::State>& state) {
     state->acceptor.async_accept(
-        net::make_strand(state->io), [state](beast::error_code ec, tcp::socket socket) {
+        net::make_strand(state->io), [state](beast::error_code ec, ConnectionSocket socket) {
             if (ec) {
                 if (ec != net::error::operation_aborted)
                     log_warning("realtime: accept failed: " + ec.message());
@@ -415,17 +437,30 @@ std::uint16_t RealtimeEndpoint::port() const {
 }
 
 void RealtimeEndpoint::emit(ConnectionId id, const std::string& nsp, std::string_view name, Json args) {
-    if (auto connection = m_state->find(id))
-        connection->post([nsp, name = std::string(name), args = std::move(args)](Connection& c) mutable {
-            c.emit(nsp, name, std::move(args));
-        });
+    auto connection = m_state->find(id);
+    if (!connection)
+        return;
+    // An application answering from the connection's own callback sends at once, without a hop.
+    if (connection->on_own_strand()) {
+        connection->emit(nsp, name, std::move(args));
+        return;
+    }
+    connection->post([nsp, name = std::string(name), args = std::move(args)](Connection& c) mutable {
+        c.emit(nsp, name, std::move(args));
+    });
 }
 
 void RealtimeEndpoint::ack(ConnectionId id, const std::string& nsp, std::uint64_t ack_id, Json args) {
-    if (auto connection = m_state->find(id))
-        connection->post([nsp, ack_id, args = std::move(args)](Connection& c) mutable {
-            c.ack(nsp, ack_id, std::move(args));
-        });
+    auto connection = m_state->find(id);
+    if (!connection)
+        return;
+    if (connection->on_own_strand()) {
+        connection->ack(nsp, ack_id, std::move(args));
+        return;
+    }
+    connection->post([nsp, ack_id, args = std::move(args)](Connection& c) mutable {
+        c.ack(nsp, ack_id, std::move(args));
+    });
 }
 
 void RealtimeEndpoint::close(ConnectionId id) {

@@ -65,7 +65,10 @@ ProtocolVerdict SocketProtocol::handle(sio::SocketPacket packet) {
             log_warning("realtime: event without a usable name, dropped");
             return ProtocolVerdict::KeepOpen;
         }
-        m_app.on_event(m_id, packet.nsp, name, sio::event_args(packet), packet.id);
+        // A named event's data is a non-empty array: the arguments are the rest, moved, not copied.
+        auto& items = packet.data->get_ref<nlohmann::ordered_json::array_t&>();
+        items.erase(items.begin());
+        m_app.on_event(m_id, packet.nsp, name, std::move(*packet.data), packet.id);
         return ProtocolVerdict::KeepOpen;
     }
     case sio::SocketPacketType::Ack:
@@ -100,9 +103,12 @@ void SocketProtocol::ack(const std::string& nsp, std::uint64_t ack_id, nlohmann:
 
 void SocketProtocol::send_packet(const sio::SocketPacket& packet) {
     auto encoded = sio::encode_socket_packet(packet);
-    m_send(sio::encode_engine_packet(sio::engine_message(std::move(encoded.text))));
+    // The Engine.IO message type digit, prefixed in place.
+    encoded.text.insert(encoded.text.begin(),
+                        static_cast<char>('0' + static_cast<int>(sio::EnginePacketType::Message)));
+    m_send({sio::FrameKind::Text, std::move(encoded.text)});
     for (auto& attachment : encoded.attachments)
-        m_send(sio::encode_engine_packet(sio::engine_binary_message(std::move(attachment))));
+        m_send({sio::FrameKind::Binary, std::move(attachment)});
 }
 
 } // namespace holdem::server
