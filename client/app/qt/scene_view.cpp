@@ -439,6 +439,8 @@ void SceneView::pointer_released(QPointF at) {
 }
 
 void SceneView::mousePressEvent(QMouseEvent* event) {
+    // A press beside a text field ends its editing, as leaving it does.
+    forceActiveFocus(Qt::MouseFocusReason);
     pointer_pressed(event->position());
     event->accept();
 }
