@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the art gallery scenes (assets/scenes/H_Gallery.json, V_Gallery.json): every card of both
-designs, chips, characters, dealers, emoticons, hand-result pictures, flags and emblems, plus a few
+"""Writes the art gallery scenes (assets/scenes/H_Gallery.json, V_Gallery.json, and the large card
+sets in H_GalleryBig.json, V_GalleryBig.json): every card of both designs, chips, characters, dealers, emoticons, hand-result pictures, flags and emblems, plus a few
 labels and fills that show the renderer's text and image features. Test-only: the screenshot test
 takes a picture of each.
 
@@ -64,6 +64,34 @@ class Flow:
         self.top -= h + gap * 2
 
 
+def big_cards(horizontal):
+    """The large card sets of both designs (the squeeze and showdown pictures)."""
+    width, height = (1920, 1080) if horizontal else (1080, 1920)
+    flow = Flow(width, height, 24)
+    card_w, card_h = (52, 73) if horizontal else (60, 84)
+    for design in ("Original", "Color"):
+        flow.heading(f"BIG · {design}", 24)
+        flow.row([f"Card_Option/{design}/BIG/{card}" for card in CARDS] +
+                 [f"Card_Option/{design}/BIG/CardBack", f"Card_Option/{design}/BIG/CardWhite"],
+                 card_w, card_h, 4 if horizontal else 3, prefix=f"{design} BIG ", per_row=27 if horizontal else 16)
+    return scene_of(("H_" if horizontal else "V_") + "GalleryBig", width, height, flow)
+
+
+def scene_of(name, width, height, flow):
+    return {
+        "scene": name,
+        "roots": [
+            {"name": "Main Camera", "components": [{"type": "AudioListener"}]},
+            {
+                "name": "Canvas",
+                "size": [width, height],
+                "children": [image("Background", 0, 0, width, height, "UI/Background", preserve_aspect=False)]
+                + flow.nodes,
+            },
+        ],
+    }
+
+
 def gallery(horizontal):
     width, height = (1920, 1080) if horizontal else (1080, 1920)
     flow = Flow(width, height, 24)
@@ -95,22 +123,10 @@ def gallery(horizontal):
     flow.nodes.append(label("Note", flow.left + 480, y, 560, 90, "남은 시간 0:08 · 剩余时间 · time left", 26))
     assert flow.top - 100 > -height / 2, f"gallery overflows the {'horizontal' if horizontal else 'vertical'} canvas"
 
-    return {
-        "scene": ("H_" if horizontal else "V_") + "Gallery",
-        "roots": [
-            {"name": "Main Camera", "components": [{"type": "AudioListener"}]},
-            {
-                "name": "Canvas",
-                "size": [width, height],
-                "children": [image("Background", 0, 0, width, height, "UI/Background", preserve_aspect=False)]
-                + flow.nodes,
-            },
-        ],
-    }
+    return scene_of(("H_" if horizontal else "V_") + "Gallery", width, height, flow)
 
 
-for horizontal in (True, False):
-    scene = gallery(horizontal)
+for scene in [make(horizontal) for make in (gallery, big_cards) for horizontal in (True, False)]:
     path = os.path.join(ROOT, "assets", "scenes", scene["scene"] + ".json")
     with open(path, "w", encoding="utf-8") as out:
         json.dump(scene, out, ensure_ascii=False, indent=1)

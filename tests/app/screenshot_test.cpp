@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Shot{"StartupFirstRun", "InitScene", 720, 1280},
                       Shot{"StartupKoreanHorizontal", "InitScene", 1280, 720, korean_horizontal},
                       Shot{"V_LogIn", "V_LogIn", 720, 1280}, Shot{"H_LogIn", "H_LogIn", 1280, 720},
-                      Shot{"V_Gallery", "V_Gallery", 720, 1280}, Shot{"H_Gallery", "H_Gallery", 1280, 720}),
+                      Shot{"V_Gallery", "V_Gallery", 720, 1280}, Shot{"H_Gallery", "H_Gallery", 1280, 720},
+                      Shot{"V_GalleryBig", "V_GalleryBig", 720, 1280},
+                      Shot{"H_GalleryBig", "H_GalleryBig", 1280, 720}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
