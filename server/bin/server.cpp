@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     SystemClock clock;
     // The hand engine deals at every table; bots fill seats so one person can play.
     holdem::server::engine::TableSettings table;
-    table.bots = 3;
+    table.bots = settings.table_bots;
     holdem::server::engine::TableRecords records{holdem::server::engine::LimitRule{}};
     PlayWiring wiring;
     wiring.make_factory = [&](Store& store, const Clock& game_clock) {

@@ -57,6 +57,7 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
               read_member(config, "join_interval_ms", s.join_interval_ms, error) &&
               read_member(config, "pin_tries_per_minute", s.pin_tries_per_minute, error) &&
               read_member(config, "seat_grace_ms", s.seat_grace_ms, error) &&
+              read_member(config, "table_bots", s.table_bots, error) &&
               read_member(config, "max_wrong_passwords", s.max_wrong_passwords, error) &&
               read_member(config, "password_hash_cost", hash_cost, error) &&
               read_member(config, "max_web_requests_in_flight", s.max_web_requests_in_flight, error) &&
@@ -66,6 +67,10 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
               read_member(config, "game_open", s.game_open, error);
     if (!ok)
         return false;
+    if (s.table_bots < 0) {
+        error = "table_bots must not be negative";
+        return false;
+    }
     if (!hash_cost.empty()) {
         auto cost = parse_hash_cost(hash_cost);
         if (!cost) {
@@ -83,7 +88,7 @@ std::string settings_usage() {
            "                     [--developer-endpoints] [--password-hash-cost "
            "minimal|interactive|moderate]\n"
            "                     [--ping-interval MS] [--ping-timeout MS] [--connect-timeout MS]\n"
-           "                     [--join-interval MS] [--closed]\n";
+           "                     [--join-interval MS] [--bots N] [--closed]\n";
 }
 
 SettingsResult load_settings(int argc, const char* const* argv) {
@@ -163,6 +168,8 @@ SettingsResult load_settings(int argc, const char* const* argv) {
             ok = number(settings.connect_timeout_ms);
         else if (flag == "--join-interval")
             ok = number(settings.join_interval_ms);
+        else if (flag == "--bots")
+            ok = number(settings.table_bots) && settings.table_bots >= 0;
         else
             return {std::nullopt, "unknown option " + std::string(flag), false};
         if (!ok)

@@ -33,6 +33,7 @@ struct Settings {
     int join_interval_ms = 1000; // a join this soon after the account's previous one answers "Fail"
     int pin_tries_per_minute = 5;
     int seat_grace_ms = 30000; // a seat whose socket went away is kept this long for "Re_Connect"
+    int table_bots = 3;        // bots kept at every cash table while a person sits there
 
     // Accounts
     int max_wrong_passwords = 5;

@@ -31,7 +31,7 @@ TEST(Settings, CommandLineOverridesTheConfigFileWhateverTheOrder) {
     std::ofstream(path)
         << R"({"web_port": 9000, "realtime_port": 9001, "accepted_versions": ["1.0.0", "1.0.1"],
                               "password_hash_cost": "minimal", "developer_endpoints": true})";
-    auto loaded = load({"--port", "12000", "--config", path, "--accept-version", "2.0.0"});
+    auto loaded = load({"--port", "12000", "--config", path, "--accept-version", "2.0.0", "--bots", "0"});
     std::remove(path.c_str());
     ASSERT_TRUE(loaded.settings) << loaded.error;
     EXPECT_EQ(loaded.settings->realtime_port, 12000);
@@ -39,6 +39,7 @@ TEST(Settings, CommandLineOverridesTheConfigFileWhateverTheOrder) {
     EXPECT_EQ(loaded.settings->accepted_versions, std::vector<std::string>{"2.0.0"});
     EXPECT_EQ(loaded.settings->hash_cost, HashCost::Minimal);
     EXPECT_TRUE(loaded.settings->developer_endpoints);
+    EXPECT_EQ(loaded.settings->table_bots, 0);
 }
 
 TEST(Settings, BadInputIsRefusedWithAReason) {
@@ -50,6 +51,7 @@ TEST(Settings, BadInputIsRefusedWithAReason) {
         {"--password-hash-cost", "none"},
         {"--config", "/nonexistent/holdem.json"},
         {"--io-threads", "0"},
+        {"--bots", "-1"},
     };
     for (const auto& args : cases) {
         auto loaded = load(args);
@@ -60,6 +62,7 @@ TEST(Settings, BadInputIsRefusedWithAReason) {
     std::string error;
     EXPECT_FALSE(apply_config_text(R"({"web_port": "eighty"})", settings, error));
     EXPECT_FALSE(apply_config_text("[1]", settings, error));
+    EXPECT_FALSE(apply_config_text(R"({"table_bots": -2})", settings, error));
     EXPECT_TRUE(load({"--help"}).show_help);
 }
 
