@@ -1,0 +1,89 @@
+#include "tests/e2e_hand/e2e_fixture.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <numeric>
+#include <thread>
+
+namespace holdem::e2e {
+
+namespace {
+
+// Well within the test's own time, yet enough for a sanitizer build to play four hands.
+constexpr std::chrono::seconds play_limit{40};
+
+} // namespace
+
+const std::vector<Account>& seed_accounts() {
+    static const std::vector<Account> accounts = {
+        {"north@e2e.test", "north passes", "North", 1'000'000},
+        {"east@e2e.test", "east passes", "East", 2'000'000},
+        {"south@e2e.test", "south passes", "South", 3'000'000},
+        {"west@e2e.test", "west passes", "West", 4'000'000},
+    };
+    return accounts;
+}
+
+void ServerTest::SetUp() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    directory =
+        std::filesystem::temp_directory_path() / ("holdem_e2e_hand_" + std::to_string(getpid()) + "_" + name);
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+    seed_file = directory / "seed.json";
+    Json seed = Json::array();
+    for (const Account& account : seed_accounts())
+        seed.push_back({{"email", account.email},
+                        {"password", account.password},
+                        {"player_name", account.name},
+                        {"money", account.money}});
+    std::ofstream(seed_file) << seed.dump();
+}
+
+void ServerTest::TearDown() {
+    std::filesystem::remove_all(directory);
+}
+
+std::unique_ptr<ServerProcess> ServerTest::start_server() const {
+    return std::make_unique<ServerProcess>(directory, seed_file, std::vector<std::string>{"--bots", "0"});
+}
+
+::testing::AssertionResult ServerTest::enter_all(const ServerProcess& server, Players& players) const {
+    players.clear();
+    for (const Account& account : seed_accounts()) {
+        players.push_back(std::make_unique<TablePlayer>(account));
+        if (const auto refused = players.back()->enter(server.web_port, server.realtime_port))
+            return ::testing::AssertionFailure() << account.name << ": " << *refused;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ServerTest::seat_all(Players& players, const Table& table,
+                                                const std::vector<Chips>& stacks) {
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        if (const auto refused = players[i]->join(table, stacks[i]))
+            return ::testing::AssertionFailure() << players[i]->account().name << ": " << *refused;
+        if (players[i]->room_id() != players.front()->room_id())
+            return ::testing::AssertionFailure() << players[i]->account().name << " sat at another table";
+        if (players[i]->joined_stack() != stacks[i])
+            return ::testing::AssertionFailure()
+                   << players[i]->account().name << " was seated with " << players[i]->joined_stack();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void ServerTest::play_all(Players& players, const std::vector<HandPlan>& plans) {
+    std::vector<std::thread> threads;
+    for (auto& player : players)
+        threads.emplace_back([&player, &plans] { player->play(plans, play_limit); });
+    for (auto& thread : threads)
+        thread.join();
+}
+
+Chips ServerTest::total(const std::vector<Chips>& amounts) {
+    return std::accumulate(amounts.begin(), amounts.end(), Chips{0});
+}
+
+} // namespace holdem::e2e

@@ -1,0 +1,133 @@
+// Four players at one table of the real server play a raised showdown, a fold to a raise, a fold on
+// the flop and an all-in run-out, answering the table as the client does.
+
+#include "tests/e2e_hand/e2e_fixture.h"
+#include "tests/e2e_hand/hand_trace.h"
+#include "tests/e2e_hand/members.h"
+
+#include <set>
+
+namespace holdem::e2e {
+namespace {
+
+const Table free_table{"Free", 2'000, 100'000};
+const std::vector<Chips> requested_stacks = {100'000, 160'000, 250'000, 400'000};
+
+struct PlannedHand {
+    HandPlan plan;
+    std::string ending; // the settling event
+};
+const std::vector<PlannedHand> planned = {
+    {HandPlan::RaiseToShowdown, "GameEnd"},
+    {HandPlan::FoldToARaise, "FoldEnd"},
+    {HandPlan::FoldOnTheFlop, "GameEnd"},
+    {HandPlan::EveryoneAllIn, "RoundEnd"},
+};
+
+std::string joined(const Problems& problems) {
+    std::string text;
+    for (const auto& problem : problems)
+        text += "\n  " + problem;
+    return text;
+}
+
+using HandsEndToEnd = ServerTest;
+
+TEST_F(HandsEndToEnd, PlayersPlayWholeHandsToTheShowdownAndEveryChipIsAccountedFor) {
+    auto server = start_server();
+    ASSERT_TRUE(server->listening()) << server->log_text();
+    Players players;
+    ASSERT_TRUE(enter_all(*server, players));
+
+    std::vector<Chips> money_before;
+    for (auto& player : players) {
+        const auto money = player->money();
+        ASSERT_TRUE(money);
+        EXPECT_EQ(*money, player->account().money);
+        money_before.push_back(*money);
+    }
+    ASSERT_TRUE(seat_all(players, free_table, requested_stacks));
+    std::map<int, Chips> stacks;
+    for (auto& player : players)
+        stacks[player->seat()] = player->joined_stack();
+    ASSERT_EQ(stacks.size(), players.size()) << "every player has a seat of its own";
+
+    std::vector<HandPlan> plans;
+    for (const auto& hand : planned)
+        plans.push_back(hand.plan);
+    play_all(players, plans);
+    for (auto& player : players)
+        ASSERT_TRUE(player->errors().empty())
+            << player->account().name << ": " << player->errors().front() << "\n"
+            << server->log_text();
+
+    std::vector<Trace> traces;
+    for (auto& player : players) {
+        traces.push_back(split_hands(player->received()));
+        ASSERT_EQ(traces.back().hands.size(), planned.size()) << player->account().name;
+        EXPECT_TRUE(check_no_cards(traces.back().before_first_hand).empty())
+            << joined(check_no_cards(traces.back().before_first_hand));
+    }
+
+    for (std::size_t h = 0; h < planned.size(); ++h) {
+        SCOPED_TRACE("hand " + std::to_string(h));
+        // What each seat was dealt, from its own answer; no card is dealt twice.
+        std::map<int, HoleCards> dealt;
+        std::set<std::string> cards;
+        for (std::size_t p = 0; p < players.size(); ++p) {
+            const auto hole = dealt_cards(traces[p].hands[h]);
+            ASSERT_TRUE(hole) << players[p]->account().name << " was not dealt in";
+            dealt[players[p]->seat()] = *hole;
+            cards.insert(hole->begin(), hole->end());
+        }
+        const auto end = hand_end(traces[0].hands[h]);
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->name, planned[h].ending) << end->payload.dump();
+        EXPECT_EQ(cards.size(), 2 * players.size()) << "hole cards are all different";
+
+        for (std::size_t p = 0; p < players.size(); ++p) {
+            const auto& hand = traces[p].hands[h];
+            const int seat = players[p]->seat();
+            const auto order = check_street_order(hand, seat);
+            EXPECT_TRUE(order.empty()) << players[p]->account().name << joined(order);
+            const auto hidden = check_hidden_cards(hand, seat, dealt);
+            EXPECT_TRUE(hidden.empty()) << players[p]->account().name << joined(hidden);
+            // The whole table hears the same events in the same order.
+            const auto heard = table_events(hand);
+            const auto reference = table_events(traces[0].hands[h]);
+            ASSERT_EQ(heard.size(), reference.size()) << players[p]->account().name;
+            for (std::size_t e = 0; e < heard.size(); ++e)
+                EXPECT_TRUE(heard[e].name == reference[e].name && heard[e].payload == reference[e].payload)
+                    << players[p]->account().name << " heard " << heard[e].name << heard[e].payload.dump()
+                    << " where seat " << players[0]->seat() << " heard " << reference[e].name
+                    << reference[e].payload.dump();
+        }
+        const auto chips = check_chips(traces[0].hands[h], stacks);
+        EXPECT_TRUE(chips.empty()) << joined(chips);
+    }
+
+    // Accounts and stacks together hold what the accounts held before anybody sat down.
+    std::vector<Chips> money_at_table;
+    for (std::size_t p = 0; p < players.size(); ++p) {
+        const auto money = players[p]->money();
+        ASSERT_TRUE(money);
+        EXPECT_EQ(*money, money_before[p] - players[p]->joined_stack()) << "accounts do not move during play";
+        money_at_table.push_back(*money + stacks[players[p]->seat()]);
+    }
+    EXPECT_EQ(total(money_at_table), total(money_before));
+
+    // Leaving pays each stack back exactly.
+    std::vector<Chips> money_after;
+    for (std::size_t p = 0; p < players.size(); ++p) {
+        players[p]->exit_room();
+        const auto money = players[p]->money();
+        ASSERT_TRUE(money);
+        EXPECT_EQ(*money, money_at_table[p]) << players[p]->account().name;
+        money_after.push_back(*money);
+    }
+    EXPECT_EQ(total(money_after), total(money_before));
+    EXPECT_EQ(server->stop(), 0) << server->log_text();
+}
+
+} // namespace
+} // namespace holdem::e2e
