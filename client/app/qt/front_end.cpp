@@ -3,9 +3,11 @@
 #include "client/app/runtime/client_options.h"
 #include "client/core/frame/frame_loop.h"
 #include "client/core/scene/scene_manager.h"
+#include "client/core/session/game_data.h"
 #include "client/present/layout/layout_components.h"
 #include "client/present/layout/screen.h"
 #include "client/present/layout/second_camera.h"
+#include "client/present/sound/game_sound_check.h"
 #include "client/present/sound/sound_clips.h"
 #include "client/present/sound/sound_manager.h"
 #include "common/log.h"
@@ -94,6 +96,7 @@ FrontEnd::FrontEnd(ClientOptions options, WindowMode mode)
       m_device(m_window, mode == WindowMode::Screenshot ? WindowFit::KeepSize : WindowFit::FitScreen) {}
 
 FrontEnd::~FrontEnd() {
+    m_volumes.reset();
     present::SoundManager::instance().attach(nullptr);
     present::Screen::instance().set_device(nullptr);
     m_overlays.reset();
@@ -139,6 +142,12 @@ std::unique_ptr<FrontEnd> FrontEnd::create(const std::vector<std::string>& argum
     self.m_overlays =
         std::make_unique<ControlOverlays>(self.m_engine, *self.m_window.contentItem(), *self.m_view);
     self.wire_window_events();
+    // Every screen opens with the saved volumes, as if each carried a GameSoundCheck.
+    self.m_volumes = self.m_runtime->scenes().on_scene_started([](core::Scene&) {
+        if (auto* audio = present::SoundManager::instance().audio())
+            if (const auto& settings = core::GameData::instance().clientSaveData)
+                present::apply_saved_volumes(*settings, *audio);
+    });
     return front;
 }
 

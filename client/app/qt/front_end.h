@@ -5,6 +5,7 @@
 #include "client/app/qt/qt_device.h"
 #include "client/app/qt/scene_view.h"
 #include "client/app/runtime/client_runtime.h"
+#include "client/core/frame/subscription.h"
 
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -49,6 +50,7 @@ private:
     SceneView* m_view = nullptr; // owned by the window's content item
     std::unique_ptr<ControlOverlays> m_overlays;
     std::unique_ptr<QObject> m_key_filter;
+    core::Subscription m_volumes;
 };
 
 } // namespace holdem::app
