@@ -4,7 +4,7 @@
 #include "client/core/frame/frame_loop.h"
 #include "client/core/scene/scene_manager.h"
 #include "client/core/session/game_data.h"
-#include "client/present/layout/layout_components.h"
+#include "client/present/layout/resolution_controller.h"
 #include "client/present/layout/screen.h"
 #include "client/present/layout/second_camera.h"
 #include "client/present/sound/game_sound_check.h"
@@ -131,7 +131,6 @@ std::unique_ptr<FrontEnd> FrontEnd::create(const std::vector<std::string>& argum
     hooks.play_lobby_music = [] { present::SoundManager::instance().PlayLobbyBGM(); };
     hooks.stop_timer_sound = [] { present::SoundManager::instance().StopSFX("Timer"); };
 
-    present::register_layout_components();
     self.m_runtime = ClientRuntime::create(self.m_options, self.m_device, std::move(hooks), error);
     if (!self.m_runtime)
         return nullptr;

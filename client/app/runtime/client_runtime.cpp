@@ -23,6 +23,7 @@
 #include "client/platform/websocket/beast_websocket.h"
 #include "client/present/assets/asset_bundle_loader.h"
 #include "client/present/busy/loading_circle.h"
+#include "client/present/layout/layout_components.h"
 #include "client/present/localisation/translation_instance.h"
 #include "client/present/present_components.h"
 #include "common/log.h"
@@ -107,6 +108,7 @@ ClientRuntime::ClientRuntime(ClientOptions options, core::EndpointSettings endpo
     Parts& parts = *m_parts;
 
     present::register_present_components();
+    present::register_layout_components();
     present::AssetBundleLoader::instance().set_source(&parts.assets);
     data.attach_settings(parts.preferences, core::system_language_from_locale(device.language()));
     core::Server::configure(m_endpoints);
