@@ -315,6 +315,9 @@ Problems check_chips(const std::vector<Received>& hand, std::map<int, Chips>& st
             if (sum(behind) + number(p, "TableChip") != in_hand)
                 problems.push_back("stacks and table chips do not add up to " + std::to_string(in_hand) +
                                    ": " + where(i, event));
+        } else if (event.name == "RoomSetting" && dealt && p.contains("TotalMoney")) {
+            if (sum(behind) + number(p, "TotalMoney") != in_hand)
+                problems.push_back("the snapshot's pot does not add up: " + where(i, event));
         } else if (event.name == "RoundEnd" || event.name == "GameEnd" || event.name == "FoldEnd") {
             if (actor >= 0)
                 behind[actor] = number(p, event.name == "RoundEnd" ? "PlayerChip" : "PrevePlayerChip");

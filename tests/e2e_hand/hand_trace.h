@@ -43,7 +43,7 @@ Problems check_hidden_cards(const std::vector<Received>& hand, int seat,
                             const std::map<int, HoleCards>& dealt_by_seat);
 Problems check_no_cards(const std::vector<Received>& events);
 
-// Chips at every betting event and at the settlement add up to the stacks the hand started with;
+// Chips at every betting event, snapshot and at the settlement add up to the stacks the hand started with;
 // every seat ends with what it had behind plus what the settlement gave it. `stacks` holds the
 // stacks of all seated players before the hand and, on return, after it.
 Problems check_chips(const std::vector<Received>& hand, std::map<int, Chips>& stacks);

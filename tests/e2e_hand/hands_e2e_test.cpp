@@ -90,6 +90,17 @@ TEST_F(HandsEndToEnd, PlayersPlayWholeHandsToTheShowdownAndEveryChipIsAccountedF
             const int seat = players[p]->seat();
             const auto order = check_street_order(hand, seat);
             EXPECT_TRUE(order.empty()) << players[p]->account().name << joined(order);
+            // A snapshot asked for mid-hand hands a player still in the hand its own cards back.
+            int snapshots_with_cards = 0;
+            for (const Received& event : hand)
+                if (event.name == "RoomSetting" && event.payload.contains("LCard")) {
+                    ++snapshots_with_cards;
+                    EXPECT_EQ(HoleCards({text(event.payload, "LCard"), text(event.payload, "RCard")}),
+                              dealt[seat]);
+                }
+            if (planned[h].plan == HandPlan::RaiseToShowdown) {
+                EXPECT_EQ(snapshots_with_cards, 3) << "one at the flop, the turn and the river";
+            }
             const auto hidden = check_hidden_cards(hand, seat, dealt);
             EXPECT_TRUE(hidden.empty()) << players[p]->account().name << joined(hidden);
             // The whole table hears the same events in the same order.

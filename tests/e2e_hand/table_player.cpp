@@ -148,6 +148,9 @@ TablePlayer::Step TablePlayer::on_event(const Event& event, const std::vector<Ha
             m_state.top = 0;
             m_state.actions = 0;
             emit("RoundStart", {{"RoomID", m_room_id}, {"AccountID", m_account_id}, {"Index", seat_text()}});
+            // A snapshot mid-hand, as a reloading table scene asks for one: it must keep others' cards
+            // hidden.
+            emit("PlayerList", {{"RoomID", m_room_id}, {"Index", seat_text()}});
         }
     } else if (name == "GameEnd" || name == "FoldEnd") {
         end_hand();
