@@ -110,7 +110,7 @@ std::optional<Received> hand_end(const std::vector<Received>& hand) {
     return std::nullopt;
 }
 
-Problems check_street_order(const std::vector<Received>& hand, int seat) {
+Problems check_street_order(const std::vector<Received>& hand, int seat, const std::set<int>& dropped) {
     Problems problems;
     std::vector<Received> flow;
     for (const Received& event : hand)
@@ -146,6 +146,7 @@ Problems check_street_order(const std::vector<Received>& hand, int seat) {
     expect_rank_view();
 
     std::optional<std::size_t> ended_at;
+    std::optional<int> forced_fold;
     std::size_t board_before_end = 0;
     for (; i < flow.size(); ++i) {
         const Received& event = flow[i];
@@ -156,11 +157,18 @@ Problems check_street_order(const std::vector<Received>& hand, int seat) {
             continue;
         }
         if (event.name == "ACTION") {
-            problems.push_back("the server folded a seat itself: " + where(i, event));
+            const int folded_seat = seat_number(event.payload, "Index");
+            if (!dropped.contains(folded_seat) || text(event.payload, "Action") != "FOLD")
+                problems.push_back("the server folded a seat itself: " + where(i, event));
+            forced_fold = folded_seat;
             continue;
         }
         if (event.name == "Betting" || event.name == "RoundEnd" || event.name == "GameEnd" ||
             event.name == "FoldEnd") {
+            if (forced_fold && (actor != *forced_fold || text(event.payload, "playerbet") != "FOLD"))
+                problems.push_back("the announced fold of seat " + std::to_string(*forced_fold) +
+                                   " did not follow: " + where(i, event));
+            forced_fold.reset();
             if (actor != announced)
                 problems.push_back("seat " + std::to_string(actor) + " acted but seat " +
                                    std::to_string(announced) + " was to act: " + where(i, event));

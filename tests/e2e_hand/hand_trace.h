@@ -8,6 +8,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,9 @@ std::optional<Received> hand_end(const std::vector<Received>& hand);
 
 // Streets in order, turns in the order the table announced them, each street opened after its
 // "RoundEnd" and answered with a "RankView" for a player still in the hand, and nothing after the end
-// but the run-out's "RankView" answers.
-Problems check_street_order(const std::vector<Received>& hand, int seat);
+// but the run-out's "RankView" answers. Only the `dropped` seats may be folded by the server itself
+// ("ACTION" "FOLD" right before their fold).
+Problems check_street_order(const std::vector<Received>& hand, int seat, const std::set<int>& dropped = {});
 
 // Until the hand is settled the player sees no card but its own two and the board dealt so far; the
 // settlement shows exactly the cards of the seats still in the hand, as they were dealt.

@@ -5,6 +5,7 @@
 #include "tests/e2e_hand/hand_trace.h"
 #include "tests/e2e_hand/members.h"
 
+#include <algorithm>
 #include <set>
 
 namespace holdem::e2e {
@@ -136,6 +137,77 @@ TEST_F(HandsEndToEnd, PlayersPlayWholeHandsToTheShowdownAndEveryChipIsAccountedF
         EXPECT_EQ(*money, money_at_table[p]) << players[p]->account().name;
         money_after.push_back(*money);
     }
+    EXPECT_EQ(total(money_after), total(money_before));
+    EXPECT_EQ(server->stop(), 0) << server->log_text();
+}
+
+TEST_F(HandsEndToEnd, APlayerWhoDropsMidHandIsFoldedOnItsTurnAndTheHandGoesOn) {
+    auto server = start_server();
+    ASSERT_TRUE(server->listening()) << server->log_text();
+    Players players;
+    ASSERT_TRUE(enter_all(*server, players));
+    std::vector<Chips> money_before;
+    for (auto& player : players)
+        money_before.push_back(player->money().value_or(-1));
+    ASSERT_TRUE(seat_all(players, free_table, requested_stacks));
+    std::map<int, Chips> stacks;
+    for (auto& player : players)
+        stacks[player->seat()] = player->joined_stack();
+
+    play_all(players, {HandPlan::DropOnTheFlop});
+    std::set<int> dropped;
+    std::vector<std::size_t> staying;
+    for (std::size_t p = 0; p < players.size(); ++p) {
+        ASSERT_TRUE(players[p]->errors().empty())
+            << players[p]->account().name << ": " << players[p]->errors().front() << "\n"
+            << server->log_text();
+        if (players[p]->dropped())
+            dropped.insert(players[p]->seat());
+        else
+            staying.push_back(p);
+    }
+    ASSERT_EQ(dropped.size(), 1u);
+    const int gone = *dropped.begin();
+
+    std::map<int, HoleCards> dealt;
+    for (auto& player : players)
+        dealt[player->seat()] =
+            dealt_cards(split_hands(player->received()).hands.at(0)).value_or(HoleCards{});
+    for (std::size_t p : staying) {
+        const auto hand = split_hands(players[p]->received()).hands.at(0);
+        const auto order = check_street_order(hand, players[p]->seat(), dropped);
+        EXPECT_TRUE(order.empty()) << players[p]->account().name << joined(order);
+        const auto hidden = check_hidden_cards(hand, players[p]->seat(), dealt);
+        EXPECT_TRUE(hidden.empty()) << players[p]->account().name << joined(hidden);
+        const bool announced = std::any_of(hand.begin(), hand.end(), [gone](const Received& event) {
+            return event.name == "ACTION" && event.payload.value("Index", -1) == gone;
+        });
+        EXPECT_TRUE(announced) << "the table hears the server fold seat " << gone;
+        const auto end = hand_end(hand);
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->name, "GameEnd");
+        EXPECT_FALSE(end->payload.value("PlayersCard", Json::object()).contains(std::to_string(gone)));
+    }
+    const auto chips = check_chips(split_hands(players[staying.front()]->received()).hands.at(0), stacks);
+    EXPECT_TRUE(chips.empty()) << joined(chips);
+
+    // The dropped player signs in again, which stands it up with its stack; the others leave.
+    std::vector<int> seats;
+    for (auto& player : players)
+        seats.push_back(player->seat());
+    std::vector<Chips> money_after;
+    for (std::size_t p = 0; p < players.size(); ++p) {
+        if (players[p]->dropped()) {
+            players[p] = std::make_unique<TablePlayer>(players[p]->account());
+            ASSERT_FALSE(players[p]->enter(server->web_port, server->realtime_port));
+        } else {
+            players[p]->exit_room();
+        }
+        money_after.push_back(players[p]->money().value_or(-1));
+    }
+    for (std::size_t p = 0; p < players.size(); ++p)
+        EXPECT_EQ(money_after[p], money_before[p] - requested_stacks[p] + stacks[seats[p]])
+            << seed_accounts()[p].name;
     EXPECT_EQ(total(money_after), total(money_before));
     EXPECT_EQ(server->stop(), 0) << server->log_text();
 }

@@ -15,24 +15,26 @@ std::optional<std::string> TablePlayer::enter(std::uint16_t web_port, std::uint1
         return "sign-in refused: " + answer.body;
     m_account_id = login.value("Holdem_Account_ID", "");
     m_token = login.value("Token", "");
-    if (!m_client.connect(realtime_port))
+    if (!m_client->connect(realtime_port))
         return "no realtime connection";
-    if (const auto hello = m_client.next_named("Redis_CONNECT"); !hello)
+    if (const auto hello = m_client->next_named("Redis_CONNECT"); !hello)
         return "no \"Redis_CONNECT\"";
     emit("VersionCheck", {{"Version", std::string(client_version())}});
-    const auto version = m_client.next_named("VersionCheck");
+    const auto version = m_client->next_named("VersionCheck");
     if (!version || version->payload.value("Version", false) != true)
         return "version refused";
     emit("USER_CONNECT", {{"AccountID", m_account_id}, {"Name", m_account.name}, {"Token", m_token}});
-    const auto bound = m_client.next_named("USER_CONNECT");
+    const auto bound = m_client->next_named("USER_CONNECT");
     if (!bound || bound->payload.value("RetCode", 0) != 1)
         return "announcement not answered";
     return std::nullopt;
 }
 
 std::optional<Chips> TablePlayer::money() {
+    if (!m_client)
+        return std::nullopt;
     emit("Money Check", {{"Name", m_account.name}, {"AccountID", m_account_id}});
-    const auto answer = m_client.next_named("Money Check");
+    const auto answer = m_client->next_named("Money Check");
     if (!answer)
         return std::nullopt;
     return number(answer->payload, "Money");
@@ -50,7 +52,7 @@ std::optional<std::string> TablePlayer::join(const Table& table, Chips requested
                            {"Money", std::to_string(requested_stack)},
                            {"Fast", table.fast ? "True" : "False"},
                            {"IsAnte", "False"}});
-    const auto answer = m_client.next_named("Join OR Creat");
+    const auto answer = m_client->next_named("Join OR Creat");
     if (!answer || !answer->payload.contains("Room_Index"))
         return "not seated: " + (answer ? answer->payload.dump() : std::string("no answer"));
     m_room_id = text(answer->payload, "Room_ID");
@@ -64,7 +66,8 @@ void TablePlayer::exit_room() {
 }
 
 void TablePlayer::emit(const std::string& name, Json payload) {
-    m_client.emit(name, payload);
+    if (m_client)
+        m_client->emit(name, payload);
 }
 
 void TablePlayer::play(const std::vector<HandPlan>& plans, std::chrono::seconds limit) {
@@ -75,7 +78,7 @@ void TablePlayer::play(const std::vector<HandPlan>& plans, std::chrono::seconds 
                    {"Index", seat_text()},
                    {"Participation", "Participation"}});
     while (std::chrono::steady_clock::now() < deadline) {
-        const auto event = m_client.next_event();
+        const auto event = m_client->next_event();
         if (!event) {
             m_errors.push_back("the connection closed or went quiet in hand " + std::to_string(m_hand));
             return;
@@ -126,7 +129,12 @@ TablePlayer::Step TablePlayer::on_event(const Event& event, const std::vector<Ha
         }
         m_state.stack = chips_by_seat(p, "UserMoney");
         m_state.top = number(p, "TopMoney");
-        if (seat_number(p, "Index") == m_seat)
+        const bool my_turn = seat_number(p, "Index") == m_seat;
+        if (my_turn && m_state.plan == HandPlan::DropOnTheFlop && m_state.board == 3 && actor == -99) {
+            m_client.reset(); // gone without a word, as a lost connection is
+            return Step::Finished;
+        }
+        if (my_turn)
             take_turn();
     } else if (name == "RoundEnd") {
         if (text(p, "playerbet") == "FOLD")
@@ -205,6 +213,8 @@ void TablePlayer::take_turn() {
         break;
     case HandPlan::EveryoneAllIn:
         raise_to("ALLIN", mine + behind);
+        break;
+    case HandPlan::DropOnTheFlop:
         break;
     }
     emit("Betting", {{"RoomID", m_room_id},

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -32,6 +33,7 @@ enum class HandPlan {
     FoldOnTheFlop,    // everyone limps; on the flop a bet, the next player folds, the rest call and check
     EveryoneAllIn,    // every player moves all in pre-flop: the run-out
     StopAtTheFlopBet, // as the first plan, but the player stops reading once the flop's first bet is seen
+    DropOnTheFlop,    // everyone limps; the flop's first player to act closes its connection, the rest check
 };
 
 struct Received {
@@ -66,6 +68,7 @@ public:
     const std::vector<std::string>& errors() const { return m_errors; }
     int seat() const { return m_seat; }
     const std::string& room_id() const { return m_room_id; }
+    bool dropped() const { return !m_client; }
     Chips joined_stack() const { return m_joined_stack; }
 
 private:
@@ -91,7 +94,8 @@ private:
     Account m_account;
     std::string m_account_id;
     std::string m_token;
-    server::testing::RealtimeClient m_client;
+    std::unique_ptr<server::testing::RealtimeClient> m_client =
+        std::make_unique<server::testing::RealtimeClient>();
     std::string m_room_id;
     int m_seat = -1;
     Chips m_joined_stack = 0;
