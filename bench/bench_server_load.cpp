@@ -30,6 +30,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <memory>
@@ -48,24 +49,21 @@ using Clock = std::chrono::steady_clock;
 
 enum class Target { Ours = 0, Node = 1 };
 
+// HOLDEM_SIO_ECHO names another build's echo program (to compare builds); this build's otherwise.
+std::string echo_program() {
+    const char* other = std::getenv("HOLDEM_SIO_ECHO");
+    return other && *other ? other : std::string(HOLDEM_BINARY_DIR) + "/bin/holdem-sio-echo";
+}
+
 // A server process on core 0; standard input closing stops it.
 class ServerProcess {
 public:
     explicit ServerProcess(Target target) {
         std::vector<std::string> args;
         if (target == Target::Ours)
-            args = {std::string(HOLDEM_BINARY_DIR) + "/bin/holdem-sio-echo",
-                    "--port",
-                    "0",
-                    "--ping-interval",
-                    "25000",
-                    "--ping-timeout",
-                    "20000",
-                    "--connect-timeout",
-                    "45000",
-                    "--max-payload",
-                    "1000000",
-                    "--exit-on-stdin-close"};
+            args = {echo_program(), "--port",         "0",       "--ping-interval",
+                    "25000",        "--ping-timeout", "20000",   "--connect-timeout",
+                    "45000",        "--max-payload",  "1000000", "--exit-on-stdin-close"};
         else
             args = {"/usr/bin/env", "node",
                     std::string(HOLDEM_SOURCE_DIR) + "/tests/conformance/echo_node_server.js", "25000",
@@ -165,8 +163,10 @@ struct Shared {
 // connection's events in order, so each "message-back" belongs to the oldest send outstanding.
 class LoadClient : public std::enable_shared_from_this<LoadClient> {
 public:
-    LoadClient(net::io_context& io, Shared& shared)
-        : m_ws(net::make_strand(io)), m_timer(m_ws.get_executor()), m_shared(shared) {}
+    // Each generator thread runs its own io_context, so a connection needs no strand.
+    LoadClient(net::io_context& io, Shared& shared) : m_ws(io), m_timer(io), m_shared(shared) {}
+
+    net::any_io_executor executor() { return m_ws.get_executor(); }
 
     void start(std::uint16_t port) {
         m_payload =
@@ -320,19 +320,36 @@ double cpu_of_this_process() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-constexpr int generator_threads = 8;
+constexpr int generator_threads = 4;
 
-// Runs the generator threads pinned to cores 1..generator_threads until `until` holds.
+// One io_context per generator thread: connections spread over them share no queue or lock.
+struct Generator {
+    Generator() {
+        for (int i = 0; i < generator_threads; ++i) {
+            contexts.push_back(std::make_unique<net::io_context>(1));
+            work.push_back(net::make_work_guard(*contexts.back()));
+        }
+    }
+    net::io_context& next() { return *contexts[m_next++ % contexts.size()]; }
+
+    std::vector<std::unique_ptr<net::io_context>> contexts;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> work;
+
+private:
+    std::size_t m_next = 0;
+};
+
+// Runs the generator threads, pinned to cores 1..generator_threads, until `until` holds.
 template <class Until>
-void drive(net::io_context& io, Until until) {
+void drive(Generator& generator, Until until) {
     std::vector<std::thread> threads;
     for (int i = 0; i < generator_threads; ++i)
-        threads.emplace_back([&io, i] {
+        threads.emplace_back([&generator, i] {
             cpu_set_t cores;
             CPU_ZERO(&cores);
             CPU_SET(1 + i, &cores);
             sched_setaffinity(0, sizeof cores, &cores);
-            io.run();
+            generator.contexts[static_cast<std::size_t>(i)]->run();
         });
     // The waiting thread stays off the server's core and the generator's.
     cpu_set_t cores;
@@ -341,20 +358,22 @@ void drive(net::io_context& io, Until until) {
     sched_setaffinity(0, sizeof cores, &cores);
     while (!until())
         std::this_thread::yield();
-    io.stop();
+    for (auto& io : generator.contexts)
+        io->stop();
     for (auto& thread : threads)
         thread.join();
-    io.restart();
+    for (auto& io : generator.contexts)
+        io->restart();
 }
 
-std::vector<std::shared_ptr<LoadClient>> connect_all(net::io_context& io, Shared& shared, int connections,
+std::vector<std::shared_ptr<LoadClient>> connect_all(Generator& generator, Shared& shared, int connections,
                                                      std::uint16_t port) {
     std::vector<std::shared_ptr<LoadClient>> clients;
     for (int i = 0; i < connections; ++i) {
-        clients.push_back(std::make_shared<LoadClient>(io, shared));
+        clients.push_back(std::make_shared<LoadClient>(generator.next(), shared));
         clients.back()->start(port);
     }
-    drive(io, [&] { return shared.ready + shared.failed >= connections; });
+    drive(generator, [&] { return shared.ready + shared.failed >= connections; });
     return clients;
 }
 
@@ -380,11 +399,10 @@ void echo_load(benchmark::State& state) {
         return;
     }
 
-    net::io_context io;
-    auto work = net::make_work_guard(io);
+    Generator generator;
     Shared shared;
     shared.rounds = 50;
-    auto clients = connect_all(io, shared, connections, server.port);
+    auto clients = connect_all(generator, shared, connections, server.port);
     if (shared.failed > 0) {
         state.SkipWithError("connections failed");
         return;
@@ -404,9 +422,9 @@ void echo_load(benchmark::State& state) {
         auto generator_cpu_before = cpu_of_this_process();
         auto start = Clock::now();
         for (auto& client : clients)
-            net::post(io, [client] { client->begin(); });
+            net::post(client->executor(), [client] { client->begin(); });
         std::int64_t target_events = static_cast<std::int64_t>(connections) * shared.rounds;
-        drive(io, [&] { return shared.done >= target_events; });
+        drive(generator, [&] { return shared.done >= target_events; });
         auto elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(elapsed);
         seconds += elapsed;
@@ -446,10 +464,9 @@ void echo_latency(benchmark::State& state) {
         return;
     }
 
-    net::io_context io;
-    auto work = net::make_work_guard(io);
+    Generator generator;
     Shared shared;
-    auto clients = connect_all(io, shared, connections, server.port);
+    auto clients = connect_all(generator, shared, connections, server.port);
     if (shared.failed > 0) {
         state.SkipWithError("connections failed");
         return;
@@ -471,13 +488,14 @@ void echo_latency(benchmark::State& state) {
         // Connections are staggered over one period so the offered load is even, not bursts.
         auto start = Clock::now() + std::chrono::milliseconds(20);
         for (int i = 0; i < connections; ++i)
-            net::post(io, [client = clients[static_cast<std::size_t>(i)],
-                           first = start + period * i / connections, period,
-                           sends_each] { client->begin_paced(first, period, sends_each); });
+            net::post(clients[static_cast<std::size_t>(i)]->executor(),
+                      [client = clients[static_cast<std::size_t>(i)],
+                       first = start + period * i / connections, period,
+                       sends_each] { client->begin_paced(first, period, sends_each); });
         std::int64_t target_events = static_cast<std::int64_t>(connections) * sends_each;
         auto give_up = start + std::chrono::duration_cast<Clock::duration>(
                                    std::chrono::duration<double>(sending_seconds * 5 + 5));
-        drive(io, [&] { return shared.done >= target_events || Clock::now() > give_up; });
+        drive(generator, [&] { return shared.done >= target_events || Clock::now() > give_up; });
         auto elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(elapsed);
         seconds += elapsed;
@@ -512,16 +530,10 @@ void idle_connections(benchmark::State& state) {
     for (auto _ : state) {
         ServerProcess server(target);
         auto empty_rss = server.resident_mb();
-        net::io_context io;
-        auto work = net::make_work_guard(io);
+        Generator generator;
         Shared shared;
-        std::vector<std::shared_ptr<LoadClient>> clients;
         auto start = Clock::now();
-        for (int i = 0; i < connections; ++i) {
-            clients.push_back(std::make_shared<LoadClient>(io, shared));
-            clients.back()->start(server.port);
-        }
-        drive(io, [&] { return shared.ready + shared.failed >= connections; });
+        auto clients = connect_all(generator, shared, connections, server.port);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         state.counters["connected"] = shared.ready.load();
         state.counters["server_rss_mb"] = server.resident_mb();

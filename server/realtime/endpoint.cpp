@@ -19,6 +19,7 @@
 #include <deque>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace holdem::server {
 
@@ -35,6 +36,10 @@ using ConnectionStrand = net::strand<net::io_context::executor_type>;
 using ConnectionSocket = tcp::socket::rebind_executor<ConnectionStrand>::other;
 
 class Connection;
+
+// The connection whose frame this thread is handling: the application's answers to it from its
+// own callback are sent at once, without the table lookup or a hop through the strand's queue.
+thread_local Connection* t_handling = nullptr;
 
 struct RealtimeEndpoint::State {
     State(net::io_context& io_context, EndpointSettings endpoint_settings, SocketApp& socket_app)
@@ -96,8 +101,7 @@ public:
 
     void start() { read_upgrade(); }
 
-    // True inside this connection's own handlers, where its state may be used directly.
-    bool on_own_strand() { return m_ws.get_executor().running_in_this_thread(); }
+    const RealtimeEndpoint::State* endpoint_state() const { return m_state.get(); }
 
     template <class Work>
     void post(Work work) {
@@ -249,7 +253,9 @@ private:
         }
         auto kind = m_ws.got_text() ? sio::FrameKind::Text : sio::FrameKind::Binary;
         auto data = m_buffer.cdata();
+        auto* outer = std::exchange(t_handling, this);
         auto kept = handle_frame(kind, std::string_view(static_cast<const char*>(data.data()), data.size()));
+        t_handling = outer;
         m_buffer.consume(m_buffer.size());
         if (!kept) {
             abort();
@@ -437,27 +443,26 @@ std::uint16_t RealtimeEndpoint::port() const {
 }
 
 void RealtimeEndpoint::emit(ConnectionId id, const std::string& nsp, std::string_view name, Json args) {
+    if (t_handling && t_handling->endpoint_state() == m_state.get() && t_handling->id() == id) {
+        t_handling->emit(nsp, name, std::move(args));
+        return;
+    }
     auto connection = m_state->find(id);
     if (!connection)
         return;
-    // An application answering from the connection's own callback sends at once, without a hop.
-    if (connection->on_own_strand()) {
-        connection->emit(nsp, name, std::move(args));
-        return;
-    }
     connection->post([nsp, name = std::string(name), args = std::move(args)](Connection& c) mutable {
         c.emit(nsp, name, std::move(args));
     });
 }
 
 void RealtimeEndpoint::ack(ConnectionId id, const std::string& nsp, std::uint64_t ack_id, Json args) {
+    if (t_handling && t_handling->endpoint_state() == m_state.get() && t_handling->id() == id) {
+        t_handling->ack(nsp, ack_id, std::move(args));
+        return;
+    }
     auto connection = m_state->find(id);
     if (!connection)
         return;
-    if (connection->on_own_strand()) {
-        connection->ack(nsp, ack_id, std::move(args));
-        return;
-    }
     connection->post([nsp, ack_id, args = std::move(args)](Connection& c) mutable {
         c.ack(nsp, ack_id, std::move(args));
     });
