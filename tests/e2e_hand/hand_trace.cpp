@@ -1,5 +1,6 @@
 #include "tests/e2e_hand/hand_trace.h"
 
+#include "eval/showdown.h"
 #include "tests/e2e_hand/members.h"
 
 #include <algorithm>
@@ -74,6 +75,61 @@ std::set<int> seats_of(const Map& map) {
     for (const auto& [seat, value] : map)
         seats.insert(seat);
     return seats;
+}
+
+// What each seat should receive at a showdown, worked out here from the contributions and the
+// evaluator: one pot per distinct contribution of a seat still in, main pot first, folded chips above
+// the last level in the last pot, each pot to its best eligible hands, odd chips one at a time from
+// the seat after the dealer.
+std::map<int, Chips> expected_awards(const std::map<int, Chips>& contributed, const Json& shown,
+                                     const std::vector<std::string>& board, int dealer, Problems& problems) {
+    std::map<int, std::uint32_t> value;
+    for (const auto& [key, hole] : shown.items()) {
+        std::vector<Card> cards;
+        for (const auto& name : board)
+            cards.push_back(Card::from_server_name(name).value_or(Card{}));
+        for (const auto& name : hole)
+            cards.push_back(Card::from_server_name(name.get<std::string>()).value_or(Card{}));
+        const auto hand = eval::evaluate_showdown(cards);
+        if (!hand) {
+            problems.push_back("seat " + key + " shows no hand that can be evaluated");
+            return {};
+        }
+        value[std::stoi(key)] = hand->value;
+    }
+    std::set<Chips> levels;
+    for (const auto& [seat, v] : value)
+        levels.insert(contributed.contains(seat) ? contributed.at(seat) : 0);
+    std::map<int, Chips> awards;
+    Chips previous = 0;
+    for (auto level = levels.begin(); level != levels.end(); ++level) {
+        Chips pot = 0;
+        for (const auto& [seat, chips] : contributed) {
+            const bool last = std::next(level) == levels.end();
+            pot += std::max<Chips>(0, (last ? chips : std::min(chips, *level)) - previous);
+        }
+        std::vector<int> winners;
+        std::uint32_t best = 0;
+        for (const auto& [seat, v] : value) {
+            if (!contributed.contains(seat) || contributed.at(seat) < *level)
+                continue;
+            if (winners.empty() || v > best) {
+                winners = {seat};
+                best = v;
+            } else if (v == best) {
+                winners.push_back(seat);
+            }
+        }
+        std::sort(winners.begin(), winners.end(),
+                  [dealer](int a, int b) { return std::pair(a <= dealer, a) < std::pair(b <= dealer, b); });
+        const Chips share = pot / static_cast<Chips>(winners.size());
+        Chips odd = pot % static_cast<Chips>(winners.size());
+        for (int winner : winners)
+            awards[winner] += share + (odd-- > 0 ? 1 : 0);
+        previous = *level;
+    }
+    std::erase_if(awards, [](const auto& entry) { return entry.second == 0; });
+    return awards;
 }
 
 } // namespace
@@ -306,11 +362,16 @@ Problems check_chips(const std::vector<Received>& hand, std::map<int, Chips>& st
     std::map<int, Chips> behind;
     Chips in_hand = 0; // every chip the dealt-in seats brought to the hand
     bool dealt = false;
+    int dealer = -1;
+    std::vector<std::string> board;
     for (std::size_t i = 0; i < hand.size(); ++i) {
         const Received& event = hand[i];
         const Json& p = event.payload;
         const int actor = seat_number(p, "PlayerIndex");
+        if (const auto cards = card_list(p, "c_card"); !cards.empty())
+            board = cards;
         if (event.name == "Set Blind") {
+            dealer = seat_number(p, "Dealer");
             behind = chips_by_seat(p, "UserMoney");
             for (const auto& [seat, chips] : behind)
                 in_hand += before.contains(seat) ? before.at(seat) : 0;
@@ -370,6 +431,15 @@ Problems check_chips(const std::vector<Received>& hand, std::map<int, Chips>& st
             for (const auto& winner : winners)
                 if (!winner.is_number_integer() || !paid.contains(winner.get<int>()))
                     problems.push_back("a winner receives nothing: " + where(i, event));
+        }
+        if (p.contains("PlayersCard")) {
+            std::map<int, Chips> contributed;
+            for (const auto& [seat, chips] : behind)
+                contributed[seat] = (before.contains(seat) ? before.at(seat) : 0) - chips;
+            const auto expected = expected_awards(contributed, p["PlayersCard"], board, dealer, problems);
+            if (expected != paid)
+                problems.push_back("the pots are not paid as the evaluator ranks the hands: " +
+                                   where(i, event));
         }
         stacks = after;
         return problems;

@@ -46,7 +46,8 @@ Problems check_hidden_cards(const std::vector<Received>& hand, int seat,
 Problems check_no_cards(const std::vector<Received>& events);
 
 // Chips at every betting event, snapshot and at the settlement add up to the stacks the hand started with;
-// every seat ends with what it had behind plus what the settlement gave it. `stacks` holds the
+// every seat ends with what it had behind plus what the settlement gave it, and a showdown pays the
+// pots as the evaluator ranks the hands shown. `stacks` holds the
 // stacks of all seated players before the hand and, on return, after it.
 Problems check_chips(const std::vector<Received>& hand, std::map<int, Chips>& stacks);
 

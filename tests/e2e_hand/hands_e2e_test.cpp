@@ -1,5 +1,6 @@
 // Four players at one table of the real server play a raised showdown, a fold to a raise, a fold on
-// the flop and an all-in run-out, answering the table as the client does.
+// the flop and an all-in run-out, answering the table as the client does; and a player whose
+// connection drops in the middle of a hand.
 
 #include "tests/e2e_hand/e2e_fixture.h"
 #include "tests/e2e_hand/hand_trace.h"
