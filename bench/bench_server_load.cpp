@@ -209,10 +209,14 @@ public:
     }
 
     std::vector<double>& round_trips() { return m_round_trips; }
+    // Resets rather than closes: a run opens some 25,000 connections, and as many client ports
+    // left in TIME_WAIT would exhaust the ephemeral range and stall the next runs' connects.
     void close() {
         beast::error_code ignored;
         m_timer.cancel();
-        beast::get_lowest_layer(m_ws).socket().close(ignored);
+        auto& socket = beast::get_lowest_layer(m_ws).socket();
+        socket.set_option(net::socket_base::linger(true, 0), ignored);
+        socket.close(ignored);
     }
 
 private:
@@ -373,7 +377,10 @@ std::vector<std::shared_ptr<LoadClient>> connect_all(Generator& generator, Share
         clients.push_back(std::make_shared<LoadClient>(generator.next(), shared));
         clients.back()->start(port);
     }
-    drive(generator, [&] { return shared.ready + shared.failed >= connections; });
+    // Connecting stops by itself: what has not connected in time counts as failed.
+    auto give_up = Clock::now() + std::chrono::seconds(30);
+    drive(generator, [&] { return shared.ready + shared.failed >= connections || Clock::now() > give_up; });
+    shared.failed = connections - shared.ready;
     return clients;
 }
 
@@ -424,7 +431,10 @@ void echo_load(benchmark::State& state) {
         for (auto& client : clients)
             net::post(client->executor(), [client] { client->begin(); });
         std::int64_t target_events = static_cast<std::int64_t>(connections) * shared.rounds;
-        drive(generator, [&] { return shared.done >= target_events; });
+        auto give_up = start + std::chrono::seconds(60);
+        drive(generator, [&] { return shared.done >= target_events || Clock::now() > give_up; });
+        if (shared.done < target_events)
+            state.SkipWithError("replies missing after the time allowed");
         auto elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(elapsed);
         seconds += elapsed;
@@ -534,6 +544,8 @@ void idle_connections(benchmark::State& state) {
         Shared shared;
         auto start = Clock::now();
         auto clients = connect_all(generator, shared, connections, server.port);
+        if (shared.failed > 0)
+            state.SkipWithError("connections failed");
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         state.counters["connected"] = shared.ready.load();
         state.counters["server_rss_mb"] = server.resident_mb();
