@@ -1,8 +1,33 @@
-// Socket.IO echo load: a C++ generator on our codec opens N connections on loopback and keeps one
-// "message" in flight on each, against holdem-sio-echo and the official Node.js socket.io 4.8
-// server with the same handlers. Each server is pinned to core 0, the generator's threads to
-// other cores. Reports events per second, p50/p99 round trip, the server's resident memory and
-// the CPU both sides used (a generator well below its cores' capacity is not the bottleneck).
+// Socket.IO echo load: a C++ generator on our codec opens N connections on loopback against
+// holdem-sio-echo and the official Node.js socket.io 4.8 server with the same handlers, each
+// server pinned to core 0, the generator on one io_context per thread pinned to cores 1..4.
+//
+// Method:
+// - echo_load, closed loop: one "message" in flight per connection, 50 rounds, 3 runs. Gives the
+//   throughput (events_per_s) at saturation; its round trip is connections / throughput by
+//   construction (Little's law), so its p99 is queueing, not latency.
+// - echo_latency, open loop: each connection sends on a fixed schedule (staggered, so the total
+//   offered_per_s is even) for 2 s whatever the replies do; a round trip counts from the scheduled
+//   send time, so generator lag shows as latency instead of hiding it. This is the p99 figure.
+// - idle_connections: resident memory holding 10,000 connected, idle sockets.
+// - server_core_use is the share of one core the server used; generator_cores_use the share of
+//   the generator's cores. The server at ~1.0 with the generator near half shows the server is
+//   the bottleneck. Client sockets are reset on close so runs leave no ports in TIME_WAIT.
+// - HOLDEM_SIO_ECHO=<path> runs another build's echo program, to compare builds in one setting.
+//
+// Figures (release -O2, on a 15-vCPU VM shared with other builds: ranges over several runs;
+// "before" is the same generator against the previous echo program via HOLDEM_SIO_ECHO):
+//                                    ours before   ours now       Node 4.8
+//   closed loop, 1000 connections    23-39k ev/s   28-50k ev/s    17-22k ev/s  (ratio 2.0-2.5x)
+//     interleaved before/now pairs:  29.0/42.5k, 29.2/35.4k, 23.3/28.2k
+//   open loop, 1000 conn, 5k ev/s    p99 0.16-0.22 p99 0.14-0.31  p99 5.6-57 ms
+//   open loop, 1000 conn, 20k ev/s   p99 0.4-1.8   p99 0.12-0.26  (beyond Node's capacity)
+//   (on a busy host core 0 is shared and p99 of both builds rises to 4-7 ms at 5k, 4-23 at 20k)
+//   10,000 idle connections          85 MB         75 MB          198-210 MB
+//   user-space instructions per echoed event (callgrind): 47.6k before, 31.5k now.
+// About 55% of the server's time is now the kernel's loopback TCP path, mostly sendmsg handing
+// the reply to the generator's socket and waking its thread; that share bounds what user-space
+// work can still gain, which is why the closed-loop ratio stays near 2x rather than 5x.
 //
 // The Node server needs `node` and tests/conformance/node_modules (npm ci there); without them
 // its runs are skipped.
