@@ -2,7 +2,7 @@
 #include "client/core/scene/node.h"
 #include "client/core/testing/fake_device.h"
 #include "client/present/layout/dpi.h"
-#include "client/present/layout/room_info_perspective.h"
+#include "client/present/layout/room_info_depth.h"
 #include "client/present/layout/screen.h"
 #include "client/present/layout/ui_manager.h"
 #include "client/present/layout/view_port_fixed.h"

@@ -2,7 +2,7 @@
 
 #include "client/core/scene/scene_file.h"
 #include "client/present/layout/dpi.h"
-#include "client/present/layout/room_info_perspective.h"
+#include "client/present/layout/room_info_depth.h"
 #include "client/present/layout/sorting_order.h"
 #include "client/present/layout/ui_manager.h"
 #include "client/present/sound/game_sound_check.h"

@@ -1,4 +1,4 @@
-#include "client/present/layout/room_info_perspective.h"
+#include "client/present/layout/room_info_depth.h"
 
 #include "client/core/frame/frame_loop.h"
 #include "client/core/scene/node.h"
