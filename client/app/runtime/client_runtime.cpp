@@ -8,6 +8,7 @@
 #include "client/core/session/client_save_data.h"
 #include "client/core/session/game_data.h"
 #include "client/core/session/server.h"
+#include "client/core/startup/developer_log.h"
 #include "client/core/startup/init_script.h"
 #include "client/core/startup/test_text_field.h"
 #include "client/net/session/notice_banner.h"
@@ -171,6 +172,10 @@ ClientRuntime::~ClientRuntime() = default;
 
 std::unique_ptr<ClientRuntime> ClientRuntime::create(ClientOptions options, core::Device& device,
                                                      FrontEndHooks hooks, std::string& error) {
+    std::error_code ignored;
+    std::filesystem::create_directories(options.config_folder, ignored);
+    core::install_developer_log(options.config_folder / "client.log", LogLevel::Info,
+                                core::LogEcho::StandardError);
     const std::string config = read_file(options.config_folder / "client.json");
     auto endpoints = core::load_endpoints(config, options.arguments);
     if (!endpoints) {
