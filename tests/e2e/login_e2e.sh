@@ -6,9 +6,18 @@ server=$1 client=$2 seed=$3 case=$4
 work=$(mktemp -d)
 server_pid=""
 
+# Closing the operator pipe stops the server; a server that has not stopped within 10 s is killed,
+# so the test always ends.
 cleanup() {
   exec {admin}>&- 2> /dev/null
-  [ -n "$server_pid" ] && { kill "$server_pid" 2> /dev/null; wait "$server_pid" 2> /dev/null; }
+  if [ -n "$server_pid" ]; then
+    for _ in $(seq 1 100); do kill -0 "$server_pid" 2> /dev/null || break; sleep 0.1; done
+    if kill -0 "$server_pid" 2> /dev/null; then
+      echo "note: the server had not stopped 10 s after its operator input closed; killing it"
+      kill -KILL "$server_pid" 2> /dev/null
+    fi
+    wait "$server_pid" 2> /dev/null
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
