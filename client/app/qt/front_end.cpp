@@ -95,7 +95,12 @@ FrontEnd::FrontEnd(ClientOptions options, WindowMode mode)
     : m_options(std::move(options)), m_mode(mode),
       m_device(m_window, mode == WindowMode::Screenshot ? WindowFit::KeepSize : WindowFit::FitScreen) {}
 
+WindowPresentation window_presentation(const std::vector<std::string>& arguments) {
+    return has_flag(arguments, "--windowed") ? WindowPresentation::Windowed : WindowPresentation::FullScreen;
+}
+
 FrontEnd::~FrontEnd() {
+    m_window_events.reset();
     m_volumes.reset();
     present::SoundManager::instance().attach(nullptr);
     present::Screen::instance().set_device(nullptr);
@@ -152,21 +157,20 @@ std::unique_ptr<FrontEnd> FrontEnd::create(const std::vector<std::string>& argum
 
 void FrontEnd::wire_window_events() {
     const auto fit = [this] { m_view->setSize(m_window.size()); };
-    QObject::connect(&m_window, &QWindow::widthChanged, m_view, fit);
-    QObject::connect(&m_window, &QWindow::heightChanged, m_view, fit);
-    QObject::connect(&m_window, &QWindow::activeChanged, m_view, [this] {
-        m_device.notify_lifecycle(m_window.isActive() ? core::AppLifecycle::FocusGained
-                                                      : core::AppLifecycle::FocusLost);
-    });
-    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, m_view,
-                     [this](Qt::ApplicationState state) {
-                         if (state == Qt::ApplicationSuspended)
-                             m_device.notify_lifecycle(core::AppLifecycle::Paused);
-                         else if (state == Qt::ApplicationActive)
-                             m_device.notify_lifecycle(core::AppLifecycle::Resumed);
-                     });
+    QObject::connect(&m_window, &QWindow::widthChanged, m_window_events.get(), fit);
+    QObject::connect(&m_window, &QWindow::heightChanged, m_window_events.get(), fit);
+    m_lifecycle.follow(m_window, *m_window_events);
     m_key_filter = std::make_unique<KeyFilter>(m_device);
     m_window.installEventFilter(m_key_filter.get());
+}
+
+void FrontEnd::show() {
+    // The screen's own resolution: the window takes the whole screen as it is.
+    if (window_presentation(m_options.arguments) == WindowPresentation::FullScreen)
+        m_window.showFullScreen();
+    else
+        m_window.show();
+    m_screen_awake.emplace();
 }
 
 void FrontEnd::frame(double seconds) {
