@@ -1,15 +1,17 @@
-#include "server/engine/table_play.h"
+#include "server/table/table_play.h"
 
 #include "common/emoticons.h"
 #include "common/json_text.h"
 #include "common/log.h"
-#include "server/bots/bot_player.h"
 #include "server/engine/betting_request.h"
 #include "server/engine/positions.h"
+#include "server/table/bots/bot_player.h"
 
 #include <algorithm>
 
-namespace holdem::server::engine {
+namespace holdem::server::table {
+
+using namespace engine;
 
 namespace {
 
@@ -877,4 +879,4 @@ std::map<int, SeatedPlayer> TablePlay::players() const {
     return players;
 }
 
-} // namespace holdem::server::engine
+} // namespace holdem::server::table

@@ -1,13 +1,16 @@
-#include "server/engine/table_wiring.h"
+#include "server/table/table_wiring.h"
 
 #include "server/engine/random_source.h"
-#include "server/engine/table_play.h"
 #include "server/store/store.h"
+#include "server/table/table_play.h"
 #include "server/util/clock.h"
+#include "server/util/secure_random.h"
 
 #include <charconv>
 
-namespace holdem::server::engine {
+namespace holdem::server::table {
+
+using namespace engine;
 
 namespace {
 
@@ -94,4 +97,4 @@ RoomPlayFactory table_play_factory(TableSettings settings, Store& store, TableRe
     };
 }
 
-} // namespace holdem::server::engine
+} // namespace holdem::server::table

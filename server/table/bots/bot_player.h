@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace holdem::server::bots {
+namespace holdem::server::table::bots {
 
 using engine::Chips;
 
@@ -41,4 +41,4 @@ BotDecision decide(const BotView& view, engine::RandomSource& random);
 // Display names for bot seats.
 std::string bot_name(int number);
 
-} // namespace holdem::server::bots
+} // namespace holdem::server::table::bots
