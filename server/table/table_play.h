@@ -96,14 +96,11 @@ private:
     void fill_bots();
     void bot_turn();
 
-    // Payload helpers.
-    Json user_money() const;
+    // What the table tells about its seats (table_play_snapshot.cpp); the events built from the
+    // hand alone are in table_events.h.
     Json players_all_money() const;
-    Json betting_event(int actor, std::string_view word, int next) const;
     Json room_setting(int receiver) const;
     Json player_entry(int seat, const Seat& s) const;
-    void add_settlement(Json& event) const;
-    static Json rank_view_of(const engine::Hand& hand, int seat, std::size_t board_cards);
     std::set<int> waiting_clients(bool live_only) const;
     bool dealt_in(int seat) const;
     std::map<int, SeatedPlayer> players() const;

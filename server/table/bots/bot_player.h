@@ -5,6 +5,7 @@
 #include "server/engine/random_source.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace holdem::server::table::bots {
@@ -37,6 +38,9 @@ struct BotDecision {
     Chips money = 0;
 };
 BotDecision decide(const BotView& view, engine::RandomSource& random);
+
+// The account id a bot's seat carries: "bot:" and its number; never a real account.
+inline constexpr std::string_view bot_account_prefix = "bot:";
 
 // Display names for bot seats.
 std::string bot_name(int number);
