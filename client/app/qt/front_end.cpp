@@ -16,6 +16,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <optional>
 
 namespace holdem::app {
@@ -136,9 +137,16 @@ std::unique_ptr<FrontEnd> FrontEnd::create(const std::vector<std::string>& argum
     hooks.play_lobby_music = [] { present::SoundManager::instance().PlayLobbyBGM(); };
     hooks.stop_timer_sound = [] { present::SoundManager::instance().StopSFX("Timer"); };
 
-    self.m_runtime = ClientRuntime::create(self.m_options, self.m_device, std::move(hooks), error);
+    ClientOptions runtime_options = self.m_options;
+    if (mode == WindowMode::Screenshot) {
+        runtime_options.http = &self.m_offline_http;
+        runtime_options.websockets = &self.m_offline_websockets;
+    }
+    self.m_runtime =
+        ClientRuntime::create(std::move(runtime_options), self.m_device, std::move(hooks), error);
     if (!self.m_runtime)
         return nullptr;
+    self.m_offline_http.deliver_through(core::post_to_web_lane(self.m_runtime->loop().inbox()));
 
     self.m_view = new SceneView(self.m_runtime->scenes(), self.m_runtime->loop().input(),
                                 self.m_options.assets_root, self.m_window.contentItem());
@@ -165,11 +173,14 @@ void FrontEnd::wire_window_events() {
 }
 
 void FrontEnd::show() {
-    // The screen's own resolution: the window takes the whole screen as it is.
-    if (window_presentation(m_options.arguments) == WindowPresentation::FullScreen)
-        m_window.showFullScreen();
-    else
+    if (window_presentation(m_options.arguments) == WindowPresentation::Windowed) {
         m_window.show();
+    } else {
+        // At the screen's own resolution; the geometry too, for a desktop without a window manager.
+        if (const QScreen* screen = m_window.screen())
+            m_window.setGeometry(screen->geometry());
+        m_window.showFullScreen();
+    }
     m_screen_awake.emplace();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/app/qt/control_overlays.h"
+#include "client/app/qt/offline_network.h"
 #include "client/app/qt/qt_audio.h"
 #include "client/app/qt/qt_device.h"
 #include "client/app/qt/scene_view.h"
@@ -52,6 +53,9 @@ private:
 
     ClientOptions m_options;
     WindowMode m_mode;
+    // A screenshot's network: nobody (they outlive the runtime that uses them).
+    OfflineHttpClient m_offline_http;
+    OfflineWebSocketConnector m_offline_websockets;
     QQuickWindow m_window;
     QtDevice m_device;
     std::unique_ptr<QtAudio> m_audio;

@@ -74,13 +74,17 @@ struct ClientRuntime::Parts {
         : hooks(std::move(front_end)), assets(runtime.m_options.assets_root),
           scenes(runtime.m_loop, assets, scene_build_order()),
           preferences(runtime.m_options.config_folder / "preferences.json"),
-          websockets(websocket_settings(runtime.m_loop.inbox())), realtime(websockets, runtime.m_loop.time()),
-          http(platform::HttpSettings{},
-               [&inbox = runtime.m_loop.inbox()](std::function<void()> work) {
-                   inbox.post(core::InboxLane::Web, std::move(work));
-               }),
-          web(http, core::GameData::instance()), switcher(scenes),
-          session(runtime.m_loop, realtime, core::GameData::instance(), device, switcher),
+          own_websockets(runtime.m_options.websockets ? nullptr
+                                                      : std::make_unique<platform::BeastWebSocketConnector>(
+                                                            websocket_settings(runtime.m_loop.inbox()))),
+          own_http(runtime.m_options.http
+                       ? nullptr
+                       : std::make_unique<platform::CurlHttpClient>(
+                             platform::HttpSettings{}, core::post_to_web_lane(runtime.m_loop.inbox()))),
+          realtime(runtime.m_options.websockets ? *runtime.m_options.websockets : *own_websockets,
+                   runtime.m_loop.time()),
+          web(runtime.m_options.http ? *runtime.m_options.http : *own_http, core::GameData::instance()),
+          switcher(scenes), session(runtime.m_loop, realtime, core::GameData::instance(), device, switcher),
           notices(session.process_sequences()),
           watchdog(runtime.m_loop, web, session, switcher, core::GameData::instance(),
                    net::WatchdogSounds{hooks.stop_timer_sound, hooks.play_lobby_music}) {}
@@ -89,9 +93,10 @@ struct ClientRuntime::Parts {
     core::FileAssetSource assets;
     core::SceneManager scenes;
     platform::JsonFilePreferenceStore preferences;
-    platform::BeastWebSocketConnector websockets;
+    // The network's transports, unless the options brought their own.
+    std::unique_ptr<platform::BeastWebSocketConnector> own_websockets;
+    std::unique_ptr<platform::CurlHttpClient> own_http;
     net::SocketIoRealtime realtime;
-    platform::CurlHttpClient http;
     net::WebApiClient web;
     net::SceneManagerSwitcher switcher;
     net::Radis_Connect session;

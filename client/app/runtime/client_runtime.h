@@ -12,6 +12,8 @@
 
 namespace holdem::core {
 class Device;
+class HttpClient;
+class WebSocketConnector;
 class SceneManager;
 struct GameData;
 } // namespace holdem::core
@@ -32,6 +34,10 @@ struct ClientOptions {
     std::string identity_page_url;
     // Told about each start-up step and scene change, as lines of text.
     std::function<void(std::string_view)> report;
+    // What the client reaches its servers through; null: the network. Screenshots bring
+    // stand-ins that reach nobody.
+    core::HttpClient* http = nullptr;
+    core::WebSocketConnector* websockets = nullptr;
 };
 
 // Hooks the front end fills; a headless run leaves them empty.
