@@ -1,5 +1,6 @@
 #include "server/engine/table_wiring.h"
 
+#include "common/protocol/contract.h"
 #include "server/engine/random_source.h"
 #include "server/engine/table_play.h"
 #include "server/store/store.h"
@@ -37,32 +38,12 @@ private:
 
 } // namespace
 
-std::vector<TableEventRule> table_event_rules() {
-    using Index = TableEventRule::Index;
-    return {
-        {"Ready", {"Index"}, Index::Seat},
-        {"Change_ParticipationType", {"Index", "Participation"}, Index::Seat},
-        {"BigBlindRequest", {"Index", "Request"}, Index::Seat},
-        {"PlayerList", {"RoomID"}, Index::Seat},
-        {"CardSetting", {"RoomID", "Index"}, Index::Seat},
-        {"Set Blind", {"RoomID", "Index"}, Index::Seat},
-        {"Blind Pay", {"RoomID", "Index"}, Index::Seat},
-        {"GameStart", {"RoomID", "Index"}, Index::Seat},
-        {"RoundStart", {"RoomID", "Index"}, Index::Seat},
-        {"Betting", {"RoomID", "Index", "BettingType", "BettingMoney"}, Index::Seat},
-        {"ACTION", {"RoomID", "Index", "ActionType", "ActionName"}, Index::Seat},
-        {"RankView", {"RoomID", "Index"}, Index::Seat},
-        {"TimerOFF", {}, Index::NotASeat},
-        {"BETTNIG TIMER OFF", {}, Index::NotASeat},
-        {"RoomTableClear", {"RoomID"}, Index::NotASeat},
-        {"RebuyCheck", {}, Index::NotASeat},
-        {"RebuyComplete", {"Index", "Money"}, Index::Seat},
-        {"EMOTICON", {"Index", "EmoticonName"}, Index::Seat},
-        {"SPEECH", {"Index", "Speeching"}, Index::Seat},
-        {"IsChangeRoom", {"RoomID"}, Index::NotASeat},
-        {"IsTournamentEnd", {"RoomID"}, Index::NotASeat},
-        {"Move_Room", {"RoomID"}, Index::NotASeat},
-    };
+std::vector<std::string_view> table_packets() {
+    std::vector<std::string_view> names;
+    for (const protocol::ClientPacket& packet : protocol::client_packets())
+        if (packet.reader == protocol::Reader::Table)
+            names.push_back(packet.name);
+    return names;
 }
 
 RoomPlayFactory table_play_factory(TableSettings settings, Store& store, TableRecords& records,

@@ -5,6 +5,7 @@
 #include "server/engine/table_settings.h"
 #include "server/rooms/room_play.h"
 
+#include <string_view>
 #include <vector>
 
 namespace holdem::server {
@@ -14,9 +15,9 @@ class Store;
 
 namespace holdem::server::engine {
 
-// The table packets the hand engine reads, with the members each must carry, for the
+// The table packets the hand engine reads (every one the contract declares for the table), for the
 // dispatcher's `register_table_event`.
-std::vector<TableEventRule> table_event_rules();
+std::vector<std::string_view> table_packets();
 
 // What every table records: the hand history and the results the playing limits count. The web
 // API answers "PlayerGameLog/LoadHoldemLog.php", "Limit/Player_Limit.php" and

@@ -17,6 +17,7 @@
 #include "client/net/watchdog/scene_switcher.h"
 #include "client/net/web/web_api_client.h"
 #include "common/log.h"
+#include "common/protocol/codes.h"
 #include "common/version.h"
 
 namespace holdem::account {
@@ -175,7 +176,8 @@ void LogIn::request_server_state() {
     const std::string url = data.Sever.value_or("") + "Login/GameState.php";
     sequences().start(m_services.web.ServerCommunication(url, std::nullopt, [this](const Json& answer) {
         Is_Server_Sate = false;
-        if (json_int(json_member(answer, "GameState"), "GameServer") == 0) {
+        if (json_int(json_member(answer, "GameState"), "GameServer") ==
+            protocol::code(protocol::GameServerState::Closed)) {
             log_info("게임 서버가 닫혀있습니다.");
             show_panel(login_text::maintenance);
             m_next_state_request_at = m_services.loop.time().real_time() + closed_server_retry_seconds;
@@ -290,16 +292,17 @@ void LogIn::handle_login_answer(const Json& answer, const std::string& login_id)
 
     if (ret_code < 0) {
         hide_busy();
-        if (ret_code == -5 || ret_code == -6) {
+        if (ret_code == protocol::code(protocol::SignInCode::UnknownId) ||
+            ret_code == protocol::code(protocol::SignInCode::WrongPassword)) {
             set_notice(login_text::not_recognized);
             play_notice(2.5);
-        } else if (ret_code == -10) {
+        } else if (ret_code == protocol::code(protocol::SignInCode::Locked)) {
             show_panel(login_text::locked);
         }
         AppLoginChecking = false;
         return;
     }
-    if (ret_code != 1)
+    if (ret_code != protocol::code(protocol::SignInCode::Success))
         return;
 
     if (json_int(login, "Certification") >= 1) {
