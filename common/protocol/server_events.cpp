@@ -25,6 +25,7 @@ constexpr Member version_check[] = {{"Version", Boolean}, {"UpdateVersion", Stri
 constexpr Member room_state_check[] = {{"Room_State", JsonType::Any}};
 constexpr Member error_log[] = {{"ErrorLog", JsonType::Any}};
 constexpr Member notice_send[] = {{"Msg", String}};
+constexpr Member tournament_start[] = {{"SandData", Object}}; // the player's tournament table
 constexpr Member moved[] = {{"Room_ID", String}, {"Room_Index", Number}, {"User_Chips", Number}};
 constexpr Member room_id_only[] = {{"Room_ID", String}}; // a refusal: "Fail", "Wrong_Password", ...
 constexpr Member money_check[] = {{"Money", Number}, {"Cash", Number}, {"Exp", Number},
@@ -124,7 +125,7 @@ constexpr ServerEvent events[] = {
     {event::Room_State_Check,        {room_state_check}, std::nullopt,           Nobody},
     {event::ErrorLog,                {error_log},        std::nullopt,           Nobody},
     {event::NoticeSend,              {notice_send}},
-    {event::Tournament_Start,        nothing,            std::nullopt,           Nobody},
+    {event::Tournament_Start,        {tournament_start}, std::nullopt,           Nobody},
     {event::Before_Moving_Room,      nothing},
     {event::Moving_Room,             {moved},            Shape{room_id_only}},
     {event::Money_Check,             {money_check}},

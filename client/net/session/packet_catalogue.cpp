@@ -103,7 +103,7 @@ const std::unordered_map<std::string_view, Fills>& catalogue() {
         {event::Re_Connect, {account_id, name, token}},
         {event::VersionCheck,
          {{"Version", [](const Context&) { return text(std::string(client_version())); }}}},
-        {event::Pong, {param("Ping", 0)}},
+        {event::Pong, {param(protocol::member::Ping, 0)}},
         {event::OnApplicationPause,
          {{"RoomID",
            [](const Context& c) {
