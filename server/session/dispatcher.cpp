@@ -140,7 +140,16 @@ void Dispatcher::on_event(ConnectionId connection, const std::string& name, cons
         return on_table_event(connection, state, name, payload);
     }
 
-    static const std::map<std::string_view, Handler> session_handlers = {
+    auto handler = session_handlers().find(packet->name);
+    if (handler == session_handlers().end()) {
+        log_error("session: " + shown + " is declared for the session but has no handler");
+        return;
+    }
+    (this->*handler->second)(connection, state, payload);
+}
+
+const std::map<std::string_view, Dispatcher::Handler>& Dispatcher::session_handlers() {
+    static const std::map<std::string_view, Handler> handlers = {
         {event::VersionCheck, &Dispatcher::on_version_check},
         {event::Pong, &Dispatcher::on_pong},
         {event::USER_CONNECT, &Dispatcher::on_user_connect},
@@ -156,12 +165,14 @@ void Dispatcher::on_event(ConnectionId connection, const std::string& name, cons
         {event::Socket_Players_Name_Change, &Dispatcher::on_name_change},
         {event::OnApplicationPause, &Dispatcher::on_application_pause},
     };
-    auto handler = session_handlers.find(packet->name);
-    if (handler == session_handlers.end()) {
-        log_error("session: " + shown + " is declared for the session but has no handler");
-        return;
-    }
-    (this->*handler->second)(connection, state, payload);
+    return handlers;
+}
+
+std::vector<std::string_view> Dispatcher::packets_read() {
+    std::vector<std::string_view> names;
+    for (const auto& [name, handler] : session_handlers())
+        names.push_back(name);
+    return names;
 }
 
 void Dispatcher::refuse(ConnectionId connection, const ClientPacket& packet) {

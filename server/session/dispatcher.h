@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <deque>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -50,6 +51,9 @@ public:
     bool drop_account(AccountId account);
     void account_revoked(AccountId account);
 
+    // The session and lobby packets the dispatcher reads itself.
+    static std::vector<std::string_view> packets_read();
+
     std::optional<AccountId> bound_account(ConnectionId connection) const;
     std::optional<ConnectionId> connection_of(AccountId account) const;
     std::size_t connection_count() const { return m_connections.size(); }
@@ -71,6 +75,8 @@ private:
     using Json = nlohmann::ordered_json;
     // A handler gets the payload object, already checked against the packet's declaration.
     using Handler = void (Dispatcher::*)(ConnectionId, ConnectionState&, const Json&);
+
+    static const std::map<std::string_view, Handler>& session_handlers();
 
     bool within_rate(ConnectionId connection, ConnectionState& state);
     bool identity_matches(const ConnectionState& state, const Json& payload, std::string_view event) const;

@@ -1,6 +1,5 @@
 #include "server/table/table_wiring.h"
 
-#include "common/protocol/contract.h"
 #include "server/engine/random_source.h"
 #include "server/store/store.h"
 #include "server/table/bots/bot_player.h"
@@ -43,11 +42,7 @@ private:
 } // namespace
 
 std::vector<std::string_view> table_packets() {
-    std::vector<std::string_view> names;
-    for (const protocol::ClientPacket& packet : protocol::client_packets())
-        if (packet.reader == protocol::Reader::Table)
-            names.push_back(packet.name);
-    return names;
+    return TablePlay::packets_read();
 }
 
 RoomPlayFactory table_play_factory(TableSettings settings, Store& store, TableRecords& records,

@@ -15,8 +15,7 @@ class Store;
 
 namespace holdem::server::table {
 
-// The table packets the hand engine reads (every one the contract declares for the table), for the
-// dispatcher's `register_table_event`.
+// The table packets the table play reads, for the dispatcher's `register_table_event`.
 std::vector<std::string_view> table_packets();
 
 // What every table records: the hand history and the results the playing limits count. The web

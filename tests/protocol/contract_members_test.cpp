@@ -4,7 +4,9 @@
 #include "client/core/session/game_data.h"
 #include "client/net/session/packet_catalogue.h"
 #include "common/protocol/contract.h"
+#include "server/session/dispatcher.h"
 #include "server/session/payload.h"
+#include "server/table/table_play.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,25 @@ TEST(ContractMembers, TheServerRequiresExactlyTheDeclaredMembersWithTheirTypes) 
             EXPECT_FALSE(server_accepts(packet, other_type)) << "\"" << name << "\" as a number";
         }
     }
+}
+
+std::vector<std::string_view> sorted(std::vector<std::string_view> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string_view> read_by(std::initializer_list<protocol::Reader> readers) {
+    std::vector<std::string_view> names;
+    for (const ClientPacket& packet : protocol::client_packets())
+        if (std::find(readers.begin(), readers.end(), packet.reader) != readers.end())
+            names.push_back(packet.name);
+    return sorted(names);
+}
+
+TEST(ContractMembers, TheServerReadsEveryPacketTheContractGivesIt) {
+    using protocol::Reader;
+    EXPECT_EQ(sorted(server::Dispatcher::packets_read()), read_by({Reader::Unbound, Reader::Session}));
+    EXPECT_EQ(sorted(server::table::TablePlay::packets_read()), read_by({Reader::Table}));
 }
 
 TEST(ContractMembers, EveryEventNameIsDeclaredOncePerDirection) {

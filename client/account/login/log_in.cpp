@@ -18,6 +18,7 @@
 #include "client/net/web/web_api_client.h"
 #include "common/log.h"
 #include "common/protocol/codes.h"
+#include "common/protocol/event_names.h"
 #include "common/version.h"
 
 namespace holdem::account {
@@ -191,7 +192,7 @@ core::Sequence LogIn::version_check() {
     auto& data = m_services.data;
     auto confirmed = core::wait_until([this] { return m_services.session.Connection; });
     co_await confirmed;
-    m_services.session.SocketEmit("VersionCheck");
+    m_services.session.SocketEmit(protocol::event::VersionCheck);
     auto answered = core::wait_until([&data] { return data.Is_Version_Check == 2; });
     co_await answered;
     if (!data.Version_Check) {
@@ -328,7 +329,7 @@ void LogIn::handle_login_answer(const Json& answer, const std::string& login_id)
         return;
 
     if (m_services.session.SocketComponent().connected())
-        m_services.session.SocketEmit("USER_CONNECT");
+        m_services.session.SocketEmit(protocol::event::USER_CONNECT);
     else
         m_services.session.SocketComponent().connect(m_services.realtime_url);
     sequences().start(enter_lobby());
