@@ -73,8 +73,9 @@ struct LoginFixture : ::testing::Test {
     core::FrameLoop loop;
     core::FileAssetSource assets{HOLDEM_SOURCE_DIR "/assets"};
     core::SceneManager scenes{loop, assets, scene_names()};
+    core::OpenScreens open_screens{scenes};
     FakeRealtime socket;
-    core::GameData& data = core::GameData::instance();
+    core::GameData data;
     core::testing::FakeDevice device;
     InstantSceneSwitcher switcher;
     core::MemoryPreferenceStore preferences;
@@ -84,7 +85,6 @@ struct LoginFixture : ::testing::Test {
     net::NoticeBanner banner{session.process_sequences()};
     std::vector<std::string> connects;
     bool busy = false;
-    core::Subscription attached;
     LogIn* login = nullptr;
 
     LoginFixture() {
@@ -99,26 +99,23 @@ struct LoginFixture : ::testing::Test {
         register_session_events(session, banner, {});
         http.answers["Login/GameState.php"] = open_server;
     }
-    ~LoginFixture() override { data.ClearAll(); }
-
     void open_screen() {
-        attached = attach_login_screens(LoginServices{
-            .loop = loop,
-            .data = data,
-            .session = session,
-            .web = web,
-            .preferences = preferences,
-            .device = device,
-            .realtime_url = "ws://127.0.0.1:10715/socket.io/?EIO=4&transport=websocket",
-            .identity_page_url = "https://example.invalid/verify",
-            .set_busy = [this](bool shown) { busy = shown; },
-            .play_start_sound = {},
-            .translate = [](std::string_view english) { return std::string(english); },
-        });
         core::Scene* scene = scenes.load_scene("V_LogIn");
         ASSERT_NE(scene, nullptr);
-        login = scene->find_component<LogIn>();
-        ASSERT_NE(login, nullptr);
+        login = &open_login_screen(
+            *scene, LoginServices{
+                        .screen = {loop, open_screens},
+                        .data = data,
+                        .session = session,
+                        .web = web,
+                        .preferences = preferences,
+                        .device = device,
+                        .realtime_url = "ws://127.0.0.1:10715/socket.io/?EIO=4&transport=websocket",
+                        .identity_page_url = "https://example.invalid/verify",
+                        .set_busy = [this](bool shown) { busy = shown; },
+                        .play_start_sound = {},
+                        .translate = [](core::TranslationKey text) { return std::string(text.english); },
+                    });
     }
     template <class T>
     T& view(std::string_view name) {
@@ -180,6 +177,7 @@ TEST_F(LoginFixture, SignsInAnnouncesAndEntersTheLobby) {
 }
 
 struct RefusalCase {
+    const char* name;
     int ret_code;
     const char* notice;
     const char* panel;
@@ -201,20 +199,22 @@ TEST_P(LoginRefusals, ExplainsANegativeAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, LoginRefusals,
-    ::testing::Values(RefusalCase{-5, "Your ID and password are not recognized. Please try again.", ""},
-                      RefusalCase{-6, "Your ID and password are not recognized. Please try again.", ""},
-                      RefusalCase{
-                          -10, "Please wait...",
-                          "The account was locked because \nthe password was incorrectly entered more "
-                          "than 5 times."},
-                      RefusalCase{-3, "Please wait...", ""}));
+    ::testing::Values(
+        RefusalCase{"WrongIdMinus5", -5, "Your ID and password are not recognized. Please try again.", ""},
+        RefusalCase{"WrongPasswordMinus6", -6, "Your ID and password are not recognized. Please try again.",
+                    ""},
+        RefusalCase{"LockedMinus10", -10, "Please wait...",
+                    "The account was locked because \nthe password was incorrectly entered more "
+                    "than 5 times."},
+        RefusalCase{"OtherNegativeMinus3", -3, "Please wait...", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoginFixture, EmptyIdSendsNothing) {
     open_screen();
     pass_version_check();
     sign_in("", "pw");
     EXPECT_EQ(http.count("Login/AppLogin.php"), 0);
-    EXPECT_EQ(login->notice_text(), login_text::not_recognized);
+    EXPECT_EQ(login->notice_text(), login_text::not_recognized.english);
     sign_in("kim@example.com", "");
     EXPECT_EQ(http.count("Login/AppLogin.php"), 0);
 }
@@ -239,6 +239,7 @@ TEST_F(LoginFixture, ExpiredIdentityVerificationOpensThePageAndQuitsOnOk) {
 }
 
 struct NicknameCase {
+    const char* name;
     const char* nickname;
     bool announced;
 };
@@ -256,11 +257,12 @@ TEST_P(GeneratedNicknames, KeepANewPlayerOnTheLoginScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, GeneratedNicknames,
-                         ::testing::Values(NicknameCase{"UserName_12", false},
-                                           NicknameCase{"UserName_1", true},
+                         ::testing::Values(NicknameCase{"ElevenCharacters", "UserName_12", false},
+                                           NicknameCase{"TenCharacters", "UserName_1", true},
                                            // Counted in characters, not bytes.
-                                           NicknameCase{"UserName_김", true},
-                                           NicknameCase{"UserName_김철", false}));
+                                           NicknameCase{"TenCharactersOfElevenBytes", "UserName_김", true},
+                                           NicknameCase{"ElevenCharactersInHangul", "UserName_김철", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoginFixture, AMissingAnnouncementAnswerEndsInTryAgain) {
     open_screen();
@@ -270,9 +272,9 @@ TEST_F(LoginFixture, AMissingAnnouncementAnswerEndsInTryAgain) {
     confirm_session();
     frames(2);
     frames(9 * 10, 0.1);
-    EXPECT_EQ(login->notice_text(), login_text::please_wait);
+    EXPECT_EQ(login->notice_text(), login_text::please_wait.english);
     frames(15, 0.1);
-    EXPECT_EQ(login->notice_text(), login_text::try_again);
+    EXPECT_EQ(login->notice_text(), login_text::try_again.english);
     EXPECT_TRUE(switcher.loads.empty());
 }
 
@@ -295,7 +297,7 @@ TEST_F(LoginFixture, AClosedServerIsAskedAgainAtAnIntervalAndShowsMaintenance) {
     const int asked = http.count("Login/GameState.php");
     EXPECT_GE(asked, 2);
     EXPECT_LE(asked, 4);
-    EXPECT_EQ(login->panel_text(), login_text::maintenance);
+    EXPECT_EQ(login->panel_text(), login_text::maintenance.english);
 
     http.answers["Login/GameState.php"] = open_server;
     frames(60 * 3);
@@ -306,7 +308,7 @@ TEST_F(LoginFixture, AClosedServerIsAskedAgainAtAnIntervalAndShowsMaintenance) {
 TEST_F(LoginFixture, ARefusedVersionTellsThePlayerAndQuitsOnOk) {
     open_screen();
     pass_version_check(false);
-    EXPECT_EQ(login->panel_text(), login_text::version_mismatch);
+    EXPECT_EQ(login->panel_text(), login_text::version_mismatch.english);
     EXPECT_FALSE(view<core::Button>("LoginButton").click() && http.count("Login/AppLogin.php") > 0);
     view<core::Button>("DualLoginOK").click();
     EXPECT_EQ(device.quits, 1);
@@ -315,7 +317,7 @@ TEST_F(LoginFixture, ARefusedVersionTellsThePlayerAndQuitsOnOk) {
 TEST_F(LoginFixture, ArrivingAfterADuplicateLoginSaysSo) {
     data.DualLogin_Check = true;
     open_screen();
-    EXPECT_EQ(login->panel_text(), login_text::duplicate_login);
+    EXPECT_EQ(login->panel_text(), login_text::duplicate_login.english);
     EXPECT_FALSE(data.DualLogin_Check);
 }
 

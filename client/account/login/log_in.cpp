@@ -9,7 +9,7 @@
 #include "client/core/scene/components/text_field.h"
 #include "client/core/scene/components/toggle.h"
 #include "client/core/scene/node.h"
-#include "client/core/scene/scene_manager.h"
+#include "client/core/scene/scene.h"
 #include "client/core/session/game_data.h"
 #include "client/core/util/custom_function.h"
 #include "client/net/session/radis_connect.h"
@@ -24,17 +24,6 @@ namespace {
 
 constexpr std::string_view id_preference = "ID";
 
-template <class T>
-core::Ref<T> find_component(core::Node& root, std::string_view name) {
-    core::Node* node = root.name() == name ? &root : root.find_by_name(name);
-    if (!node) {
-        log_warning("login screen: no node " + std::string(name));
-        return {};
-    }
-    T* component = node->get<T>();
-    return component ? core::ref_of(*component) : core::Ref<T>{};
-}
-
 std::size_t code_points(std::string_view text) {
     std::size_t count = 0;
     for (unsigned char c : text)
@@ -48,14 +37,31 @@ std::string text_of(const core::Ref<core::TextField>& field) {
 
 } // namespace
 
-LogIn::LogIn(LoginServices services) : m_services(std::move(services)) {}
+LogIn::LogIn(LoginServices services) : core::Screen(services.screen), m_services(std::move(services)) {}
 
 LogIn::~LogIn() = default;
 
-void LogIn::awake() {
-    bind_views();
-    auto& data = m_services.data;
+void LogIn::bind(core::ViewBinder& views) {
+    InputID = views.get<core::TextField>("InputID");
+    InputPassword = views.get<core::TextField>("InputPassword");
+    SaveID = views.get<core::Toggle>("SaveID");
+    Notice = views.get<core::Label>("Notice");
+    LoginButton = views.get<core::Button>("LoginButton");
+    m_version_label = views.get<core::Label>("Version");
+    m_panel.bind(views, {.panel = "DualLogin", .text = "DualLoginText", .ok = "DualLoginOK"});
+}
 
+void LogIn::opened() {
+    on_click(LoginButton, [this] { LogInClick(); });
+    on_click(m_panel.ok_button(), [this] { DualLoginPanel_Yes(); });
+    // The scene file writes the placeholders as keys of the translation table.
+    for (const auto& field : {InputID, InputPassword})
+        if (field)
+            field->set_placeholder(m_services.translate(core::TranslationKey{field->placeholder()}));
+    if (m_version_label)
+        m_version_label->set_text("v" + std::string(client_version()));
+
+    auto& data = m_services.data;
     data.ClearAll();
     m_services.session.SocketComponent().close();
 
@@ -67,70 +73,53 @@ void LogIn::awake() {
         PrevInputID = *remembered;
         Focused = true;
     }
-    set_notice("");
+    clear_notice();
 
     if (data.Server_Sate && !data.Network_Connection) {
-        show_panel(login_text::network_lost);
+        show_panel(LoginPanel::NetworkLost, login_text::network_lost);
     } else if (data.Server_Sate && data.DualLogin_Check) {
         data.DualLogin_Check = false;
-        show_panel(login_text::duplicate_login);
+        show_panel(LoginPanel::DuplicateLogin, login_text::duplicate_login);
     } else if (!data.Server_Sate) {
-        show_panel(login_text::maintenance);
+        show_panel(LoginPanel::Maintenance, login_text::maintenance);
     }
     data.Server_Sate = false;
 
-    m_update = m_services.loop.add_update([this] { update(); });
+    every_frame([this] { update(); });
 }
 
-void LogIn::bind_views() {
-    core::Node& root = node();
-    InputID = find_component<core::TextField>(root, "InputID");
-    InputPassword = find_component<core::TextField>(root, "InputPassword");
-    SaveID = find_component<core::Toggle>(root, "SaveID");
-    Notice = find_component<core::Label>(root, "Notice");
-    LoginButton = find_component<core::Button>(root, "LoginButton");
-    m_panel_label = find_component<core::Label>(root, "DualLoginText");
-    m_version_label = find_component<core::Label>(root, "Version");
-    if (auto* panel = root.find_by_name("DualLogin")) {
-        DualLogin = panel->ref();
-        panel->set_active(false);
-    }
-    if (LoginButton)
-        LoginButton->on_click().add([this] { LogInClick(); });
-    if (auto ok = find_component<core::Button>(root, "DualLoginOK"))
-        ok->on_click().add([this] { DualLoginPanel_Yes(); });
-    for (const auto& field : {InputID, InputPassword})
-        if (field)
-            field->set_placeholder(m_services.translate(field->placeholder()));
-    if (m_version_label)
-        m_version_label->set_text("v" + std::string(client_version()));
+void LogIn::fill_in(std::string id, std::string password) {
+    if (InputID)
+        InputID->set_text(std::move(id));
+    if (InputPassword)
+        InputPassword->set_text(std::move(password));
 }
 
-std::string LogIn::panel_text() const {
-    if (!DualLogin || !DualLogin->active_self())
-        return {};
-    return m_panel_label ? m_panel_label->text() : std::string();
+bool LogIn::press_sign_in() {
+    return LoginButton && LoginButton->click();
 }
 
 std::string LogIn::notice_text() const {
     return Notice ? Notice->text() : std::string();
 }
 
-void LogIn::show_panel(std::string_view english) {
-    show_panel_text(m_services.translate(english));
+void LogIn::show_panel(LoginPanel kind, core::TranslationKey text) {
+    show_panel_text(kind, m_services.translate(text));
 }
 
-void LogIn::show_panel_text(std::string text) {
+void LogIn::show_panel_text(LoginPanel kind, std::string text) {
     log_info("login panel: " + text);
-    if (m_panel_label)
-        m_panel_label->set_text(std::move(text));
-    if (DualLogin)
-        DualLogin->set_active(true);
+    m_panel.show(kind, std::move(text));
 }
 
-void LogIn::set_notice(std::string_view english) {
+void LogIn::set_notice(core::TranslationKey text) {
     if (Notice)
-        Notice->set_text(english.empty() ? std::string() : m_services.translate(english));
+        Notice->set_text(m_services.translate(text));
+}
+
+void LogIn::clear_notice() {
+    if (Notice)
+        Notice->set_text("");
 }
 
 void LogIn::play_notice(double fade_out_seconds) {
@@ -141,9 +130,9 @@ void LogIn::play_notice(double fade_out_seconds) {
         Notice, {1, 0}, {0, fade_out_seconds}, 1, {0, 2, 0}, core::FadeOrder::InThenOut));
 }
 
-void LogIn::hide_busy() {
+void LogIn::set_busy(bool shown) {
     if (m_services.set_busy)
-        m_services.set_busy(false);
+        m_services.set_busy(shown);
 }
 
 void LogIn::update() {
@@ -154,8 +143,8 @@ void LogIn::update() {
         return;
     }
     if (!data.Server_Sate) {
-        if (!Is_Server_Sate && m_services.loop.time().real_time() >= m_next_state_request_at)
-            request_server_state();
+        if (!Is_Server_Sate)
+            m_state_request = sequences().start(ask_server_state());
         return;
     }
     if (LoginButton && !LoginButton->interactable()) {
@@ -169,20 +158,28 @@ void LogIn::update() {
     }
 }
 
-void LogIn::request_server_state() {
+core::Sequence LogIn::ask_server_state() {
     Is_Server_Sate = true;
-    auto& data = m_services.data;
-    const std::string url = data.Sever.value_or("") + "Login/GameState.php";
-    sequences().start(m_services.web.ServerCommunication(url, std::nullopt, [this](const Json& answer) {
-        Is_Server_Sate = false;
-        if (json_int(json_member(answer, "GameState"), "GameServer") == 0) {
-            log_info("게임 서버가 닫혀있습니다.");
-            show_panel(login_text::maintenance);
-            m_next_state_request_at = m_services.loop.time().real_time() + closed_server_retry_seconds;
+    bool answered = false;
+    bool closed = false;
+    const std::string url = m_services.data.Sever.value_or("") + "Login/GameState.php";
+    net::WebCallback on_answer = [this, &answered, &closed](const Json& answer) {
+        answered = true;
+        if (json_int(json_member(answer, "GameState"), "GameServer") != 0) {
+            m_services.data.Server_Sate = true;
             return;
         }
-        m_services.data.Server_Sate = true;
-    }));
+        log_info("게임 서버가 닫혀있습니다.");
+        show_panel(LoginPanel::Maintenance, login_text::maintenance);
+        closed = true;
+    };
+    core::Sequence call = m_services.web.ServerCommunication(url, std::nullopt, std::move(on_answer));
+    co_await std::move(call);
+    if (!answered)
+        co_return;
+    if (closed)
+        co_await core::wait_real_seconds(closed_server_retry_seconds);
+    Is_Server_Sate = false;
 }
 
 core::Sequence LogIn::version_check() {
@@ -201,8 +198,7 @@ core::Sequence LogIn::version_check() {
 
 void LogIn::VersionUpdate() {
     log_warning("client version refused by the server");
-    m_quit_on_ok = true;
-    show_panel(login_text::version_mismatch);
+    show_panel(LoginPanel::VersionMismatch, login_text::version_mismatch);
 }
 
 void LogIn::LogInClick() {
@@ -218,17 +214,17 @@ void LogIn::LogInClick() {
 
 core::Sequence LogIn::sign_in() {
     auto& data = m_services.data;
-    if (m_services.set_busy)
-        m_services.set_busy(true);
+    set_busy(true);
     if (!data.Server_Sate) {
-        hide_busy();
+        set_busy(false);
+        // A request that never got its answer no longer counts: the next frame asks again.
+        m_state_request.stop();
         Is_Server_Sate = false;
-        m_next_state_request_at = 0;
         co_return;
     }
     if (!data.Version_Check) {
-        hide_busy();
-        show_panel(login_text::version_mismatch);
+        set_busy(false);
+        show_panel(LoginPanel::VersionMismatch, login_text::version_mismatch);
         co_return;
     }
     if (AppLoginChecking)
@@ -262,20 +258,20 @@ core::Sequence LogIn::sign_in() {
     co_await std::move(call);
 
     if (!AppLoginChecking) {
-        hide_busy();
+        set_busy(false);
         co_return;
     }
     co_await core::wait_seconds(answer_wait_seconds);
-    set_notice("");
+    clear_notice();
     if (AppLoginChecking)
         co_await failure_notice(login_text::try_again);
 }
 
-core::Sequence LogIn::failure_notice(std::string_view english) {
-    set_notice(english);
+core::Sequence LogIn::failure_notice(core::TranslationKey text) {
+    set_notice(text);
     play_notice(2.5);
     AppLoginChecking = false;
-    hide_busy();
+    set_busy(false);
     co_return;
 }
 
@@ -289,12 +285,12 @@ void LogIn::handle_login_answer(const Json& answer, const std::string& login_id)
     auto& data = m_services.data;
 
     if (ret_code < 0) {
-        hide_busy();
+        set_busy(false);
         if (ret_code == -5 || ret_code == -6) {
             set_notice(login_text::not_recognized);
             play_notice(2.5);
         } else if (ret_code == -10) {
-            show_panel(login_text::locked);
+            show_panel(LoginPanel::AccountLocked, login_text::locked);
         }
         AppLoginChecking = false;
         return;
@@ -303,14 +299,14 @@ void LogIn::handle_login_answer(const Json& answer, const std::string& login_id)
         return;
 
     if (json_int(login, "Certification") >= 1) {
-        show_panel_text(std::string(login_text::identity_expired));
-        hide_busy();
+        show_panel_text(LoginPanel::IdentityExpired, std::string(login_text::identity_expired));
+        set_busy(false);
         return;
     }
     store_login_answer(login);
     if (!data.User_UniqueID || data.User_UniqueID->empty()) {
         log_warning("UUID가 없습니다.");
-        hide_busy();
+        set_busy(false);
         return;
     }
     if (SaveID && SaveID->is_on()) {
@@ -365,13 +361,13 @@ void LogIn::store_login_answer(const Json& login) {
 
 core::Sequence LogIn::enter_lobby() {
     auto& data = m_services.data;
-    auto& time = m_services.loop.time();
+    auto& time = loop().time();
     const double deadline = time.real_time() + answer_wait_seconds;
     auto acknowledged =
         core::wait_until([&] { return data.Node_Connection || time.real_time() >= deadline; });
     co_await acknowledged;
     if (!data.Node_Connection) {
-        hide_busy();
+        set_busy(false);
         co_return;
     }
     log_info("signed in; entering the lobby");
@@ -380,30 +376,27 @@ core::Sequence LogIn::enter_lobby() {
 }
 
 void LogIn::DualLoginPanel_Yes() {
-    const std::string text = m_panel_label ? m_panel_label->text() : std::string();
-    if (DualLogin)
-        DualLogin->set_active(false);
-    if (m_quit_on_ok || text == m_services.translate(login_text::maintenance)) {
+    const auto closed = m_panel.close();
+    if (!closed)
+        return;
+    switch (*closed) {
+    case LoginPanel::Maintenance:
+    case LoginPanel::VersionMismatch:
         m_services.device.quit();
         return;
-    }
-    if (text == login_text::identity_expired) {
+    case LoginPanel::IdentityExpired:
         m_services.device.open_url(m_services.identity_page_url);
         m_services.device.quit();
+        return;
+    case LoginPanel::NetworkLost:
+    case LoginPanel::DuplicateLogin:
+    case LoginPanel::AccountLocked:
+        return;
     }
 }
 
-core::Subscription attach_login_screens(LoginServices services) {
-    auto* scenes = core::SceneManager::current();
-    if (!scenes)
-        return {};
-    return scenes->on_scene_started([services](core::Scene& scene) {
-        if (!net::is_login_scene(scene.name()))
-            return;
-        core::Node* canvas = scene.find("Canvas");
-        core::Node& host = canvas ? *canvas : scene.add_root("LogIn");
-        host.add<LogIn>(services);
-    });
+LogIn& open_login_screen(core::Scene& scene, LoginServices services) {
+    return core::screen_host(scene, "LogIn").add<LogIn>(std::move(services));
 }
 
 } // namespace holdem::account
