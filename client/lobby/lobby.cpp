@@ -30,7 +30,7 @@ void Lobby::opened() {
     if (User_Money)
         User_Money->set_text(core::N0(data.User_Total_Money));
     show_portrait();
-    log_info("lobby: " + data.User_Name.value_or("") + " with " + core::N0(data.User_Total_Money));
+    log_info("lobby: account " + data.User_Account_ID.value_or(""));
 }
 
 void Lobby::show_portrait() {

@@ -135,8 +135,14 @@ void LogIn::set_busy(bool shown) {
         m_services.set_busy(shown);
 }
 
+bool LogIn::enter_pressed_in_password() const {
+    return InputPassword && InputPassword->focused() && m_services.device.key_pressed(core::Key::Return);
+}
+
 void LogIn::update() {
     auto& data = m_services.data;
+    if (enter_pressed_in_password())
+        press_sign_in();
     if (!data.Network_Connection) {
         if (LoginButton)
             LoginButton->set_interactable(false);
@@ -160,36 +166,53 @@ void LogIn::update() {
 
 core::Sequence LogIn::ask_server_state() {
     Is_Server_Sate = true;
-    bool answered = false;
-    bool closed = false;
+    double pause = 0;
     const std::string url = m_services.data.Sever.value_or("") + "Login/GameState.php";
-    net::WebCallback on_answer = [this, &answered, &closed](const Json& answer) {
-        answered = true;
+    net::WebCallback on_answer = [this, &pause](const Json& answer) {
         if (json_int(json_member(answer, "GameState"), "GameServer") != 0) {
             m_services.data.Server_Sate = true;
             return;
         }
         log_info("게임 서버가 닫혀있습니다.");
         show_panel(LoginPanel::Maintenance, login_text::maintenance);
-        closed = true;
+        pause = closed_server_retry_seconds;
     };
-    core::Sequence call = m_services.web.ServerCommunication(url, std::nullopt, std::move(on_answer));
+    // A failed request leaves the state unknown: asked again after a short pause, or at once
+    // when the player presses sign-in.
+    net::WebFailureCallback on_failure = [&pause](const net::WebCallFailure& failure) {
+        if (failure.kind == net::WebFailure::NotJson)
+            log_warning("PHP CallBack Erorr");
+        pause = failed_state_retry_seconds;
+    };
+    core::Sequence call =
+        m_services.web.ServerCommunication(url, std::nullopt, std::move(on_answer), std::move(on_failure));
     co_await std::move(call);
-    if (!answered)
-        co_return;
-    if (closed)
-        co_await core::wait_real_seconds(closed_server_retry_seconds);
+    co_await core::wait_real_seconds(pause);
     Is_Server_Sate = false;
 }
 
 core::Sequence LogIn::version_check() {
     auto& data = m_services.data;
-    auto confirmed = core::wait_until([this] { return m_services.session.Connection; });
+    auto& session = m_services.session;
+    // A refused connection keeps this wait going while the transport reconnects by itself.
+    auto confirmed = core::wait_until([&session] { return session.Connection; });
     co_await confirmed;
-    m_services.session.SocketEmit("VersionCheck");
-    auto answered = core::wait_until([&data] { return data.Is_Version_Check == 2; });
-    co_await answered;
-    if (!data.Version_Check) {
+    session.SocketEmit("VersionCheck");
+    auto& time = loop().time();
+    const double deadline = time.real_time() + version_answer_wait_seconds;
+    // Counted from when the packet has left the queue: one still waiting there is not lost.
+    auto answered_or_lost = core::wait_until([&] {
+        return data.Is_Version_Check == 2 || (session.queue_empty() && time.real_time() >= deadline);
+    });
+    co_await answered_or_lost;
+    if (data.Is_Version_Check != 2) {
+        log_warning("VersionCheck: no answer; asking again");
+        session.SocketComponent().close();
+        data.Is_Version_Check = 0;
+        co_return;
+    }
+    m_version_refused = !data.Version_Check;
+    if (m_version_refused) {
         VersionUpdate();
         co_await core::wait_real_seconds(refused_version_retry_seconds);
     }
@@ -224,7 +247,13 @@ core::Sequence LogIn::sign_in() {
     }
     if (!data.Version_Check) {
         set_busy(false);
-        show_panel(LoginPanel::VersionMismatch, login_text::version_mismatch);
+        if (m_version_refused) {
+            show_panel(LoginPanel::VersionMismatch, login_text::version_mismatch);
+            co_return;
+        }
+        // No answer yet: the check goes on by itself.
+        set_notice(login_text::server_unreachable);
+        play_notice(2.5);
         co_return;
     }
     if (AppLoginChecking)
@@ -254,8 +283,20 @@ core::Sequence LogIn::sign_in() {
     net::WebCallback on_answer = [this, login_id](const Json& answer) {
         handle_login_answer(answer, login_id);
     };
-    core::Sequence call = m_services.web.ServerCommunication(url, std::move(form), std::move(on_answer));
+    bool failed = false;
+    net::WebFailureCallback on_failure = [&failed](const net::WebCallFailure& failure) {
+        if (failure.kind == net::WebFailure::NotJson)
+            log_warning("PHP CallBack Erorr");
+        failed = true;
+    };
+    core::Sequence call =
+        m_services.web.ServerCommunication(url, std::move(form), std::move(on_answer), std::move(on_failure));
     co_await std::move(call);
+    // A failed call has no answer to wait for.
+    if (failed) {
+        co_await failure_notice(login_text::try_again);
+        co_return;
+    }
 
     if (!AppLoginChecking) {
         set_busy(false);
@@ -283,6 +324,7 @@ void LogIn::handle_login_answer(const Json& answer, const std::string& login_id)
     }
     const int ret_code = json_int(login, "retCode");
     auto& data = m_services.data;
+    log_info("sign-in answer: retCode " + std::to_string(ret_code));
 
     if (ret_code < 0) {
         set_busy(false);
@@ -304,6 +346,7 @@ void LogIn::handle_login_answer(const Json& answer, const std::string& login_id)
         return;
     }
     store_login_answer(login);
+    log_info("signed in as account " + data.User_Account_ID.value_or(""));
     if (!data.User_UniqueID || data.User_UniqueID->empty()) {
         log_warning("UUID가 없습니다.");
         set_busy(false);

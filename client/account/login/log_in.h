@@ -66,6 +66,10 @@ public:
     // while the version is refused: a closed server is not asked in a tight loop.
     static constexpr double closed_server_retry_seconds = 2.0;
     static constexpr double refused_version_retry_seconds = 2.0;
+    // After a server-state request that failed (unreachable, an error status, not JSON).
+    static constexpr double failed_state_retry_seconds = 2.0;
+    // How long a sent "VersionCheck" may go unanswered before the check starts over.
+    static constexpr double version_answer_wait_seconds = 10.0;
     static constexpr double answer_wait_seconds = 10.0;
     // A nickname the server gives a new character: "UserName_" and more than this many characters.
     static constexpr std::size_t generated_nickname_length = 10;
@@ -98,6 +102,7 @@ private:
     void bind(core::ViewBinder& views) override;
     void opened() override;
     void update();
+    bool enter_pressed_in_password() const;
     void show_panel(LoginPanel kind, core::TranslationKey text);
     void show_panel_text(LoginPanel kind, std::string text);
     void set_notice(core::TranslationKey text);
@@ -123,6 +128,9 @@ private:
     core::Ref<core::Label> m_version_label;
     core::SequenceHandle m_state_request;
     core::SequenceHandle m_notice_animation;
+    // The server refused this version at least once and has not accepted it since; until it
+    // answers at all, the version is only unknown.
+    bool m_version_refused = false;
 };
 
 // Puts a `LogIn` on a login scene as it starts.

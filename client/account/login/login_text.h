@@ -21,6 +21,8 @@ inline constexpr core::TranslationKey locked{
     "The account was locked because \nthe password was incorrectly entered more than 5 times."};
 inline constexpr core::TranslationKey please_wait{"Please wait..."};
 inline constexpr core::TranslationKey try_again{"Please try again."};
+inline constexpr core::TranslationKey server_unreachable{
+    "The game server cannot be reached. Trying again..."};
 // Shown as it is, untranslated.
 inline constexpr std::string_view identity_expired =
     "본인인증 기간이 만료되었습니다. 홈페이지에서 다시 본인인증을 해주시기바랍니다.";

@@ -90,8 +90,8 @@ int run_headless_client(const std::vector<std::string>& arguments) {
         core::Scene* active = scenes.active_scene();
         const std::string scene = active ? active->name() : "";
         if (net::is_lobby_scene(scene) && data.Node_Connection && !reached_lobby) {
-            say("in the lobby as " + data.User_Name.value_or("") + ", money " +
-                std::to_string(data.User_Total_Money));
+            say("in the lobby as " + data.User_Name.value_or("") + ", account " +
+                data.User_Account_ID.value_or(""));
             if (!stay)
                 return 0;
             reached_lobby = true;
@@ -114,7 +114,7 @@ int run_headless_client(const std::vector<std::string>& arguments) {
         login->fill_in(account->email, account->password);
         if (!login->press_sign_in())
             continue;
-        say("version accepted; signing in as " + account->email);
+        say("version accepted; signing in");
         signed_in_clicked = true;
     }
     if (reached_lobby) {

@@ -63,6 +63,7 @@ core::Sequence DualLoginCheck::poll_loop() {
         const std::string url = m_game_data.Sever.value_or("") + "Login/CheckDualLogin.php";
         core::HttpForm form{{"email", m_game_data.User_WebID.value_or("")},
                             {"loginCount", std::to_string(m_game_data.DualLoginCount)}};
+        // A failed call is no news: the loop asks again after the interval.
         // Named child sequences: GCC 12 destroys non-trivial temporaries of a co_await expression twice.
         auto call = m_web.ServerCommunication(url, std::move(form),
                                               [this](const Json& answer) { handle_answer(answer); });
