@@ -14,8 +14,6 @@ namespace {
 constexpr int ret_code_dual_login = -109;
 constexpr int ret_code_server_closed = -110;
 
-DualLoginCheck* g_instance = nullptr;
-
 bool is_table_scene(const std::string& name) {
     return name.find("Player_Match") != std::string::npos;
 }
@@ -25,18 +23,9 @@ bool is_table_scene(const std::string& name) {
 DualLoginCheck::DualLoginCheck(core::FrameLoop& loop, WebApiClient& web, PacketSender& packets,
                                SceneSwitcher& scenes, core::GameData& game_data, WatchdogSounds sounds)
     : m_loop(loop), m_web(web), m_packets(packets), m_scenes(scenes), m_game_data(game_data),
-      m_sounds(std::move(sounds)), m_owner(loop) {
-    g_instance = this;
-}
+      m_sounds(std::move(sounds)), m_owner(loop) {}
 
-DualLoginCheck::~DualLoginCheck() {
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-DualLoginCheck* DualLoginCheck::instance() {
-    return g_instance;
-}
+DualLoginCheck::~DualLoginCheck() = default;
 
 void DualLoginCheck::CheckStart() {
     if (m_game_data.DualLogin_Check || polling() || going_to_login())

@@ -12,8 +12,6 @@ namespace holdem::net {
 
 namespace {
 
-WebApiClient* g_instance = nullptr;
-
 std::variant<Json, WebCallFailure> outcome_of(const core::HttpResponse& response) {
     if (!response.error.empty() || response.status == 0)
         return WebCallFailure{WebFailure::Unreachable, response.status, response.error};
@@ -28,18 +26,9 @@ std::variant<Json, WebCallFailure> outcome_of(const core::HttpResponse& response
 } // namespace
 
 WebApiClient::WebApiClient(core::HttpClient& http, core::GameData& game_data)
-    : m_http(http), m_game_data(game_data) {
-    g_instance = this;
-}
+    : m_http(http), m_game_data(game_data) {}
 
-WebApiClient::~WebApiClient() {
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-WebApiClient* WebApiClient::instance() {
-    return g_instance;
-}
+WebApiClient::~WebApiClient() = default;
 
 core::HttpRequest WebApiClient::make_request(const std::string& url,
                                              const std::optional<core::HttpForm>& form) const {

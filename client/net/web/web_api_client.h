@@ -30,9 +30,6 @@ public:
     WebApiClient(const WebApiClient&) = delete;
     WebApiClient& operator=(const WebApiClient&) = delete;
 
-    // The live client; null before start-up has made it.
-    static WebApiClient* instance();
-
     // url: `GameData.Sever` followed by the endpoint path. No form: a GET; otherwise a multipart
     // POST with the fields in list order. Every call that runs to its end calls exactly one of
     // the two: `callback` with the parsed answer (a 2xx status and a JSON value other than
