@@ -117,6 +117,7 @@ struct LoginFixture : ::testing::Test {
     net::NoticeBanner banner{session.process_sequences()};
     std::vector<std::string> connects;
     bool busy = false;
+    std::map<std::string, core::Color> placeholder_colours;
     LogIn* login = nullptr;
 
     LoginFixture() {
@@ -147,6 +148,10 @@ struct LoginFixture : ::testing::Test {
                         .set_busy = [this](bool shown) { busy = shown; },
                         .play_start_sound = {},
                         .translate = [](core::TranslationKey text) { return std::string(text.english); },
+                        .colour_placeholder =
+                            [this](core::TextField& field, core::Color colour) {
+                                placeholder_colours[field.node().name()] = colour;
+                            },
                     });
     }
     template <class T>
@@ -241,14 +246,20 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"OtherNegativeMinus3", -3, "Please wait...", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LoginFixture, EmptyIdSendsNothing) {
+TEST_F(LoginFixture, AnEmptyInputSendsNothingAndTurnsItsPlaceholderRed) {
     open_screen();
     pass_version_check();
+    EXPECT_TRUE(placeholder_colours.empty()) << "the scene's colours until the first press";
     sign_in("", "pw");
     EXPECT_EQ(http.count("Login/AppLogin.php"), 0);
     EXPECT_EQ(login->notice_text(), login_text::not_recognized.english);
+    EXPECT_EQ(placeholder_colours["InputID"], missing_input_colour);
+    EXPECT_EQ(placeholder_colours["InputPassword"], placeholder_colour);
+
     sign_in("kim@example.com", "");
     EXPECT_EQ(http.count("Login/AppLogin.php"), 0);
+    EXPECT_EQ(placeholder_colours["InputID"], placeholder_colour) << "white again on the next press";
+    EXPECT_EQ(placeholder_colours["InputPassword"], missing_input_colour);
 }
 
 TEST_F(LoginFixture, ASecondClickWhileSigningInSendsNothingMore) {

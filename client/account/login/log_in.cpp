@@ -130,6 +130,11 @@ void LogIn::play_notice(double fade_out_seconds) {
         Notice, {1, 0}, {0, fade_out_seconds}, 1, {0, 2, 0}, core::FadeOrder::InThenOut));
 }
 
+void LogIn::colour_placeholder(const core::Ref<core::TextField>& field, core::Color colour) {
+    if (field && m_services.colour_placeholder)
+        m_services.colour_placeholder(*field, colour);
+}
+
 void LogIn::set_busy(bool shown) {
     if (m_services.set_busy)
         m_services.set_busy(shown);
@@ -262,15 +267,19 @@ core::Sequence LogIn::sign_in() {
     set_notice(login_text::please_wait);
     play_notice(answer_wait_seconds);
     AppLoginChecking = true;
+    colour_placeholder(InputID, placeholder_colour);
+    colour_placeholder(InputPassword, placeholder_colour);
 
     const std::string login_id = text_of(InputID);
     if (login_id.empty()) {
         log_info("ID 확인");
+        colour_placeholder(InputID, missing_input_colour);
         co_await failure_notice(login_text::not_recognized);
         co_return;
     }
     if (text_of(InputPassword).empty()) {
         log_info("Password 확인");
+        colour_placeholder(InputPassword, missing_input_colour);
         co_await failure_notice(login_text::not_recognized);
         co_return;
     }

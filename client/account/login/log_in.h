@@ -2,6 +2,7 @@
 
 #include "client/account/login/login_text.h"
 #include "client/core/frame/sequence.h"
+#include "client/core/scene/geometry.h"
 #include "client/core/scene/ref.h"
 #include "client/core/screen/message_panel.h"
 #include "client/core/screen/screen.h"
@@ -44,7 +45,13 @@ struct LoginServices {
     std::function<void()> play_start_sound;
     // The player's language form of a text.
     std::function<std::string(core::TranslationKey)> translate;
+    // Colours a text field's placeholder; empty where fields have no placeholder colour.
+    std::function<void(core::TextField& field, core::Color colour)> colour_placeholder;
 };
+
+// The inputs' placeholders at each sign-in, and the one of a field found empty.
+inline constexpr core::Color placeholder_colour{1, 1, 1, 200.0 / 255};
+inline constexpr core::Color missing_input_colour{1, 0, 0, 200.0 / 255};
 
 // The messages of the login screen's panel. OK quits after a maintenance or version-mismatch
 // message, and opens the identity page and quits after the identity message.
@@ -109,6 +116,7 @@ private:
     void clear_notice();
     void play_notice(double fade_out_seconds);
     void set_busy(bool shown);
+    void colour_placeholder(const core::Ref<core::TextField>& field, core::Color colour);
     void handle_login_answer(const Json& answer, const std::string& login_id);
     void store_login_answer(const Json& login);
 

@@ -180,6 +180,8 @@ ScreenServices ClientRuntime::screen_services(core::Device& device) {
                     [](core::TranslationKey text) {
                         return present::TranslationInstance::instance().Item(text.english);
                     },
+                // Text fields carry no placeholder colour of their own on this build.
+                .colour_placeholder = {},
             },
         .lobby =
             lobby::LobbyServices{
