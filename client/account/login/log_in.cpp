@@ -205,7 +205,8 @@ core::Sequence LogIn::version_check() {
     session.SocketEmit("VersionCheck");
     auto& time = loop().time();
     const double deadline = time.real_time() + version_answer_wait_seconds;
-    // Counted from when the packet has left the queue: one still waiting there is not lost.
+    // A packet still waiting in the queue (the transport is down) is not lost: the check gives up
+    // only once it has left and the time has passed.
     auto answered_or_lost = core::wait_until([&] {
         return data.Is_Version_Check == 2 || (session.queue_empty() && time.real_time() >= deadline);
     });
