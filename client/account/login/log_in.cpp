@@ -17,6 +17,8 @@
 #include "client/net/watchdog/scene_switcher.h"
 #include "client/net/web/web_api_client.h"
 #include "common/log.h"
+#include "common/protocol/codes.h"
+#include "common/protocol/event_names.h"
 #include "common/version.h"
 
 namespace holdem::account {
@@ -174,7 +176,8 @@ core::Sequence LogIn::ask_server_state() {
     double pause = 0;
     const std::string url = m_services.data.Sever.value_or("") + "Login/GameState.php";
     net::WebCallback on_answer = [this, &pause](const Json& answer) {
-        if (json_int(json_member(answer, "GameState"), "GameServer") != 0) {
+        if (json_int(json_member(answer, "GameState"), "GameServer") !=
+            protocol::code(protocol::GameServerState::Closed)) {
             m_services.data.Server_Sate = true;
             return;
         }
@@ -202,7 +205,7 @@ core::Sequence LogIn::version_check() {
     // A refused connection keeps this wait going while the transport reconnects by itself.
     auto confirmed = core::wait_until([&session] { return session.Connection; });
     co_await confirmed;
-    session.SocketEmit("VersionCheck");
+    session.SocketEmit(protocol::event::VersionCheck);
     auto& time = loop().time();
     const double deadline = time.real_time() + version_answer_wait_seconds;
     // A packet still waiting in the queue (the transport is down) is not lost: the check gives up
@@ -338,16 +341,17 @@ void LogIn::handle_login_answer(const Json& answer, const std::string& login_id)
 
     if (ret_code < 0) {
         set_busy(false);
-        if (ret_code == -5 || ret_code == -6) {
+        if (ret_code == protocol::code(protocol::SignInCode::UnknownId) ||
+            ret_code == protocol::code(protocol::SignInCode::WrongPassword)) {
             set_notice(login_text::not_recognized);
             play_notice(2.5);
-        } else if (ret_code == -10) {
+        } else if (ret_code == protocol::code(protocol::SignInCode::Locked)) {
             show_panel(LoginPanel::AccountLocked, login_text::locked);
         }
         AppLoginChecking = false;
         return;
     }
-    if (ret_code != 1)
+    if (ret_code != protocol::code(protocol::SignInCode::Success))
         return;
 
     if (json_int(login, "Certification") >= 1) {
@@ -374,7 +378,7 @@ void LogIn::handle_login_answer(const Json& answer, const std::string& login_id)
         return;
 
     if (m_services.session.SocketComponent().connected())
-        m_services.session.SocketEmit("USER_CONNECT");
+        m_services.session.SocketEmit(protocol::event::USER_CONNECT);
     else
         m_services.session.SocketComponent().connect(m_services.realtime_url);
     sequences().start(enter_lobby());
