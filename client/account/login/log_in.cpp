@@ -18,6 +18,7 @@
 #include "client/net/web/web_api_client.h"
 #include "common/log.h"
 #include "common/protocol/codes.h"
+#include "common/protocol/endpoints.h"
 #include "common/protocol/event_names.h"
 #include "common/version.h"
 
@@ -174,7 +175,7 @@ void LogIn::update() {
 core::Sequence LogIn::ask_server_state() {
     Is_Server_Sate = true;
     double pause = 0;
-    const std::string url = m_services.data.Sever.value_or("") + "Login/GameState.php";
+    const std::string url = m_services.data.Sever.value_or("") + protocol::path::GameState;
     net::WebCallback on_answer = [this, &pause](const Json& answer) {
         if (json_int(json_member(answer, "GameState"), "GameServer") !=
             protocol::code(protocol::GameServerState::Closed)) {
@@ -291,7 +292,7 @@ core::Sequence LogIn::sign_in() {
     core::HttpForm form;
     form.push_back({"email", login_id});
     form.push_back({"password", text_of(InputPassword)});
-    const std::string url = data.Sever.value_or("") + "Login/AppLogin.php";
+    const std::string url = data.Sever.value_or("") + protocol::path::AppLogin;
     // Named locals, not temporaries of the awaited expression: GCC 12 may destroy those twice.
     net::WebCallback on_answer = [this, login_id](const Json& answer) {
         handle_login_answer(answer, login_id);
