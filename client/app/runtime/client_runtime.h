@@ -14,6 +14,7 @@ namespace holdem::core {
 class Device;
 class HttpClient;
 class WebSocketConnector;
+class OpenScreens;
 class SceneManager;
 struct GameData;
 } // namespace holdem::core
@@ -23,6 +24,8 @@ class Radis_Connect;
 }
 
 namespace holdem::app {
+
+struct ScreenServices;
 
 struct ClientOptions {
     std::filesystem::path assets_root;
@@ -65,6 +68,8 @@ public:
 
     core::FrameLoop& loop() { return m_loop; }
     core::SceneManager& scenes();
+    // Where a process-wide handler, or a program driving the client, finds the open screens.
+    core::OpenScreens& open_screens();
     core::GameData& data();
     net::Radis_Connect& session();
     const core::EndpointSettings& endpoints() const { return m_endpoints; }
@@ -73,6 +78,7 @@ private:
     struct Parts;
     ClientRuntime(ClientOptions options, core::EndpointSettings endpoints, core::Device& device,
                   FrontEndHooks hooks);
+    ScreenServices screen_services(core::Device& device);
 
     ClientOptions m_options;
     core::EndpointSettings m_endpoints;
