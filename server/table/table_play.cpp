@@ -67,42 +67,46 @@ void TablePlay::seat_player(const SeatedPlayer& player) {
         fill_bots();
 }
 
-std::int64_t TablePlay::unseat_player(int seat) {
+LeftSeat TablePlay::unseat_player(int seat) {
     m_now = m_host.now();
     const auto it = m_seats.find(seat);
     if (it == m_seats.end())
-        return 0;
-    Chips stack = it->second.stack;
-    if (dealt_in(seat)) {
-        const std::optional<int> was_to_act = m_hand->to_act();
-        const bool was_live = !m_hand->folded(seat);
-        if (m_hand->phase() != Phase::Complete)
-            m_hand->fold_out_of_turn(seat);
-        stack = m_hand->stack(seat);
-        m_seats.erase(it);
-        if (was_live && m_hand->phase() == Phase::Complete) {
-            finish_hand(seat, "FOLD", seat);
-        } else {
-            Json event{{"Index", seat}};
-            m_host.send_to_table("DisConnect", event);
-            if (was_live && m_stage == Stage::Betting && m_hand->to_act() != was_to_act) {
-                if (m_hand->phase() != Phase::Betting) {
-                    after_change(seat, "FOLD");
-                } else {
-                    // The leaver's view is gone: announce the next turn as a street's opening does.
-                    Json turn = betting_event(*m_hand, -99, "", *m_hand->to_act());
-                    turn["user_betchip"] = m_hand->top();
-                    m_host.send_to_table("Betting", turn);
-                    start_turn();
-                }
-            }
-        }
-    } else {
+        return {};
+    if (!dealt_in(seat)) {
+        const Chips stack = it->second.stack;
         m_seats.erase(it);
         m_host.send_to_table("DisConnect", Json{{"Index", seat}});
+        fill_bots();
+        return {stack, 0};
+    }
+    const std::optional<int> was_to_act = m_hand->to_act();
+    const bool was_live = !m_hand->folded(seat);
+    const int hands_before = m_hands_played;
+    if (m_hand->phase() != Phase::Complete)
+        m_hand->fold_out_of_turn(seat);
+    const Chips stack = m_hand->stack(seat);
+    const Chips committed = m_hand->total_commit(seat);
+    m_seats.erase(it);
+    if (was_live && m_hand->phase() == Phase::Complete) {
+        finish_hand(seat, "FOLD", seat);
+    } else {
+        m_host.send_to_table("DisConnect", Json{{"Index", seat}});
+        if (was_live && m_stage == Stage::Betting && m_hand->to_act() != was_to_act) {
+            if (m_hand->phase() != Phase::Betting) {
+                after_change(seat, "FOLD");
+            } else {
+                // The leaver's view is gone: announce the next turn as a street's opening does.
+                Json turn = betting_event(*m_hand, -99, "", *m_hand->to_act());
+                turn["user_betchip"] = m_hand->top();
+                m_host.send_to_table("Betting", turn);
+                start_turn();
+            }
+        }
     }
     fill_bots();
-    return stack;
+    // Chips in a hand that goes on stay the leaver's until it ends.
+    const bool hand_goes_on = m_hands_played == hands_before;
+    return {stack, hand_goes_on ? committed : 0};
 }
 
 void TablePlay::socket_changed(int seat, SocketState state) {

@@ -35,7 +35,7 @@ public:
               engine::RandomSource& bot_random, TableServices services = {});
 
     void seat_player(const SeatedPlayer& player) override;
-    std::int64_t unseat_player(int seat) override;
+    LeftSeat unseat_player(int seat) override;
     void socket_changed(int seat, SocketState state) override;
     void handle_table_event(int seat, std::string_view event, const Json& payload) override;
     void advance(SteadyTime now) override;

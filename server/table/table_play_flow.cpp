@@ -214,15 +214,20 @@ void TablePlay::finish_hand(int actor, std::string_view word, std::optional<int>
         m_host.send_to_table(end.name, end.payload);
     }
 
+    std::vector<std::pair<int, Chips>> settled;
     for (auto& [seat, s] : m_seats) {
         if (dealt_in(seat)) {
             s.stack = m_hand->stack(seat);
-            if (!s.bot) {
-                m_host.journal_stack(seat, s.stack);
-                const bool won =
-                    std::find(result.winners.begin(), result.winners.end(), seat) != result.winners.end();
-                m_host.record_result(seat, won);
-            }
+            if (!s.bot)
+                settled.emplace_back(seat, s.stack);
+        }
+    }
+    m_host.settle_hand(settled);
+    for (auto& [seat, s] : m_seats) {
+        if (dealt_in(seat) && !s.bot) {
+            const bool won =
+                std::find(result.winners.begin(), result.winners.end(), seat) != result.winners.end();
+            m_host.record_result(seat, won);
         }
         s.in_hand = false;
         s.waiting_for_big_blind = false;

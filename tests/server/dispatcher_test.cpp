@@ -255,7 +255,7 @@ TEST_F(DispatcherTest, TableEventsActOnlyOnTheSocketsOwnSeat) {
     struct Recorder final : RoomPlay {
         std::vector<std::pair<int, std::string>>* events = nullptr;
         void seat_player(const SeatedPlayer&) override {}
-        std::int64_t unseat_player(int) override { return 0; }
+        LeftSeat unseat_player(int) override { return {}; }
         void socket_changed(int, SocketState) override {}
         void handle_table_event(int seat, std::string_view event, const Json&) override {
             events->emplace_back(seat, std::string(event));

@@ -286,7 +286,7 @@ TEST_F(HeadsUp, DroppedPlayerIsFoldedWhenTheTurnComes) {
 
 TEST_F(HeadsUp, LeavingMidHandEndsItWithTheLonePlayer) {
     start_hand();
-    const Chips returned = table.unseat_player(0);
+    const Chips returned = table.unseat_player(0).stack;
     EXPECT_EQ(returned, table.hand() ? 0 : 99000);
     const SentEvent* end = host.last("DisConnect");
     ASSERT_TRUE(end);
