@@ -87,11 +87,13 @@ LeftSeat TablePlay::unseat_player(int seat) {
     const Chips stack = m_hand->stack(seat);
     const Chips committed = m_hand->total_commit(seat);
     m_seats.erase(it);
-    if (was_live && m_hand->phase() == Phase::Complete) {
+    if (was_live && m_hand->phase() == Phase::Complete && m_hand->result().end == EndKind::FoldWin) {
         finish_hand(seat, "FOLD", seat);
     } else {
         m_host.send_to_table("DisConnect", Json{{"Index", seat}});
-        if (was_live && m_stage == Stage::Betting && m_hand->to_act() != was_to_act) {
+        if (was_live && m_hand->phase() == Phase::Complete) {
+            finish_hand(seat, "FOLD", std::nullopt); // the fold closed the river: a showdown
+        } else if (was_live && m_stage == Stage::Betting && m_hand->to_act() != was_to_act) {
             if (m_hand->phase() != Phase::Betting) {
                 after_change(seat, "FOLD");
             } else {

@@ -296,6 +296,52 @@ TEST_F(HeadsUp, LeavingMidHandEndsItWithTheLonePlayer) {
     EXPECT_EQ(table.stack_of(1), 101000);
 }
 
+// Every seat readies before the deal.
+TableSettings all_ready_table() {
+    TableSettings settings = testing::instant_table();
+    settings.timing.ready_bound = std::chrono::hours(1);
+    return settings;
+}
+
+class ThreeHanded : public TableFixture {
+protected:
+    ThreeHanded() : TableFixture(testing::cash_room(), all_ready_table()) {}
+    void SetUp() override {
+        seats = {0, 1, 2};
+        for (int s : seats)
+            seat(s);
+    }
+    // Everyone calls or checks until the river's last player is to act.
+    void check_to_the_last_river_turn() {
+        start_hand();
+        for (int street = 0; street < 4; ++street) {
+            const int turns = street == 3 ? 2 : 3;
+            for (int turn = 0; turn < turns; ++turn)
+                send(to_act(), "Betting", betting("CALL", table.hand()->top()));
+            if (street < 3)
+                everyone("RoundStart");
+        }
+        ASSERT_EQ(table.hand()->street(), Street::River);
+    }
+};
+
+TEST_F(ThreeHanded, ALeaverWhoseFoldClosesTheRiverEndsItInAShowdown) {
+    check_to_the_last_river_turn();
+    const int leaver = to_act();
+    const std::size_t from = host.events.size();
+    host.leave_seat(leaver);
+    const SentEvent* end = host.last("GameEnd");
+    ASSERT_TRUE(end) << ::testing::PrintToString(host.names_since(from));
+    EXPECT_EQ(end->payload["PlayerIndex"], leaver);
+    EXPECT_EQ(end->payload["playerbet"], "FOLD");
+    EXPECT_EQ(end->payload["PlayersCard"].size(), 2u);
+    EXPECT_FALSE(end->payload["PlayersCard"].contains(std::to_string(leaver)));
+    EXPECT_TRUE(end->payload.contains("MPSP_Data"));
+    EXPECT_EQ(host.names_since(from).front(), "DisConnect");
+    EXPECT_FALSE(host.received_by(0, "DisConnect").back().payload.contains("WinnerIndex"));
+    EXPECT_EQ(total_chips(), 3 * 600000);
+}
+
 TEST_F(HeadsUp, ClosingTheRoomVoidsTheHand) {
     start_hand();
     send(0, "Betting", betting("RAISE", 10000));
