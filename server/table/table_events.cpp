@@ -62,11 +62,11 @@ Json set_blind_event(const Hand& hand) {
                               std::to_string(static_cast<int>(setup.big_blind_amount))}};
 }
 
-Json card_setting_answer(const Hand* hand, bool plays, int seat) {
+Json card_setting_answer(const Hand* hand, bool plays, std::optional<int> cards_of) {
     Json answer{{"IsPlay", plays}};
     if (hand) {
         answer["List"] = hand->dealing_order();
-        if (const auto hole = hand->hole_cards(seat)) {
+        if (const auto hole = cards_of ? hand->hole_cards(*cards_of) : std::nullopt) {
             answer["LCard"] = (*hole)[0].server_name();
             answer["RCard"] = (*hole)[1].server_name();
         }

@@ -225,9 +225,12 @@ void TablePlay::on_handshake(int seat, std::string_view event) {
 }
 
 void TablePlay::on_card_setting(int seat) {
+    // Cards only for the seat's present occupant, and only when it was dealt into the hand.
     const Hand* hand = m_hand ? &*m_hand : nullptr;
+    const bool dealt = dealt_in(seat);
     m_host.send_to_seat(seat, "CardSetting",
-                        card_setting_answer(hand, dealt_in(seat) && !m_hand->folded(seat), seat));
+                        card_setting_answer(hand, dealt && !m_hand->folded(seat),
+                                            dealt ? std::optional<int>(seat) : std::nullopt));
 }
 
 void TablePlay::on_betting(int seat, const Json& payload) {
@@ -248,10 +251,15 @@ void TablePlay::on_betting(int seat, const Json& payload) {
 
 void TablePlay::on_rank_view(int seat) {
     // Only the all-in run-out asks: the k-th ask is the board shown before it plus k - 1 streets.
-    const Hand* hand = m_hand ? &*m_hand : (m_last_hand ? &*m_last_hand : nullptr);
-    if (!hand || !hand->dealt_in(seat) || hand->folded(seat))
-        return;
+    // The answer is for the seat's present occupant, and only for a hand it was dealt into.
     const auto it = m_seats.find(seat);
+    const Hand* hand = nullptr;
+    if (m_hand && it->second.in_hand)
+        hand = &*m_hand;
+    else if (!m_hand && m_last_hand && it->second.in_last_hand)
+        hand = &*m_last_hand;
+    if (!hand || hand->folded(seat))
+        return;
     std::vector<std::size_t> sizes{m_board_before_run_out};
     for (std::size_t size : {std::size_t{3}, std::size_t{4}, std::size_t{5}})
         if (size > m_board_before_run_out)
@@ -352,13 +360,6 @@ void TablePlay::on_emoticon(int seat, std::string_view event, const Json& payloa
     const std::string phrase = json_text(payload, "Speeching");
     if (is_speech_phrase(phrase))
         m_host.send_to_table("SPEECH", Json{{"Index", seat}, {"Speeching", phrase}});
-}
-
-std::map<int, SeatedPlayer> TablePlay::players() const {
-    std::map<int, SeatedPlayer> players;
-    for (const auto& [seat, s] : m_seats)
-        players[seat] = s.player;
-    return players;
 }
 
 } // namespace holdem::server::table

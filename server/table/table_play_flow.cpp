@@ -87,9 +87,13 @@ void TablePlay::deal_hand_to(const std::vector<int>& candidates, Chips ante) {
     m_previous_dealer = positions.dealer;
     m_hand.emplace(std::move(setup), Deck::shuffled(m_shuffle));
     m_last_hand.reset();
+    m_dealt_players.clear();
     for (auto& [seat, s] : m_seats) {
         s.ready = s.bot;
         s.in_hand = m_hand->dealt_in(seat);
+        s.in_last_hand = false;
+        if (s.in_hand)
+            m_dealt_players[seat] = s.player;
         s.last_action = s.in_hand ? "" : "Idle";
         s.run_out_rank_views = 0;
     }
@@ -229,13 +233,14 @@ void TablePlay::finish_hand(int actor, std::string_view word, std::optional<int>
                 std::find(result.winners.begin(), result.winners.end(), seat) != result.winners.end();
             m_host.record_result(seat, won);
         }
+        s.in_last_hand = s.in_hand;
         s.in_hand = false;
         s.waiting_for_big_blind = false;
         s.wants_big_blind = false;
         s.ready = s.bot;
     }
     if (m_services.hand_finished)
-        m_services.hand_finished(*m_hand, players());
+        m_services.hand_finished(*m_hand, m_dealt_players);
     m_last_hand = std::move(m_hand);
     m_hand.reset();
     m_stage = Stage::Waiting;

@@ -19,8 +19,15 @@ class TableFixture : public ::testing::Test {
 protected:
     explicit TableFixture(RoomSettings room = testing::cash_room(),
                           TableSettings settings = testing::instant_table())
-        : host(std::move(room)), table(host, settings, shuffle, bot_random) {
+        : host(std::move(room)), table(host, settings, shuffle, bot_random, recording_services()) {
         host.play = &table;
+    }
+    TableServices recording_services() {
+        TableServices services;
+        services.hand_finished = [this](const Hand&, const std::map<int, SeatedPlayer>& players) {
+            finished_hands.push_back(players);
+        };
+        return services;
     }
 
     void seat(int seat_number, Chips stack = 100000, Chips account = 500000) {
@@ -61,6 +68,7 @@ protected:
     FakeRoomHost host;
     TablePlay table;
     std::vector<int> seats;
+    std::vector<std::map<int, SeatedPlayer>> finished_hands; // the players of each, as dealt
 };
 
 class HeadsUp : public TableFixture {
@@ -340,6 +348,52 @@ TEST_F(ThreeHanded, ALeaverWhoseFoldClosesTheRiverEndsItInAShowdown) {
     EXPECT_EQ(host.names_since(from).front(), "DisConnect");
     EXPECT_FALSE(host.received_by(0, "DisConnect").back().payload.contains("WinnerIndex"));
     EXPECT_EQ(total_chips(), 3 * 600000);
+}
+
+TEST_F(ThreeHanded, ANewcomerInAVacatedSeatGetsNoneOfTheLeaversCardsNorItsHand) {
+    start_hand();
+    const int leaver = to_act() == 2 ? 1 : 2;
+    host.leave_seat(leaver);
+    ASSERT_TRUE(table.hand()) << "the hand goes on between the other two";
+    table.seat_player(SeatedPlayer{leaver, "newcomer", "New", 1, 100000});
+    const std::size_t from = host.events.size();
+    send(leaver, "CardSetting");
+    send(leaver, "RankView");
+    send(leaver, "PlayerList");
+    for (std::size_t i = from; i < host.events.size(); ++i) {
+        const SentEvent& e = host.events[i];
+        EXPECT_FALSE(e.payload.contains("LCard")) << e.name;
+        EXPECT_NE(e.name, "RankView");
+    }
+    const SentEvent* answer = host.last("CardSetting");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->payload["IsPlay"], false);
+
+    while (table.hand())
+        send(to_act(), "Betting", betting("FOLD", 0));
+    ASSERT_EQ(finished_hands.size(), 1u);
+    EXPECT_EQ(finished_hands[0].at(leaver).account_id, "acc" + std::to_string(leaver))
+        << "the hand is the leaver's, not the newcomer's";
+    EXPECT_EQ(finished_hands[0].size(), 3u);
+}
+
+TEST_F(HeadsUp, TheNextOccupantOfAFoldWinnersSeatGetsNoRankViewOfThatHand) {
+    start_hand();
+    const int folder = to_act();
+    const int winner = 1 - folder;
+    send(folder, "Betting", betting("FOLD", 0));
+    ASSERT_TRUE(host.last("FoldEnd"));
+    send(winner, "RankView");
+    EXPECT_EQ(host.events.back().name, "RankView") << "its own hand, to the winner";
+    host.leave_seat(winner);
+    table.seat_player(SeatedPlayer{winner, "newcomer", "New", 1, 100000});
+    const std::size_t from = host.events.size();
+    send(winner, "RankView");
+    send(winner, "CardSetting");
+    for (std::size_t i = from; i < host.events.size(); ++i) {
+        EXPECT_NE(host.events[i].name, "RankView");
+        EXPECT_FALSE(host.events[i].payload.contains("LCard"));
+    }
 }
 
 TEST_F(HeadsUp, ClosingTheRoomVoidsTheHand) {
