@@ -233,10 +233,12 @@ void TablePlay::finish_hand(int actor, std::string_view word, std::optional<int>
                 std::find(result.winners.begin(), result.winners.end(), seat) != result.winners.end();
             m_host.record_result(seat, won);
         }
+        // A player who sat down during this hand and asked to post a big blind posts it in the next.
+        const bool posts_next = s.waiting_for_big_blind && s.wants_big_blind && !s.in_hand;
         s.in_last_hand = s.in_hand;
         s.in_hand = false;
-        s.waiting_for_big_blind = false;
-        s.wants_big_blind = false;
+        s.waiting_for_big_blind = posts_next;
+        s.wants_big_blind = posts_next;
         s.ready = s.bot;
     }
     if (m_services.hand_finished)

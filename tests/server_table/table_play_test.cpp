@@ -333,6 +333,34 @@ protected:
     }
 };
 
+class HeadsUpAllReady : public TableFixture {
+protected:
+    HeadsUpAllReady() : TableFixture(testing::cash_room(), all_ready_table()) {}
+    void SetUp() override {
+        seats = {0, 1};
+        seat(0);
+        seat(1);
+    }
+};
+
+TEST_F(HeadsUpAllReady, AMidHandSitterWhoAsksToPostABigBlindPostsItInTheNextHand) {
+    start_hand();
+    seat(2);
+    send(2, "BigBlindRequest", packet({{"Request", "T"}}));
+    EXPECT_EQ(host.last("BigBlindRequest")->payload["Request"], true);
+    send(to_act(), "Betting", betting("FOLD", 0));
+    ASSERT_FALSE(table.hand());
+
+    host.clock += std::chrono::hours(1); // past the pause between hands
+    seats = {0, 1, 2};
+    start_hand();
+    const SentEvent* blinds = host.last("Set Blind");
+    ASSERT_TRUE(blinds);
+    EXPECT_EQ(blinds->payload["PBlind"], Json::array({2}));
+    EXPECT_TRUE(table.hand()->dealt_in(2));
+    EXPECT_EQ(table.hand()->total_commit(2), 2000);
+}
+
 TEST_F(ThreeHanded, ALeaverWhoseFoldClosesTheRiverEndsItInAShowdown) {
     check_to_the_last_river_turn();
     const int leaver = to_act();
