@@ -194,8 +194,13 @@ void Dispatcher::on_announce(ConnectionId connection, ConnectionState& state, co
 
 void Dispatcher::on_money_check(ConnectionId connection, ConnectionState& state, const Json& args) {
     auto payload = checked_payload(args, {});
-    if (!payload || !identity_matches(state, *payload, "Money Check", true))
+    if (!payload)
         return;
+    if (!identity_matches(state, *payload, "Money Check", true)) {
+        // The client waits on the answer; it never carries another account's figures.
+        m_outbox.emit(connection, "Money Check", {{"Result", "Refused"}});
+        return;
+    }
     auto account = m_accounts.store().find_account(*state.account);
     if (!account)
         return;
@@ -404,7 +409,25 @@ void Dispatcher::on_application_pause(ConnectionId, ConnectionState& state, cons
     on_table_event(0, state, "OnApplicationPause", args);
 }
 
-void Dispatcher::on_table_event(ConnectionId, ConnectionState& state, const std::string& name,
+// The answer to a table request the client waits on, when the sender holds no seat it may ask
+// about. Other table packets are not answered.
+std::optional<Json> Dispatcher::table_refusal(const ConnectionState& state, const std::string& name) {
+    if (name == "IsChangeRoom")
+        return Json{{"Result", false}, {"RoomKey", ""}, {"BuyInValue", 0}};
+    if (name == "RoomTableClear")
+        return Json{{"Result", false}, {"BuyIn", 0}, {"Blind", 0}};
+    if (name == "IsTournamentEnd")
+        return Json{{"IsEnd", false}};
+    if (name == "PlayerList")
+        return Json{{"END", true}};
+    if (name == "RebuyCheck") {
+        auto account = m_accounts.store().find_account(*state.account);
+        return Json{{"Money", account ? account->money : 0}, {"Enable", false}};
+    }
+    return std::nullopt;
+}
+
+void Dispatcher::on_table_event(ConnectionId connection, ConnectionState& state, const std::string& name,
                                 const Json& args) {
     const auto& rule = m_table_rules.at(name);
     std::initializer_list<std::string_view> none{};
@@ -419,15 +442,23 @@ void Dispatcher::on_table_event(ConnectionId, ConnectionState& state, const std:
             return;
         }
     }
-    if (!identity_matches(state, *payload, name, true))
+    auto refuse = [&] {
+        if (auto refusal = table_refusal(state, name))
+            m_outbox.emit(connection, name, *refusal);
+    };
+    if (!identity_matches(state, *payload, name, true)) {
+        refuse();
         return;
+    }
     auto seat = m_rooms.seat_of(*state.account);
     if (!seat) {
-        log_debug("session: \"" + name + "\" from a player not seated, dropped");
+        log_debug("session: \"" + name + "\" from a player not seated, refused");
+        refuse();
         return;
     }
     if (auto room = member(*payload, "RoomID"); room && *room != seat->room_id) {
-        log_warning("session: \"" + name + "\" names another room, dropped");
+        log_warning("session: \"" + name + "\" names another room, refused");
+        refuse();
         return;
     }
     if (auto index = member(*payload, "Index");

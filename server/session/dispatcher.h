@@ -90,6 +90,7 @@ private:
     void on_name_change(ConnectionId, ConnectionState&, const Json&);
     void on_application_pause(ConnectionId, ConnectionState&, const Json&);
     void on_table_event(ConnectionId, ConnectionState&, const std::string& name, const Json& args);
+    std::optional<Json> table_refusal(const ConnectionState& state, const std::string& name);
 
     void join(ConnectionId connection, ConnectionState& state, const Json& payload, bool change_room);
     void answer_join(ConnectionId connection, const JoinResult& result);

@@ -1,4 +1,5 @@
 #include "server/session/dispatcher.h"
+#include "server/table/table_wiring.h"
 #include "tests/server/fixture.h"
 
 #include <gtest/gtest.h>
@@ -79,19 +80,50 @@ TEST_F(DispatcherTest, ARevokedTokenNoLongerBinds) {
     EXPECT_FALSE(logic.dispatcher.bound_account(again));
 }
 
-TEST_F(DispatcherTest, PacketsNamingSomeoneElseAreDropped) {
+TEST_F(DispatcherTest, AMoneyCheckNamingSomeoneElseIsRefusedWithoutTheirFigures) {
     auto player = logic.signed_in("Player");
+    auto other = logic.signed_in("Other");
     auto connection = logic.bind(player);
-    logic.send(connection, "Money Check", {{"Name", "Player"}, {"AccountID", "999"}});
-    EXPECT_TRUE(logic.outbox.take(connection).empty());
-    logic.send(connection, "Money Check", {{"Name", "Somebody"}, {"AccountID", std::to_string(player.id)}});
-    EXPECT_TRUE(logic.outbox.take(connection).empty());
+    const Json refused{{"Result", "Refused"}};
+    logic.send(connection, "Money Check", {{"Name", "Player"}, {"AccountID", std::to_string(other.id)}});
+    EXPECT_EQ(only_event(logic.outbox.take(connection)).payload, refused);
+    logic.send(connection, "Money Check", {{"Name", "Other"}, {"AccountID", std::to_string(player.id)}});
+    EXPECT_EQ(only_event(logic.outbox.take(connection)).payload, refused);
     logic.send(connection, "Money Check", {{"Name", "Player"}, {"AccountID", std::to_string(player.id)}});
     auto money = only_event(logic.outbox.take(connection));
     EXPECT_EQ(money.event, "Money Check");
     EXPECT_EQ(money.payload["Money"], 10'000'000);
     for (auto member : {"Cash", "Exp", "Point", "Win", "Lose"})
         EXPECT_TRUE(money.payload.contains(member)) << member;
+}
+
+TEST_F(DispatcherTest, TableRequestsFromAPlayerNotSeatedAreRefused) {
+    for (TableEventRule& rule : table::table_event_rules())
+        logic.dispatcher.register_table_event(std::move(rule));
+    auto player = logic.signed_in("Player");
+    auto connection = logic.bind(player);
+    const std::string account = std::to_string(player.id);
+    struct Case {
+        const char* event;
+        Json refusal;
+    };
+    const Case cases[] = {
+        {"IsChangeRoom", {{"Result", false}, {"RoomKey", ""}, {"BuyInValue", 0}}},
+        {"RebuyCheck", {{"Money", 10'000'000}, {"Enable", false}}},
+        {"PlayerList", {{"END", true}}},
+        {"RoomTableClear", {{"Result", false}, {"BuyIn", 0}, {"Blind", 0}}},
+        {"IsTournamentEnd", {{"IsEnd", false}}},
+    };
+    for (const Case& c : cases) {
+        logic.send(connection, c.event,
+                   {{"RoomID", "Free6.1"}, {"AccountID", account}, {"Name", "Player"}, {"Index", "0"}});
+        const auto answer = only_event(logic.outbox.take(connection));
+        EXPECT_EQ(answer.event, c.event);
+        EXPECT_EQ(answer.payload, c.refusal) << c.event;
+    }
+    // A packet the client does not wait on stays unanswered.
+    logic.send(connection, "Ready", {{"AccountID", account}, {"Name", "Player"}, {"Index", "0"}});
+    EXPECT_TRUE(logic.outbox.take(connection).empty());
 }
 
 TEST_F(DispatcherTest, JoinsAreAnsweredEvenWhenRefused) {
@@ -214,7 +246,7 @@ TEST_F(DispatcherTest, MailAlertsAndRenames) {
     // A rename the store does not know is refused; one it does is followed.
     logic.send(from, "Socket_Players_Name_Change", {{"PrevName", "Sender"}, {"Name", "Renamed"}});
     logic.send(from, "Money Check", {{"Name", "Renamed"}, {"AccountID", std::to_string(sender.id)}});
-    EXPECT_TRUE(logic.outbox.take(from).empty());
+    EXPECT_EQ(only_event(logic.outbox.take(from)).payload, Json({{"Result", "Refused"}}));
     logic.store->set_player_name(sender.id, "Renamed");
     logic.send(from, "Socket_Players_Name_Change", {{"PrevName", "Sender"}, {"Name", "Renamed"}});
     logic.send(from, "Money Check", {{"Name", "Renamed"}, {"AccountID", std::to_string(sender.id)}});
