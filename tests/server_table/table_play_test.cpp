@@ -424,6 +424,49 @@ TEST_F(HeadsUp, TheNextOccupantOfAFoldWinnersSeatGetsNoRankViewOfThatHand) {
     }
 }
 
+// The worked all-in hand of the table events' documentation: seat 1 (50,000) moves all in, seat 0
+// (100,000) closes the betting by moving all in over it; 50,000 of that raise goes back uncalled.
+// The closing action is told as it was made, and the return only in the settlement.
+TEST(TableEndings, AnUncalledPartIsToldOnlyInTheSettlement) {
+    SeededRandom shuffle{42};
+    SeededRandom bot_random{43};
+    testing::FakeRoomHost host(testing::cash_room());
+    TablePlay table(host, testing::instant_table(), shuffle, bot_random);
+    host.play = &table;
+    table.seat_player(SeatedPlayer{0, "acc0", "P0", 1, 100000});
+    table.seat_player(SeatedPlayer{1, "acc1", "P1", 1, 50000});
+    for (int seat : {0, 1})
+        table.handle_table_event(seat, "Ready", Json::object());
+    for (const char* handshake : {"Set Blind", "CardSetting", "GameStart"})
+        for (int seat : {0, 1})
+            table.handle_table_event(seat, handshake, Json::object());
+    ASSERT_EQ(table.hand()->to_act(), 0) << "seat 0 deals and acts first heads-up";
+    table.handle_table_event(0, "Betting", betting("CALL", 2000));
+    table.handle_table_event(1, "Betting", betting("ALLIN", 50000));
+    table.handle_table_event(0, "Betting", betting("ALLIN", 100000));
+
+    const SentEvent* end = host.last("RoundEnd");
+    ASSERT_TRUE(end);
+    const Json& e = end->payload;
+    EXPECT_EQ(e["EndType"], "AllinEnd");
+    EXPECT_EQ(e["playerbet"], "ALLIN");
+    EXPECT_EQ(e["PlayerIndex"], 0);
+    EXPECT_EQ(e["user_betchip"], 100000) << "the raise as made";
+    EXPECT_EQ(e["PlayerChip"], 0) << "the stack behind as the raise left it";
+    EXPECT_EQ(e["PrevePlayerChip"], 0);
+    EXPECT_EQ(e["TableChip"], 100000) << "what both have in the pot once the uncalled part is back";
+    Chips received = 0;
+    for (const auto& [seat, amount] : e["MPSP_Data"].items())
+        received += amount.get<Chips>();
+    EXPECT_EQ(received, 150000) << "the pot once and the return once";
+    EXPECT_EQ(e["MPSP_Data"].value("0", Chips{0}) - (e["WinnerIndex"] == Json::array({0}) ? 100000 : 0),
+              50000);
+    Chips all = 0;
+    for (const auto& [seat, money] : e["PlayersAllMoney"].items())
+        all += money.get<Chips>();
+    EXPECT_EQ(all, 150000);
+}
+
 TEST_F(HeadsUp, ClosingTheRoomVoidsTheHand) {
     start_hand();
     send(0, "Betting", betting("RAISE", 10000));
