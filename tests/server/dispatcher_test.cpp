@@ -98,11 +98,10 @@ TEST_F(DispatcherTest, AMoneyCheckNamingSomeoneElseIsRefusedWithoutTheirFigures)
 }
 
 TEST_F(DispatcherTest, TableRequestsFromAPlayerNotSeatedAreRefused) {
-    for (TableEventRule& rule : table::table_event_rules())
-        logic.dispatcher.register_table_event(std::move(rule));
+    for (auto name : table::table_packets())
+        logic.dispatcher.register_table_event(name);
     auto player = logic.signed_in("Player");
     auto connection = logic.bind(player);
-    const std::string account = std::to_string(player.id);
     struct Case {
         const char* event;
         Json refusal;
@@ -116,13 +115,21 @@ TEST_F(DispatcherTest, TableRequestsFromAPlayerNotSeatedAreRefused) {
     };
     for (const Case& c : cases) {
         logic.send(connection, c.event,
-                   {{"RoomID", "Free6.1"}, {"AccountID", account}, {"Name", "Player"}, {"Index", "0"}});
+                   {{"RoomID", "Free6.1"},
+                    {"Name", "Player"},
+                    {"Type", "6"},
+                    {"Rank", "Free"},
+                    {"RoomRank", "Free"},
+                    {"MaxMember", "6"},
+                    {"Index", "0"}});
         const auto answer = only_event(logic.outbox.take(connection));
         EXPECT_EQ(answer.event, c.event);
         EXPECT_EQ(answer.payload, c.refusal) << c.event;
     }
     // A packet the client does not wait on stays unanswered.
-    logic.send(connection, "Ready", {{"AccountID", account}, {"Name", "Player"}, {"Index", "0"}});
+    logic.send(
+        connection, "Ready",
+        {{"RoomID", "Free6.1"}, {"Name", "Player"}, {"Index", "0"}, {"Participation", "Participation"}});
     EXPECT_TRUE(logic.outbox.take(connection).empty());
 }
 
@@ -307,9 +314,9 @@ TEST_F(DispatcherTest, TableEventsActOnlyOnTheSocketsOwnSeat) {
         std::chrono::seconds(30));
     Dispatcher dispatcher(GameLogic::session_settings(), logic.accounts, rooms, logic.outbox, logic.clock,
                           logic.control);
-    dispatcher.register_table_event(
-        {"Betting", {"RoomID", "Index", "BettingType"}, TableEventRule::Index::Seat});
-    dispatcher.register_table_event({"Tournament_Info", {"Index"}, TableEventRule::Index::NotASeat});
+    dispatcher.register_table_event("Betting");
+    dispatcher.register_table_event("IsChangeRoom");
+    dispatcher.register_table_event("Tournament_Info"); // not a table packet: refused
 
     auto a = logic.signed_in("A");
     auto b = logic.signed_in("B");
@@ -336,9 +343,17 @@ TEST_F(DispatcherTest, TableEventsActOnlyOnTheSocketsOwnSeat) {
     no_type.erase("BettingType");
     send(1, "Betting", no_type);
     EXPECT_TRUE(events.empty());
-    send(1, "Betting", betting(room, "0"));
+    auto number_type = betting(room, "0");
+    number_type["BettingMoney"] = 0;
+    send(1, "Betting", number_type);
+    send(1, "Ready", {{"RoomID", room}, {"Name", "A"}, {"Index", "0"}, {"Participation", "Participation"}});
     send(1, "Tournament_Info", {{"Index", "17"}});
-    EXPECT_EQ(events, (std::vector<std::pair<int, std::string>>{{0, "Betting"}, {0, "Tournament_Info"}}));
+    EXPECT_TRUE(events.empty()) << "a malformed packet, one no play registered, one no server reads";
+    send(1, "Betting", betting(room, "0"));
+    // A packet about the room, not a seat.
+    send(1, "IsChangeRoom",
+         {{"RoomID", room}, {"Type", "6"}, {"Rank", "Free"}, {"MaxMember", "6"}, {"Name", "A"}});
+    EXPECT_EQ(events, (std::vector<std::pair<int, std::string>>{{0, "Betting"}, {0, "IsChangeRoom"}}));
     send(3, "Betting", betting(room, "0"));
     EXPECT_EQ(events.size(), 2u) << "an unknown connection acts on nothing";
 }
