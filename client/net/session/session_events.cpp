@@ -9,6 +9,7 @@
 #include "common/json_text.h"
 #include "common/log.h"
 
+#include <limits>
 #include <memory>
 
 namespace holdem::net {
@@ -20,6 +21,13 @@ using core::Message_BoxType;
 void run(const std::function<void()>& hook) {
     if (hook)
         hook();
+}
+
+// The received keep-alive value plus one; the largest value is answered with itself rather than
+// wrapping round.
+std::int64_t pong_value(const Json& payload) {
+    const std::int64_t received = json_long(payload, "Ping");
+    return received == std::numeric_limits<std::int64_t>::max() ? received : received + 1;
 }
 
 void log_payload(std::string_view event, const Json& payload) {
@@ -119,9 +127,7 @@ void register_session_events(Radis_Connect& session, NoticeBanner& notices, Sess
         socket.on(std::move(event), [context, handler](const Json& payload) { handler(*context, payload); });
     };
 
-    on("Ping", [](Context& c, const Json& payload) {
-        c.session.SendPacket("Pong", {std::int64_t{json_long(payload, "Ping") + 1}});
-    });
+    on("Ping", [](Context& c, const Json& payload) { c.session.SendPacket("Pong", {pong_value(payload)}); });
     on("Redis_CONNECT", on_redis_connect);
     on("VersionCheck", on_version_check);
     on("USER_CONNECT", [](Context& c, const Json& payload) {
