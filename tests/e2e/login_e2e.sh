@@ -3,6 +3,19 @@
 # loopback with its own database. Usage: login_e2e.sh SERVER CLIENT SEED CASE
 set -uo pipefail
 server=$1 client=$2 seed=$3 case=$4
+
+# loopback_only runs in a network namespace of its own that has nothing but loopback, the server
+# inside it too. As root a plain network namespace; otherwise a user namespace maps us to root.
+if [ "$case" = loopback_only ] && [ -z "${HOLDEM_E2E_IN_NETNS:-}" ]; then
+  for flags in -n -rn; do
+    if unshare $flags true 2> /dev/null; then
+      exec unshare $flags env HOLDEM_E2E_IN_NETNS=1 bash "$0" "$@"
+    fi
+  done
+  echo "skipped ($case): this machine does not permit a network namespace (unshare -n or -rn)"
+  exit 77
+fi
+
 work=$(mktemp -d)
 server_pid=""
 
@@ -28,9 +41,21 @@ fail() {
   exit 1
 }
 
+# A loopback port nothing listens on now (another program may still take it before the server).
+free_port() {
+  local port
+  for _ in $(seq 1 50); do
+    port=$((20000 + RANDOM % 40000))
+    (exec 3<> "/dev/tcp/127.0.0.1/$port") 2> /dev/null || { echo "$port"; return; }
+  done
+  fail "no free loopback port"
+}
+
+# Ports 0 (the default) let the server choose; start_server_on sets them first.
+realtime_port=0 web_port=0
 start_server() {
   mkfifo "$work/admin"
-  "$server" --db "$work/holdem.db" --seed "$seed" --admin-stdin --port 0 --web-port 0 \
+  "$server" --db "$work/holdem.db" --seed "$seed" --admin-stdin --port "$realtime_port" --web-port "$web_port" \
     --password-hash-cost minimal --join-interval 0 "$@" < "$work/admin" > "$work/server.out" 2> "$work/server.log" &
   server_pid=$!
   exec {admin}> "$work/admin"
@@ -74,7 +99,7 @@ wrong_seed() {
 case $case in
 signs_in)
   start_server
-  run_client a --login=demo1@holdem.local || { tail -n 40 "$work/a.out"; fail "exit code $?"; }
+  run_client a --login=demo1@holdem.local || { code=$?; tail -n 40 "$work/a.out"; fail "exit code $code"; }
   expect_line a "in the lobby as DemoOne, money 50000000"
   ;;
 wrong_password)
@@ -129,6 +154,26 @@ duplicate_login)
   run_client second --login=demo1@holdem.local || fail "second sign-in failed"
   wait "$first_pid" && fail "the first client stayed signed in"
   expect_line first "panel: The connection was terminated because a duplicate login was detected."
+  ;;
+loopback_only)
+  ip link set lo up || fail "could not bring loopback up"
+  others=$(ip -o link show | awk -F': ' '$2 != "lo" {print $2}')
+  [ -z "$others" ] || fail "the namespace has more than loopback: $others"
+  start_server
+  run_client a --login=demo1@holdem.local || { code=$?; tail -n 40 "$work/a.out"; fail "exit code $code"; }
+  expect_line a "in the lobby as DemoOne"
+  ;;
+late_server)
+  # The client starts first and keeps asking; the server comes up ten seconds later.
+  realtime=$(free_port) web=$(free_port)
+  run_client a --login=demo1@holdem.local &
+  client_pid=$!
+  sleep 10
+  kill -0 "$client_pid" 2> /dev/null || { tail -n 40 "$work/a.out"; fail "the client gave up before the server started"; }
+  realtime_port=$realtime web_port=$web
+  start_server
+  wait "$client_pid" || { tail -n 40 "$work/a.out"; fail "no sign-in once the server was up"; }
+  expect_line a "in the lobby as DemoOne"
   ;;
 *)
   fail "unknown case"

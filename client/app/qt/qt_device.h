@@ -21,6 +21,9 @@ public:
     QtDevice(QQuickWindow& window, WindowFit fit);
 
     core::NetworkReachability reachability() const override { return m_host.reachability(); }
+    void set_loopback_network(core::LoopbackNetwork loopback) override {
+        m_host.set_loopback_network(loopback);
+    }
     std::vector<std::string> host_addresses() const override { return m_host.host_addresses(); }
     bool key_pressed(core::Key key) const override { return m_keys.contains(key); }
     std::string language() const override { return m_host.language(); }

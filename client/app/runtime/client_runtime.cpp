@@ -113,6 +113,9 @@ ClientRuntime::ClientRuntime(ClientOptions options, core::EndpointSettings endpo
     present::AssetBundleLoader::instance().set_source(&parts.assets);
     data.attach_settings(parts.preferences, core::system_language_from_locale(device.language()));
     core::Server::configure(m_endpoints);
+    // A machine whose only network is loopback can still play against servers on loopback.
+    device.set_loopback_network(core::servers_on_this_machine(m_endpoints) ? core::LoopbackNetwork::Counted
+                                                                           : core::LoopbackNetwork::Ignored);
     parts.realtime_url = net::choose_server(data, /*aws_url_connect=*/false);
 
     parts.subscriptions.push_back(m_loop.add_update([&parts] { parts.realtime.update(); }));
