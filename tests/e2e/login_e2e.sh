@@ -22,7 +22,7 @@ server_pid=""
 # Closing the operator pipe stops the server; a server that has not stopped within 10 s is killed,
 # so the test always ends.
 cleanup() {
-  exec {admin}>&- 2> /dev/null
+  [ -n "${admin:-}" ] && exec {admin}>&-
   if [ -n "$server_pid" ]; then
     for _ in $(seq 1 100); do kill -0 "$server_pid" 2> /dev/null || break; sleep 0.1; done
     if kill -0 "$server_pid" 2> /dev/null; then
@@ -101,6 +101,19 @@ signs_in)
   start_server
   run_client a --login=demo1@holdem.local || { code=$?; tail -n 40 "$work/a.out"; fail "exit code $code"; }
   expect_line a "in the lobby as DemoOne, money 50000000"
+  # Each step once, on standard output; standard error keeps only problems.
+  grep -q '^\[info\]' "$work/a.out" && fail "developer log lines on the console"
+  [ "$(grep -c 'scene: V_LogIn' "$work/a.out")" = 1 ] || fail "the login scene was told more than once"
+  ;;
+server_down)
+  # Nothing listens: the client says on standard output which server it is waiting for.
+  realtime=$(free_port) web=$(free_port)
+  run_client a --login=demo1@holdem.local &
+  client_pid=$!
+  for _ in $(seq 1 150); do grep -q "waiting: " "$work/a.out" 2> /dev/null && break; sleep 0.1; done
+  kill "$client_pid" 2> /dev/null
+  wait "$client_pid" 2> /dev/null
+  expect_line a "waiting: the web API at http://127.0.0.1:$web/RevevuVav/ does not answer the server-state request"
   ;;
 wrong_password)
   start_server

@@ -177,8 +177,10 @@ std::unique_ptr<ClientRuntime> ClientRuntime::create(ClientOptions options, core
                                                      FrontEndHooks hooks, std::string& error) {
     std::error_code ignored;
     std::filesystem::create_directories(options.config_folder, ignored);
+    // The program tells each step once on standard output (options.report); the log file has the
+    // detail, and standard error only what went wrong.
     core::install_developer_log(options.config_folder / "client.log", LogLevel::Info,
-                                core::LogEcho::StandardError);
+                                core::LogEcho::ProblemsOnly);
     const std::string config = read_file(options.config_folder / "client.json");
     auto endpoints = core::load_endpoints(config, options.arguments);
     if (!endpoints) {
