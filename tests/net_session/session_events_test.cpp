@@ -1,4 +1,6 @@
+#include "client/core/scene/escape_rich_text.h"
 #include "client/core/scene/node.h"
+#include "client/core/scene/rich_text.h"
 #include "common/log.h"
 #include "session_fakes.h"
 
@@ -189,6 +191,22 @@ TEST(NoticeBanner, TwoNoticesShowTenSecondsEachWithoutAFadeBetween) {
     f.frames(160, 0.1);
     EXPECT_FALSE(f.notices.IsShow);
     EXPECT_FALSE(root.active_self());
+}
+
+TEST(NoticeBanner, ShowsTheOperatorsTextAsWrittenNotAsMarkup) {
+    SessionFixture f;
+    core::Node root("banner");
+    auto& image = root.add<core::Image>();
+    auto& label = root.add<core::Label>();
+    f.notices.bind(core::ref_of(image), core::ref_of(label));
+
+    const std::string text = "<color=#FF0000>Free chips</color> at <size=90>example.org";
+    f.socket.deliver("NoticeSend", {{"Msg", text}});
+    EXPECT_EQ(label.text(), core::escape_rich_text(text));
+    const auto runs = core::parse_rich_text(label.text());
+    ASSERT_EQ(runs.size(), 1u) << "no colour or size taken from the notice";
+    EXPECT_FALSE(runs[0].color);
+    EXPECT_FALSE(runs[0].size);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "client/account/login/log_in.h"
 #include "client/app/runtime/lobby_shell.h"
+#include "client/app/runtime/persistent_layer.h"
 #include "client/core/assets.h"
 #include "client/core/device.h"
 #include "client/core/scene/scene_manager.h"
@@ -118,6 +119,8 @@ ClientRuntime::ClientRuntime(ClientOptions options, core::EndpointSettings endpo
                                                                            : core::LoopbackNetwork::Ignored);
     parts.realtime_url = net::choose_server(data, /*aws_url_connect=*/false);
 
+    parts.subscriptions.push_back(build_persistent_layer(
+        {.scenes = parts.scenes, .notices = parts.notices, .time = m_loop.time(), .endpoints = m_endpoints}));
     parts.subscriptions.push_back(m_loop.add_update([&parts] { parts.realtime.update(); }));
     parts.session.set_debug_line([](std::string_view line) {
         if (auto* panel = core::find_instance<core::TestTextField>())
@@ -205,6 +208,9 @@ core::GameData& ClientRuntime::data() {
 }
 net::Radis_Connect& ClientRuntime::session() {
     return m_parts->session;
+}
+net::NoticeBanner& ClientRuntime::notices() {
+    return m_parts->notices;
 }
 
 } // namespace holdem::app

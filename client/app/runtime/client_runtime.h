@@ -17,8 +17,9 @@ struct GameData;
 } // namespace holdem::core
 
 namespace holdem::net {
+class NoticeBanner;
 class Radis_Connect;
-}
+} // namespace holdem::net
 
 namespace holdem::app {
 
@@ -61,6 +62,7 @@ public:
     core::SceneManager& scenes();
     core::GameData& data();
     net::Radis_Connect& session();
+    net::NoticeBanner& notices();
     const core::EndpointSettings& endpoints() const { return m_endpoints; }
 
 private:
