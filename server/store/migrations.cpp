@@ -96,7 +96,18 @@ CREATE TABLE tournament_entries (
 );
 )sql";
 
-constexpr const char* all_migrations[] = {migration_1};
+// Chips a player committed to a hand and then left it with: they stay journalled until that hand
+// ends, so that a stop or a crash before then gives them back.
+constexpr const char* migration_2 = R"sql(
+CREATE TABLE hand_commitments (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    room_id TEXT NOT NULL,
+    amount INTEGER NOT NULL CHECK (amount >= 0),
+    PRIMARY KEY (account_id, room_id)
+);
+)sql";
+
+constexpr const char* all_migrations[] = {migration_1, migration_2};
 
 } // namespace
 

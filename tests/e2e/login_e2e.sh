@@ -23,7 +23,7 @@ launcher_pid=""
 # Closing the operator pipe makes the launcher stop the server; the launcher kills a server that
 # does not stop in time, so this wait ends.
 cleanup() {
-  [ -n "${admin:-}" ] && exec {admin}>&-
+  exec {admin}>&- 2> /dev/null
   [ -n "$launcher_pid" ] && wait "$launcher_pid" 2> /dev/null
   rm -rf "$work"
 }
@@ -35,21 +35,9 @@ fail() {
   exit 1
 }
 
-# A loopback port nothing listens on now (another program may still take it before the server).
-free_port() {
-  local port
-  for _ in $(seq 1 50); do
-    port=$((20000 + RANDOM % 40000))
-    (exec 3<> "/dev/tcp/127.0.0.1/$port") 2> /dev/null || { echo "$port"; return; }
-  done
-  fail "no free loopback port"
-}
-
-# The server chooses its ports unless these are set first.
-realtime_port=0 web_port=0
 start_server() {
   mkfifo "$work/admin"
-  "$launcher" "$work" "$seed" --port "$realtime_port" --web-port "$web_port" "$@" < "$work/admin" > "$work/server.out" &
+  "$launcher" "$work" "$seed" "$@" < "$work/admin" > "$work/server.out" &
   launcher_pid=$!
   exec {admin}> "$work/admin"
   for _ in $(seq 1 100); do
@@ -57,6 +45,14 @@ start_server() {
     sleep 0.1
   done
   fail "server did not start"
+}
+
+# Closing the operator pipe stops the server; the launcher's own bound makes this wait end.
+stop_server() {
+  exec {admin}>&-
+  wait "$launcher_pid" 2> /dev/null
+  launcher_pid=""
+  rm -f "$work/admin"
 }
 
 # An operator command, waited for until the server has answered it.
@@ -93,14 +89,17 @@ case $case in
 signs_in)
   start_server
   run_client a --login=demo1@holdem.local || { code=$?; tail -n 40 "$work/a.out"; fail "exit code $code"; }
-  expect_line a "in the lobby as DemoOne, money 50000000"
+  expect_line a "in the lobby as DemoOne, account "
+  grep -q "demo1@holdem.local" "$work/a.out" && fail "the client printed the e-mail it signs in with"
   # Each step once, on standard output; standard error keeps only problems.
   grep -q '^\[info\]' "$work/a.out" && fail "developer log lines on the console"
   [ "$(grep -c 'scene: V_LogIn' "$work/a.out")" = 1 ] || fail "the login scene was told more than once"
   ;;
 server_down)
-  # Nothing listens: the client says on standard output which server it is waiting for.
-  realtime=$(free_port) web=$(free_port)
+  # Nothing listens on the ports the client is given: it says on standard output which server it
+  # is waiting for.
+  start_server
+  stop_server
   run_client a --login=demo1@holdem.local &
   client_pid=$!
   for _ in $(seq 1 150); do grep -q "waiting: " "$work/a.out" 2> /dev/null && break; sleep 0.1; done
@@ -145,6 +144,18 @@ refused_version)
   run_client a --login=demo1@holdem.local && fail "signed in with a refused version"
   expect_line a "panel: Version mismatch with server."
   ;;
+server_started_later)
+  # The client starts while nothing listens; the server comes up ten seconds later on the ports the
+  # client was given, and the client signs in without a restart.
+  start_server
+  stop_server
+  run_client a --login=demo1@holdem.local &
+  client_pid=$!
+  sleep 10
+  start_server --port "$realtime" --web-port "$web"
+  wait "$client_pid" || { tail -n 40 "$work/a.out"; fail "did not sign in once the server was up"; }
+  expect_line a "in the lobby as DemoOne"
+  ;;
 new_player_nickname)
   # The server names a character-less account "UserName_…": the player stays on the login screen.
   start_server
@@ -167,18 +178,6 @@ loopback_only)
   [ -z "$others" ] || fail "the namespace has more than loopback: $others"
   start_server
   run_client a --login=demo1@holdem.local || { code=$?; tail -n 40 "$work/a.out"; fail "exit code $code"; }
-  expect_line a "in the lobby as DemoOne"
-  ;;
-late_server)
-  # The client starts first and keeps asking; the server comes up ten seconds later.
-  realtime=$(free_port) web=$(free_port)
-  run_client a --login=demo1@holdem.local &
-  client_pid=$!
-  sleep 10
-  kill -0 "$client_pid" 2> /dev/null || { tail -n 40 "$work/a.out"; fail "the client gave up before the server started"; }
-  realtime_port=$realtime web_port=$web
-  start_server
-  wait "$client_pid" || { tail -n 40 "$work/a.out"; fail "no sign-in once the server was up"; }
   expect_line a "in the lobby as DemoOne"
   ;;
 *)
