@@ -94,6 +94,7 @@ bool ServerCore::start() {
         factory = m_wiring.make_factory(*m_store, m_clock);
     m_rooms = std::make_unique<RoomRegistry>(*m_store, *m_outlet, m_clock, std::move(factory),
                                              std::chrono::milliseconds(m_settings.seat_grace_ms));
+    m_rooms->open_standing_rooms(m_settings.standing_rooms);
     SessionSettings session;
     session.accepted_versions = m_settings.accepted_versions;
     session.app_ping_interval = std::chrono::milliseconds(m_settings.app_ping_interval_ms);

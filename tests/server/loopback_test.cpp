@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace holdem::server::testing {
@@ -89,7 +90,14 @@ TEST_F(Loopback, TheClientsRoadFromSignInToATable) {
 
     EXPECT_EQ(money(client, session, "PlayerOne")["Money"], 5'000'000);
     client.emit("RoomsInfo", {{"Type", "1"}, {"MaxMember", "6"}});
-    EXPECT_EQ(client.next_named("RoomsInfo")->payload, Json::object());
+    const auto standing = client.next_named("RoomsInfo")->payload;
+    EXPECT_EQ(standing.size(), 8u) << "a fresh server lists its standing rooms";
+    std::set<std::pair<std::string, int>> kinds;
+    for (const auto& [id, room] : standing.items()) {
+        EXPECT_EQ(room["CurrentMember"], 0) << id;
+        kinds.insert({room["RoomRank"].get<std::string>(), room["MaxMember"].get<int>()});
+    }
+    EXPECT_TRUE(kinds.contains({"Free", 6}) && kinds.contains({"Free", 9}) && kinds.contains({"Amature", 9}));
 
     client.emit("Join OR Creat", {{"AccountID", session.account_id},
                                   {"CharacterID", "2"},
