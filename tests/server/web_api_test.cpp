@@ -120,6 +120,31 @@ TEST_F(WebApiTest, AccountEndpointsAnswerOnlyForTheTokensAccount) {
     EXPECT_EQ(call(token, player.email)["owner"], "Player");
     EXPECT_EQ(call(std::nullopt, player.email)["retCode"], -401);
     EXPECT_EQ(call(token, "other@test.local")["retCode"], -403);
+
+    // Every field that names an account must name the token's; an empty one names nobody.
+    const auto other = logic.add_account("Other");
+    const auto own_uuid = logic.store->find_account(player.id)->unique_id;
+    const auto other_uuid = logic.store->find_account(other.id)->unique_id;
+    const struct {
+        FormFields fields;
+        int code;
+    } cases[] = {
+        {{{"uuid", own_uuid}}, 1},
+        {{{"uuid", other_uuid}}, -403},
+        {{{"ID", std::to_string(player.id)}}, 1},
+        {{{"ID", std::to_string(other.id)}}, -403},
+        {{{"ID", std::to_string(player.id) + " "}}, -403},
+        {{{"uuid", ""}, {"ID", ""}}, 1},
+        {{{"email", player.email}, {"ID", std::to_string(other.id)}}, -403},
+        {{{"uuid", own_uuid}, {"email", other.email}}, -403},
+    };
+    for (const auto& c : cases) {
+        auto answer = post("PlayerGameLog/LoadHoldemLog.php", c.fields, token)["LoadHoldemLog"];
+        EXPECT_EQ(answer["retCode"], c.code) << c.fields.front().name << "=" << c.fields.front().value;
+    }
+    EXPECT_EQ(post("Login/CheckDualLogin.php", {{"ID", std::to_string(other.id)}, {"loginCount", "1"}},
+                   token)["CheckDualLogin"]["retCode"],
+              -403);
     sign_in(player.password);
     EXPECT_EQ(call(token, player.email)["retCode"], -401) << "a revoked token is refused";
 }
