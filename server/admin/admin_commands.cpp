@@ -98,7 +98,8 @@ AdminReply AdminCommands::execute(std::string_view line) {
         auto hours = parse_decimal(argument);
         if (!hours || *hours < 0 || *hours > 24 * 365)
             return failed("block-play needs a number of hours");
-        store.set_play_blocked_until(account->id, *hours == 0 ? 0 : m_clock.unix_seconds() + *hours * 3600);
+        const auto now = m_clock.unix_seconds();
+        store.set_play_block(account->id, *hours == 0 ? PlayBlock{} : PlayBlock{now, now + *hours * 3600});
         if (*hours > 0)
             m_rooms.leave(account->id);
         return ok(*hours == 0 ? "play unblocked" : "play blocked");

@@ -105,6 +105,9 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
               read_member(config, "seat_grace_ms", s.seat_grace_ms, error) &&
               read_member(config, "table_bots", s.table_bots, error) &&
               read_standing_rooms(config, s, error) &&
+              read_member(config, "loss_limit", s.loss_limit, error) &&
+              read_member(config, "loss_limit_period_hours", s.loss_limit_period_hours, error) &&
+              read_member(config, "loss_limit_block_hours", s.loss_limit_block_hours, error) &&
               read_member(config, "max_wrong_passwords", s.max_wrong_passwords, error) &&
               read_member(config, "password_hash_cost", hash_cost, error) &&
               read_member(config, "max_web_requests_in_flight", s.max_web_requests_in_flight, error) &&
@@ -116,6 +119,10 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
         return false;
     if (s.table_bots < 0) {
         error = "table_bots must not be negative";
+        return false;
+    }
+    if (s.loss_limit < 0 || s.loss_limit_period_hours <= 0 || s.loss_limit_block_hours <= 0) {
+        error = "loss_limit must not be negative, its period and block must be at least an hour";
         return false;
     }
     if (!hash_cost.empty()) {

@@ -41,6 +41,12 @@ struct Settings {
     // Rooms open and listed while empty ("Free6", "Junior9"), so a fresh server has tables to show.
     std::vector<StandingRoom> standing_rooms = default_standing_rooms();
 
+    // Playing limit: losing more than `loss_limit` within the period blocks play for the block
+    // length. 0: no limit.
+    std::int64_t loss_limit = 0;
+    int loss_limit_period_hours = 24;
+    int loss_limit_block_hours = 24;
+
     // Accounts
     int max_wrong_passwords = 5;
     HashCost hash_cost = HashCost::Interactive;

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -258,6 +259,75 @@ TEST_F(Loopback, AKilledServerKeepsEveryAccountsMoney) {
     ASSERT_TRUE(announce(client, one, "PlayerOne"));
     EXPECT_EQ(money(client, one, "PlayerOne")["Money"], 5'000'000);
     EXPECT_EQ(restarted.stop(), 0) << "a clean stop when standard input closes";
+}
+
+// An operator's block is the account's one playing block: both limit answers report it, joins are
+// refused, and all of it holds after a restart until it is lifted.
+TEST_F(Loopback, APlayBlockIsReportedRefusesJoinsAndSurvivesARestart) {
+    const auto join = [](RealtimeClient& client, const Session& session) {
+        client.emit("Join OR Creat", {{"AccountID", session.account_id},
+                                      {"CharacterID", "1"},
+                                      {"Type", "6"},
+                                      {"MaxMember", "6"},
+                                      {"RoomRank", "Free"},
+                                      {"Blind", "2000"},
+                                      {"BuyIn", "100000"},
+                                      {"Name", "PlayerOne"},
+                                      {"Money", "100000"},
+                                      {"Fast", "False"},
+                                      {"IsAnte", "False"}});
+        auto answer = client.next_named("Join OR Creat");
+        return answer ? answer->payload["Room_ID"].get<std::string>() : std::string("no answer");
+    };
+    const auto limit = [](const ServerProcess& server, const Session& session) {
+        return http_post(server.web_port, "Limit/Player_Limit.php", {{"ID", session.account_id}},
+                         session.token)
+            .json()["player_limit"];
+    };
+    const auto limit_info = [](const ServerProcess& server, const Session& session) {
+        return http_post(server.web_port, "Limit/Player_LimitInfo.php", {{"ID", session.account_id}},
+                         session.token)
+            .json()["player_limitinfo"];
+    };
+
+    Json blocked_info;
+    {
+        ServerProcess server(directory, seed_file);
+        ASSERT_TRUE(server.listening()) << server.log_text();
+        auto one = sign_in(server.web_port, "one@test.local", "first pass");
+        EXPECT_EQ(limit(server, one), (Json{{"retCode", 1}, {"Limit_Time", 0}}));
+        EXPECT_EQ(limit_info(server, one), (Json{{"retCode", 1}}));
+        EXPECT_EQ(server.admin("block-play one@test.local 3"), "ok play blocked");
+
+        EXPECT_EQ(limit(server, one)["Limit_Time"], 1);
+        blocked_info = limit_info(server, one);
+        EXPECT_EQ(blocked_info["retCode"], 1);
+        EXPECT_EQ(blocked_info["Time"], 3);
+        const std::regex utc_time("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}");
+        EXPECT_TRUE(std::regex_match(blocked_info.value("Start_Time", ""), utc_time)) << blocked_info;
+        EXPECT_TRUE(std::regex_match(blocked_info.value("End_Time", ""), utc_time)) << blocked_info;
+        EXPECT_EQ(limit_info(server, Session{"999", one.token, 0})["retCode"], -403);
+
+        RealtimeClient client;
+        ASSERT_TRUE(client.connect(server.realtime_port));
+        ASSERT_TRUE(announce(client, one, "PlayerOne"));
+        EXPECT_EQ(join(client, one), "Fail");
+        EXPECT_EQ(server.stop(), 0) << server.log_text();
+    }
+
+    ServerProcess restarted(directory, seed_file);
+    ASSERT_TRUE(restarted.listening()) << restarted.log_text();
+    auto one = sign_in(restarted.web_port, "one@test.local", "first pass");
+    EXPECT_EQ(limit(restarted, one)["Limit_Time"], 1);
+    EXPECT_EQ(limit_info(restarted, one), blocked_info) << "the same block, from the store";
+    RealtimeClient client;
+    ASSERT_TRUE(client.connect(restarted.realtime_port));
+    ASSERT_TRUE(announce(client, one, "PlayerOne"));
+    EXPECT_EQ(join(client, one), "Fail");
+
+    EXPECT_EQ(restarted.admin("block-play one@test.local 0"), "ok play unblocked");
+    EXPECT_EQ(limit_info(restarted, one), (Json{{"retCode", 1}}));
+    EXPECT_EQ(join(client, one).substr(0, 5), "Free6");
 }
 
 } // namespace

@@ -71,6 +71,19 @@ TEST(Settings, StandingRoomsDefaultToBothSizesOfSeveralRanksAndCanBeSetOrTurnedO
     EXPECT_TRUE(settings.standing_rooms.empty());
 }
 
+TEST(Settings, TheLossLimitIsOffUnlessSet) {
+    Settings settings;
+    EXPECT_EQ(settings.loss_limit, 0);
+    std::string error;
+    ASSERT_TRUE(apply_config_text(
+        R"({"loss_limit": 50000000, "loss_limit_period_hours": 12, "loss_limit_block_hours": 48})", settings,
+        error))
+        << error;
+    EXPECT_EQ(settings.loss_limit, 50'000'000);
+    EXPECT_EQ(settings.loss_limit_period_hours, 12);
+    EXPECT_EQ(settings.loss_limit_block_hours, 48);
+}
+
 TEST(Settings, BadInputIsRefusedWithAReason) {
     const std::vector<std::vector<std::string>> cases = {
         {"--port"},
@@ -98,6 +111,9 @@ TEST(Settings, BadInputIsRefusedWithAReason) {
     EXPECT_FALSE(apply_config_text(R"({"table_bots": -2})", settings, error));
     EXPECT_FALSE(apply_config_text(R"({"standing_rooms": ["Free6", "Free"]})", settings, error));
     EXPECT_FALSE(apply_config_text(R"({"standing_rooms": "Free6"})", settings, error));
+    EXPECT_FALSE(apply_config_text(R"({"loss_limit": -1})", settings, error));
+    EXPECT_FALSE(apply_config_text(R"({"loss_limit_period_hours": 0})", settings, error));
+    EXPECT_FALSE(apply_config_text(R"({"loss_limit_block_hours": -24})", settings, error));
     EXPECT_TRUE(load({"--help"}).show_help);
 }
 
