@@ -103,8 +103,8 @@ bool ServerCore::start() {
     session.pin_tries_per_minute = m_settings.pin_tries_per_minute;
     m_dispatcher =
         std::make_unique<Dispatcher>(session, *m_accounts, *m_rooms, *m_outlet, m_clock, m_control);
-    for (auto& rule : m_wiring.table_events)
-        m_dispatcher->register_table_event(rule);
+    for (auto name : m_wiring.table_events)
+        m_dispatcher->register_table_event(name);
     m_accounts->set_revoked_listener([this](AccountId account) { m_dispatcher->account_revoked(account); });
     m_web = std::make_unique<WebApi>(WebApiSettings{m_settings.developer_endpoints}, *m_accounts, m_control);
     m_web->set_account_deleted_listener([this](AccountId account) { m_rooms->leave(account); });

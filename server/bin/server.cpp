@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     wiring.make_factory = [&](Store& store, const Clock& game_clock) {
         return holdem::server::table::table_play_factory(table, store, records, game_clock);
     };
-    wiring.table_events = holdem::server::table::table_event_rules();
+    wiring.table_events = holdem::server::table::table_packets();
     wiring.add_web_endpoints = [&](WebApi& web) {
         const auto account_key = [](const Account& account) { return std::to_string(account.id); };
         const auto unix_now = [&clock] { return clock.unix_seconds(); };

@@ -1,6 +1,8 @@
 #include "server/rooms/room_registry.h"
 
 #include "common/log.h"
+#include "common/protocol/codes.h"
+#include "common/protocol/event_names.h"
 #include "server/rooms/holding_play.h"
 #include "server/rooms/room.h"
 #include "server/util/secure_random.h"
@@ -291,7 +293,7 @@ void RoomRegistry::close(const std::string& room_id) {
             if (entry.account == who->account && entry.room_id == room_id)
                 m_store.return_from_table(entry.account, room_id, entry.stack);
         if (who->connection)
-            m_outbox.emit(*who->connection, "GoLobby", nlohmann::ordered_json::object());
+            m_outbox.emit(*who->connection, protocol::event::GoLobby, nlohmann::ordered_json::object());
         m_room_of_account.erase(who->account);
         who.reset();
     }
@@ -320,7 +322,8 @@ void RoomRegistry::move_to_another_room(const std::string& room_id, int seat, st
     auto rank = find_rank(from->settings().rank);
     auto fail = [&] {
         if (who.connection)
-            m_outbox.emit(*who.connection, "Moving Room", {{"Room_ID", "Fail"}});
+            m_outbox.emit(*who.connection, protocol::event::Moving_Room,
+                          {{"Room_ID", protocol::answer::Fail}});
     };
     if (!rank) {
         fail();
@@ -329,7 +332,7 @@ void RoomRegistry::move_to_another_room(const std::string& room_id, int seat, st
     const auto& s = from->settings();
     Room* target = find_open_room(*rank, s.max_member, s.fast, s.ante, room_id);
     if (who.connection)
-        m_outbox.emit(*who.connection, "Before Moving Room", nlohmann::ordered_json::object());
+        m_outbox.emit(*who.connection, protocol::event::Before_Moving_Room, nlohmann::ordered_json::object());
     leave(who.account);
     if (!target)
         target = &create_room(*rank, s.max_member, s.fast, s.ante, {}, RoomLife::OnDemand);
@@ -350,7 +353,7 @@ void RoomRegistry::move_to_another_room(const std::string& room_id, int seat, st
         target->occupant(result.seat)->connection.reset();
     if (who.connection)
         m_outbox.emit(
-            *who.connection, "Moving Room",
+            *who.connection, protocol::event::Moving_Room,
             {{"Room_ID", result.room_id}, {"Room_Index", result.seat}, {"User_Chips", result.stack}});
 }
 

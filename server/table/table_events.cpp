@@ -1,5 +1,6 @@
 #include "server/table/table_events.h"
 
+#include "common/protocol/event_names.h"
 #include "server/engine/hand_strength.h"
 
 #include <string>
@@ -136,28 +137,28 @@ TableEvent hand_end_event(const Hand& hand, int actor, std::string_view word, st
         if (seat == winner)
             winner_received = amount;
     if (leaver)
-        return {"DisConnect", Json{{"Index", *leaver},
-                                   {"WinnerIndex", winner},
-                                   {"TotalMoney", winner_received},
-                                   {"PlayersAllMoney", std::move(players_all_money)}}};
+        return {protocol::event::DisConnect, Json{{"Index", *leaver},
+                                                  {"WinnerIndex", winner},
+                                                  {"TotalMoney", winner_received},
+                                                  {"PlayersAllMoney", std::move(players_all_money)}}};
     const Chips actor_commit = hand.records().empty() ? 0 : hand.records().back().street_commit;
     const Chips actor_stack = hand.records().empty() ? 0 : hand.records().back().stack_after;
     if (result.end == EndKind::FoldWin)
-        return {"FoldEnd", Json{{"PlayerIndex", actor},
-                                {"playerbet", word},
-                                {"user_betchip", actor_commit},
-                                {"PrevePlayerChip", actor_stack},
-                                {"TableChip", winner_received},
-                                {"WinnerIndex", winner},
-                                {"MPSP_Data", received_by_seat(result)},
-                                {"PlayersAllMoney", std::move(players_all_money)}}};
+        return {protocol::event::FoldEnd, Json{{"PlayerIndex", actor},
+                                               {"playerbet", word},
+                                               {"user_betchip", actor_commit},
+                                               {"PrevePlayerChip", actor_stack},
+                                               {"TableChip", winner_received},
+                                               {"WinnerIndex", winner},
+                                               {"MPSP_Data", received_by_seat(result)},
+                                               {"PlayersAllMoney", std::move(players_all_money)}}};
     Json event{{"PlayerIndex", actor},
                {"playerbet", word},
                {"user_betchip", actor_commit},
                {"PrevePlayerChip", actor_stack},
                {"TableChip", hand.pot_total()}};
     add_settlement(event, hand, std::move(players_all_money));
-    return {"GameEnd", std::move(event)};
+    return {protocol::event::GameEnd, std::move(event)};
 }
 
 } // namespace holdem::server::table

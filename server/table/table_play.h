@@ -42,6 +42,9 @@ public:
     std::vector<std::pair<int, std::int64_t>> close_room() override;
     std::optional<std::int64_t> stack_of(int seat) const override;
 
+    // The table packets this play reads, for the dispatcher's `register_table_event`.
+    static std::vector<std::string_view> packets_read();
+
     // For tests and the benchmark.
     const engine::Hand* hand() const { return m_hand ? &*m_hand : nullptr; }
     bool is_bot(int seat) const;
@@ -64,6 +67,10 @@ private:
         std::string last_action = "Idle";
         int run_out_rank_views = 0;
     };
+
+    // What the play does with each table packet it reads.
+    using PacketHandler = void (*)(TablePlay&, int seat, std::string_view packet, const Json& payload);
+    static const std::map<std::string_view, PacketHandler>& packet_handlers();
 
     // Packet handlers.
     void on_ready(int seat);

@@ -41,32 +41,8 @@ private:
 
 } // namespace
 
-std::vector<TableEventRule> table_event_rules() {
-    using Index = TableEventRule::Index;
-    return {
-        {"Ready", {"Index"}, Index::Seat},
-        {"Change_ParticipationType", {"Index", "Participation"}, Index::Seat},
-        {"BigBlindRequest", {"Index", "Request"}, Index::Seat},
-        {"PlayerList", {"RoomID"}, Index::Seat},
-        {"CardSetting", {"RoomID", "Index"}, Index::Seat},
-        {"Set Blind", {"RoomID", "Index"}, Index::Seat},
-        {"Blind Pay", {"RoomID", "Index"}, Index::Seat},
-        {"GameStart", {"RoomID", "Index"}, Index::Seat},
-        {"RoundStart", {"RoomID", "Index"}, Index::Seat},
-        {"Betting", {"RoomID", "Index", "BettingType", "BettingMoney"}, Index::Seat},
-        {"ACTION", {"RoomID", "Index", "ActionType", "ActionName"}, Index::Seat},
-        {"RankView", {"RoomID", "Index"}, Index::Seat},
-        {"TimerOFF", {}, Index::NotASeat},
-        {"BETTNIG TIMER OFF", {}, Index::NotASeat},
-        {"RoomTableClear", {"RoomID"}, Index::NotASeat},
-        {"RebuyCheck", {}, Index::NotASeat},
-        {"RebuyComplete", {"Index", "Money"}, Index::Seat},
-        {"EMOTICON", {"Index", "EmoticonName"}, Index::Seat},
-        {"SPEECH", {"Index", "Speeching"}, Index::Seat},
-        {"IsChangeRoom", {"RoomID"}, Index::NotASeat},
-        {"IsTournamentEnd", {"RoomID"}, Index::NotASeat},
-        {"Move_Room", {"RoomID"}, Index::NotASeat},
-    };
+std::vector<std::string_view> table_packets() {
+    return TablePlay::packets_read();
 }
 
 RoomPlayFactory table_play_factory(TableSettings settings, Store& store, TableRecords& records,

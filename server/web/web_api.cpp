@@ -1,6 +1,7 @@
 #include "server/web/web_api.h"
 
 #include "common/log.h"
+#include "common/protocol/codes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -82,7 +83,8 @@ void WebApi::add_account_endpoint(std::string path, std::string member, AccountH
 }
 
 WebResponse WebApi::game_state() {
-    return answer("GameState", {{"GameServer", m_control.open ? 1 : 0}});
+    const auto state = m_control.open ? protocol::GameServerState::Open : protocol::GameServerState::Closed;
+    return answer("GameState", {{"GameServer", protocol::code(state)}});
 }
 
 WebResponse WebApi::app_login(const WebRequest& request) {
@@ -97,7 +99,7 @@ WebResponse WebApi::app_login(const WebRequest& request) {
 
     const auto& a = *result.account;
     Json content = {
-        {"retCode", 1},
+        {"retCode", protocol::code(SignInCode::Success)},
         {"Certification", a.verification_required ? 1 : 0},
         {"uuID", a.unique_id},
         {"Holdem_Account_ID", std::to_string(a.id)},
@@ -146,10 +148,10 @@ WebResponse WebApi::check_dual_login(const WebRequest& request) {
     auto count_text = form_value(request.fields, "loginCount").value_or("");
     std::from_chars(count_text.data(), count_text.data() + count_text.size(), login_count);
     if (info->state == TokenState::Revoked || login_count != account->login_count)
-        return answer(member, {{"retCode", -109}});
+        return answer(member, {{"retCode", protocol::code(protocol::DualLoginCode::SignedInElsewhere)}});
     if (!m_control.open)
-        return answer(member, {{"retCode", -110}});
-    return answer(member, {{"retCode", 1}});
+        return answer(member, {{"retCode", protocol::code(protocol::DualLoginCode::ServerClosed)}});
+    return answer(member, {{"retCode", protocol::code(protocol::DualLoginCode::Latest)}});
 }
 
 WebResponse WebApi::delete_player(const WebRequest& request) {
@@ -166,7 +168,8 @@ WebResponse WebApi::delete_player(const WebRequest& request) {
         m_on_deleted(account->id);
     bool deleted = m_accounts.store().delete_account(account->id);
     log_info("web: account " + std::to_string(account->id) + " deleted through the developer endpoint");
-    return answer(member, {{"retCode", deleted ? 1 : -1}});
+    const auto code = deleted ? protocol::DeleteCode::Deleted : protocol::DeleteCode::NotDeleted;
+    return answer(member, {{"retCode", protocol::code(code)}});
 }
 
 } // namespace holdem::server

@@ -35,10 +35,7 @@ struct WebResponse {
 };
 
 // "retCode" values of our own for refused calls.
-enum class WebRefusal {
-    NotSignedIn = -401,  // no token, an unknown one, or (outside CheckDualLogin) a revoked one
-    OtherAccount = -403, // the form names an account other than the token's
-};
+using WebRefusal = protocol::WebRefusal;
 
 struct WebApiSettings {
     bool developer_endpoints = false;

@@ -275,9 +275,9 @@ TEST_F(DispatcherTest, TableEventsActOnlyOnTheSocketsOwnSeat) {
         std::chrono::seconds(30));
     Dispatcher dispatcher(GameLogic::session_settings(), logic.accounts, rooms, logic.outbox, logic.clock,
                           logic.control);
-    dispatcher.register_table_event(
-        {"Betting", {"RoomID", "Index", "BettingType"}, TableEventRule::Index::Seat});
-    dispatcher.register_table_event({"Tournament_Info", {"Index"}, TableEventRule::Index::NotASeat});
+    dispatcher.register_table_event("Betting");
+    dispatcher.register_table_event("IsChangeRoom");
+    dispatcher.register_table_event("Tournament_Info"); // not a table packet: refused
 
     auto a = logic.signed_in("A");
     auto b = logic.signed_in("B");
@@ -304,9 +304,17 @@ TEST_F(DispatcherTest, TableEventsActOnlyOnTheSocketsOwnSeat) {
     no_type.erase("BettingType");
     send(1, "Betting", no_type);
     EXPECT_TRUE(events.empty());
-    send(1, "Betting", betting(room, "0"));
+    auto number_type = betting(room, "0");
+    number_type["BettingMoney"] = 0;
+    send(1, "Betting", number_type);
+    send(1, "Ready", {{"RoomID", room}, {"Name", "A"}, {"Index", "0"}, {"Participation", "Participation"}});
     send(1, "Tournament_Info", {{"Index", "17"}});
-    EXPECT_EQ(events, (std::vector<std::pair<int, std::string>>{{0, "Betting"}, {0, "Tournament_Info"}}));
+    EXPECT_TRUE(events.empty()) << "a malformed packet, one no play registered, one no server reads";
+    send(1, "Betting", betting(room, "0"));
+    // A packet about the room, not a seat.
+    send(1, "IsChangeRoom",
+         {{"RoomID", room}, {"Type", "6"}, {"Rank", "Free"}, {"MaxMember", "6"}, {"Name", "A"}});
+    EXPECT_EQ(events, (std::vector<std::pair<int, std::string>>{{0, "Betting"}, {0, "IsChangeRoom"}}));
     send(3, "Betting", betting(room, "0"));
     EXPECT_EQ(events.size(), 2u) << "an unknown connection acts on nothing";
 }

@@ -50,8 +50,8 @@ public:
         : store(open_sqlite_store(db)), accounts(*store, AccountsSettings{5, HashCost::Minimal}),
           rooms(*store, outbox, clock, table_play_factory(instant(), *store, records, clock), 30s),
           dispatcher(session(), accounts, rooms, outbox, clock, control) {
-        for (TableEventRule& rule : table_event_rules())
-            dispatcher.register_table_event(std::move(rule));
+        for (auto name : table_packets())
+            dispatcher.register_table_event(name);
     }
 
     static TableSettings instant() {

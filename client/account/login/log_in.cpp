@@ -17,6 +17,8 @@
 #include "client/net/watchdog/scene_switcher.h"
 #include "client/net/web/web_api_client.h"
 #include "common/log.h"
+#include "common/protocol/codes.h"
+#include "common/protocol/event_names.h"
 #include "common/version.h"
 
 namespace holdem::account {
@@ -175,7 +177,8 @@ void LogIn::request_server_state() {
     const std::string url = data.Sever.value_or("") + "Login/GameState.php";
     sequences().start(m_services.web.ServerCommunication(url, std::nullopt, [this](const Json& answer) {
         Is_Server_Sate = false;
-        if (json_int(json_member(answer, "GameState"), "GameServer") == 0) {
+        if (json_int(json_member(answer, "GameState"), "GameServer") ==
+            protocol::code(protocol::GameServerState::Closed)) {
             log_info("게임 서버가 닫혀있습니다.");
             show_panel(login_text::maintenance);
             m_next_state_request_at = m_services.loop.time().real_time() + closed_server_retry_seconds;
@@ -189,7 +192,7 @@ core::Sequence LogIn::version_check() {
     auto& data = m_services.data;
     auto confirmed = core::wait_until([this] { return m_services.session.Connection; });
     co_await confirmed;
-    m_services.session.SocketEmit("VersionCheck");
+    m_services.session.SocketEmit(protocol::event::VersionCheck);
     auto answered = core::wait_until([&data] { return data.Is_Version_Check == 2; });
     co_await answered;
     if (!data.Version_Check) {
@@ -290,16 +293,17 @@ void LogIn::handle_login_answer(const Json& answer, const std::string& login_id)
 
     if (ret_code < 0) {
         hide_busy();
-        if (ret_code == -5 || ret_code == -6) {
+        if (ret_code == protocol::code(protocol::SignInCode::UnknownId) ||
+            ret_code == protocol::code(protocol::SignInCode::WrongPassword)) {
             set_notice(login_text::not_recognized);
             play_notice(2.5);
-        } else if (ret_code == -10) {
+        } else if (ret_code == protocol::code(protocol::SignInCode::Locked)) {
             show_panel(login_text::locked);
         }
         AppLoginChecking = false;
         return;
     }
-    if (ret_code != 1)
+    if (ret_code != protocol::code(protocol::SignInCode::Success))
         return;
 
     if (json_int(login, "Certification") >= 1) {
@@ -325,7 +329,7 @@ void LogIn::handle_login_answer(const Json& answer, const std::string& login_id)
         return;
 
     if (m_services.session.SocketComponent().connected())
-        m_services.session.SocketEmit("USER_CONNECT");
+        m_services.session.SocketEmit(protocol::event::USER_CONNECT);
     else
         m_services.session.SocketComponent().connect(m_services.realtime_url);
     sequences().start(enter_lobby());
