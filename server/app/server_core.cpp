@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/version.h"
 #include "server/accounts/seed_file.h"
+#include "server/web/mail_box.h"
 
 #include <boost/asio/post.hpp>
 
@@ -108,9 +109,11 @@ bool ServerCore::start() {
     m_accounts->set_revoked_listener([this](AccountId account) { m_dispatcher->account_revoked(account); });
     m_web = std::make_unique<WebApi>(WebApiSettings{m_settings.developer_endpoints}, *m_accounts, m_control);
     m_web->set_account_deleted_listener([this](AccountId account) { m_rooms->leave(account); });
+    add_mail_endpoints(*m_web, *m_store, m_clock);
     if (m_wiring.add_web_endpoints)
         m_wiring.add_web_endpoints(*m_web);
-    m_admin = std::make_unique<AdminCommands>(*m_accounts, *m_rooms, *m_dispatcher, m_control, m_clock);
+    m_admin =
+        std::make_unique<AdminCommands>(*m_accounts, *m_rooms, *m_dispatcher, *m_outlet, m_control, m_clock);
 
     EndpointSettings endpoint;
     endpoint.bind_address = m_settings.bind_address;

@@ -47,6 +47,18 @@ struct Account {
     PlayBlock play_block;
 };
 
+// One mail in an account's box.
+struct Mail {
+    std::int64_t id = 0; // "Message_Num"
+    AccountId recipient = 0;
+    std::string sender_name;
+    std::string subject;
+    std::string body;
+    std::int64_t sent_at = 0;    // unix seconds
+    std::int64_t expires_at = 0; // unix seconds
+    bool read = false;
+};
+
 // What a new account starts with (seed file, tests).
 struct NewAccount {
     std::string email;

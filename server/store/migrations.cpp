@@ -97,8 +97,8 @@ CREATE TABLE tournament_entries (
 )sql";
 
 // One playing block per account (the loss limit's and the operator's alike) and the results the
-// loss limit counts, both kept across restarts. A block set before its start was kept counts from
-// the migration.
+// loss limit counts, both kept across restarts; a block set before its start was kept counts from
+// the migration. Mail gets its expiry.
 constexpr const char* migration_2 = R"sql(
 ALTER TABLE accounts ADD COLUMN play_blocked_from INTEGER NOT NULL DEFAULT 0;
 UPDATE accounts SET play_blocked_from = CAST(strftime('%s', 'now') AS INTEGER)
@@ -109,6 +109,8 @@ CREATE TABLE play_results (
     net INTEGER NOT NULL
 );
 CREATE INDEX play_results_by_account ON play_results(account_id, played_at);
+ALTER TABLE mail ADD COLUMN expires_at INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX mail_by_recipient ON mail(recipient, sent_at);
 )sql";
 
 constexpr const char* all_migrations[] = {migration_1, migration_2};

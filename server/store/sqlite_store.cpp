@@ -237,6 +237,34 @@ public:
         return update.run() && m_db.changes() == 1;
     }
 
+    std::optional<std::int64_t> add_mail(const Mail& mail) override {
+        auto insert =
+            m_db.prepare("INSERT INTO mail (recipient, sender_name, subject, body, sent_at, expires_at) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        insert.bind(1, mail.recipient)
+            .bind(2, mail.sender_name)
+            .bind(3, mail.subject)
+            .bind(4, mail.body)
+            .bind(5, mail.sent_at)
+            .bind(6, mail.expires_at);
+        if (!insert.run())
+            return std::nullopt;
+        return m_db.last_insert_id();
+    }
+
+    std::vector<Mail> mail_box(AccountId id, std::int64_t unix_seconds) override {
+        std::vector<Mail> box;
+        auto query =
+            m_db.prepare("SELECT id, sender_name, subject, body, sent_at, expires_at, read FROM mail "
+                         "WHERE recipient = ?1 AND expires_at > ?2 ORDER BY sent_at DESC, id DESC");
+        query.bind(1, id).bind(2, unix_seconds);
+        while (query.step() == Statement::Step::Row)
+            box.push_back({query.column_int(0), id, query.column_text(1), query.column_text(2),
+                           query.column_text(3), query.column_int(4), query.column_int(5),
+                           query.column_int(6) != 0});
+        return box;
+    }
+
     std::optional<std::int64_t> record_play_result(AccountId id, std::int64_t played_at, std::int64_t net,
                                                    std::int64_t counted_after) override {
         Transaction transaction(m_db);

@@ -54,6 +54,11 @@ public:
 
     virtual bool record_result(AccountId id, bool won, double experience) = 0;
 
+    // Mail: `add_mail` ignores `id` and `read` and returns the new number; `mail_box` lists the
+    // account's mail that has not expired at `unix_seconds`, newest first.
+    virtual std::optional<std::int64_t> add_mail(const Mail& mail) = 0;
+    virtual std::vector<Mail> mail_box(AccountId id, std::int64_t unix_seconds) = 0;
+
     // A hand's net result for the playing limit, kept with the account's earlier ones; those at
     // or before `counted_after` are forgotten. The net of the rest, this one included.
     virtual std::optional<std::int64_t> record_play_result(AccountId id, std::int64_t played_at,

@@ -37,13 +37,15 @@ protected:
         std::string account_id;
         std::string token;
         int login_count = 0;
+        std::string uuid;
     };
 
     static Session sign_in(std::uint16_t web_port, const std::string& email, const std::string& password) {
         auto answer = http_post(web_port, "Login/AppLogin.php", {{"email", email}, {"password", password}});
         auto login = answer.json()["app_login"];
         EXPECT_EQ(login["retCode"], 1) << answer.body;
-        return {login.value("Holdem_Account_ID", ""), login.value("Token", ""), login.value("LoginTemp", 0)};
+        return {login.value("Holdem_Account_ID", ""), login.value("Token", ""), login.value("LoginTemp", 0),
+                login.value("uuID", "")};
     }
 
     static bool announce(RealtimeClient& client, const Session& session, const std::string& name) {
@@ -306,7 +308,7 @@ TEST_F(Loopback, APlayBlockIsReportedRefusesJoinsAndSurvivesARestart) {
         const std::regex utc_time("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}");
         EXPECT_TRUE(std::regex_match(blocked_info.value("Start_Time", ""), utc_time)) << blocked_info;
         EXPECT_TRUE(std::regex_match(blocked_info.value("End_Time", ""), utc_time)) << blocked_info;
-        EXPECT_EQ(limit_info(server, Session{"999", one.token, 0})["retCode"], -403);
+        EXPECT_EQ(limit_info(server, Session{"999", one.token, 0, one.uuid})["retCode"], -403);
 
         RealtimeClient client;
         ASSERT_TRUE(client.connect(server.realtime_port));
@@ -328,6 +330,35 @@ TEST_F(Loopback, APlayBlockIsReportedRefusesJoinsAndSurvivesARestart) {
     EXPECT_EQ(restarted.admin("block-play one@test.local 0"), "ok play unblocked");
     EXPECT_EQ(limit_info(restarted, one), (Json{{"retCode", 1}}));
     EXPECT_EQ(join(client, one).substr(0, 5), "Free6");
+}
+
+// What the lobby's new-mail badge needs: the operator's mail arrives as "SendMessage" and the box
+// lists it unread.
+TEST_F(Loopback, OperatorMailReachesTheLobbyAndItsBox) {
+    ServerProcess server(directory, seed_file);
+    ASSERT_TRUE(server.listening()) << server.log_text();
+    auto one = sign_in(server.web_port, "one@test.local", "first pass");
+    RealtimeClient client;
+    ASSERT_TRUE(client.connect(server.realtime_port));
+    ASSERT_TRUE(announce(client, one, "PlayerOne"));
+
+    EXPECT_EQ(server.admin("mail one@test.local Welcome | Have a seat"), "ok mail sent");
+    auto told = client.next_named("SendMessage");
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->payload["Name"], "Operator");
+
+    const auto two = sign_in(server.web_port, "two@test.local", "second pass");
+    const auto view = [&](const std::string& uuid) {
+        return http_post(server.web_port, "Message/ViewMessage.php", {{"uuid", uuid}}, one.token)
+            .json()["ViewMessage"];
+    };
+    const auto box = view(one.uuid);
+    EXPECT_EQ(box["retCode"], 1);
+    ASSERT_EQ(box["Message"].size(), 1u) << box;
+    EXPECT_EQ(box["Message"][0]["Message_Subject"], "Welcome");
+    EXPECT_EQ(box["Message"][0]["Message_Detail"], "Have a seat");
+    EXPECT_EQ(box["Message"][0]["isRead"], 0);
+    EXPECT_EQ(view(two.uuid)["retCode"], -403);
 }
 
 } // namespace
