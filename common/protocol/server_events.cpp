@@ -30,6 +30,7 @@ constexpr Member moved[] = {{"Room_ID", String}, {"Room_Index", Number}, {"User_
 constexpr Member room_id_only[] = {{"Room_ID", String}}; // a refusal: "Fail", "Wrong_Password", ...
 constexpr Member money_check[] = {{"Money", Number}, {"Cash", Number}, {"Exp", Number},
                                   {"Point", Number}, {"Win", Number},  {"Lose", Number}};
+constexpr Member money_check_refused[] = {{"Result", String, Required, Ours}}; // "Refused"
 constexpr Member send_message[] = {{"Name", String}};
 
 // Lobby and rooms.
@@ -128,7 +129,7 @@ constexpr ServerEvent events[] = {
     {event::Tournament_Start,        {tournament_start}, std::nullopt,           Nobody},
     {event::Before_Moving_Room,      nothing},
     {event::Moving_Room,             {moved},            Shape{room_id_only}},
-    {event::Money_Check,             {money_check}},
+    {event::Money_Check,             {money_check},      Shape{money_check_refused}},
     {event::SendMessage,             {send_message}},
 
     {event::RoomsInfo,               {rank_counts},      rooms_by_id},

@@ -56,6 +56,15 @@ void Room::journal_stack(int seat, std::int64_t committed_stack) {
                   m_settings.room_id);
 }
 
+void Room::settle_hand(const std::vector<std::pair<int, std::int64_t>>& stacks) {
+    std::vector<std::pair<AccountId, std::int64_t>> by_account;
+    for (const auto& [seat, stack] : stacks)
+        if (seat >= 0 && seat < seat_count() && occupant(seat))
+            by_account.emplace_back(occupant(seat)->account, stack);
+    if (!m_registry.m_store.settle_hand(m_settings.room_id, by_account))
+        log_error("rooms: could not journal the end of a hand in " + m_settings.room_id);
+}
+
 std::int64_t Room::take_from_account(int seat, std::int64_t requested) {
     if (seat < 0 || seat >= seat_count() || !occupant(seat) || requested <= 0)
         return 0;

@@ -42,6 +42,7 @@ public:
     void send_to_table(std::string_view event, const Json& payload) override;
     void send_to_table_except(int seat, std::string_view event, const Json& payload) override;
     void journal_stack(int seat, std::int64_t committed_stack) override;
+    void settle_hand(const std::vector<std::pair<int, std::int64_t>>& stacks) override;
     std::int64_t take_from_account(int seat, std::int64_t requested) override;
     void leave_seat(int seat) override;
     void move_to_another_room(int seat, std::int64_t requested_buy_in) override;

@@ -179,9 +179,9 @@ void RoomRegistry::leave(AccountId account) {
     auto seat = room->seat_of(account);
     if (!seat)
         return;
-    auto stack = room->play().unseat_player(*seat);
+    const LeftSeat left = room->play().unseat_player(*seat);
     room->occupant(*seat).reset();
-    if (!m_store.return_from_table(account, room_id, stack))
+    if (!m_store.return_from_table(account, room_id, left.stack, left.committed_to_hand))
         log_error("rooms: could not pay back the stack of account " + std::to_string(account));
     log_info("rooms: account " + std::to_string(account) + " left " + room_id);
 }
@@ -284,6 +284,8 @@ void RoomRegistry::close(const std::string& room_id) {
         if (!m_store.return_from_table(account, room_id, stack))
             log_error("rooms: could not pay back the stack of account " + std::to_string(account));
     }
+    if (!m_store.return_hand_commitments(room_id))
+        log_error("rooms: could not pay back the hand commitments in " + room_id);
     for (int seat = 0; seat < room.seat_count(); ++seat) {
         auto& who = room.occupant(seat);
         if (!who)
@@ -385,6 +387,10 @@ void RoomRegistry::remove_if_empty(const std::string& room_id) {
     auto room = find(room_id);
     if (!room || room->seated_count() > 0 || room->life() == RoomLife::Standing)
         return;
+    // A hand the bots were still playing is void: those who left it get their chips back.
+    room->play().close_room();
+    if (!m_store.return_hand_commitments(room_id))
+        log_error("rooms: could not pay back the hand commitments in " + room_id);
     m_rooms.erase(room_id);
     log_info("rooms: removed empty room " + room_id);
 }

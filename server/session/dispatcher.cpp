@@ -122,13 +122,13 @@ void Dispatcher::on_event(ConnectionId connection, const std::string& name, cons
     const CheckedPayload checked = checked_payload(args, *packet);
     if (!checked.payload) {
         log_warning("session: malformed " + shown + " (" + checked.fault + ") dropped");
-        refuse(connection, *packet);
+        refuse(connection, state, *packet, Refusal::Malformed);
         return;
     }
     const Json& payload = *checked.payload;
     if (packet->reader != Reader::Unbound) {
         if (!identity_matches(state, payload, name) || !seat_matches(state, *packet, payload)) {
-            refuse(connection, *packet);
+            refuse(connection, state, *packet, Refusal::NotTheSenders);
             return;
         }
     }
@@ -175,10 +175,30 @@ std::vector<std::string_view> Dispatcher::packets_read() {
     return names;
 }
 
-void Dispatcher::refuse(ConnectionId connection, const ClientPacket& packet) {
-    // Every join is answered, refusals included.
-    if (is_join(packet.name))
+void Dispatcher::refuse(ConnectionId connection, const ConnectionState& state, const ClientPacket& packet,
+                        Refusal why) {
+    // Every join is answered. The other requests the client waits on are answered when they name
+    // another account or room, or come from a player not seated: in the event the client expects,
+    // never with another account's figures. Everything else is dropped.
+    const std::string_view name = packet.name;
+    if (is_join(name))
         answer_join(connection, JoinResult{});
+    else if (why == Refusal::Malformed)
+        return;
+    else if (name == event::Money_Check)
+        m_outbox.emit(connection, name, {{"Result", "Refused"}});
+    else if (name == event::IsChangeRoom)
+        m_outbox.emit(connection, name, {{"Result", false}, {"RoomKey", ""}, {"BuyInValue", 0}});
+    else if (name == event::RoomTableClear)
+        m_outbox.emit(connection, name, {{"Result", false}, {"BuyIn", 0}, {"Blind", 0}});
+    else if (name == event::IsTournamentEnd)
+        m_outbox.emit(connection, name, {{"IsEnd", false}});
+    else if (name == event::PlayerList)
+        m_outbox.emit(connection, name, {{"END", true}});
+    else if (name == event::RebuyCheck) {
+        const auto account = state.account ? m_accounts.store().find_account(*state.account) : std::nullopt;
+        m_outbox.emit(connection, name, {{"Money", account ? account->money : 0}, {"Enable", false}});
+    }
 }
 
 bool Dispatcher::identity_matches(const ConnectionState& state, const Json& payload,

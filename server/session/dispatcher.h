@@ -82,7 +82,9 @@ private:
     bool identity_matches(const ConnectionState& state, const Json& payload, std::string_view event) const;
     bool seat_matches(const ConnectionState& state, const protocol::ClientPacket& packet,
                       const Json& payload) const;
-    void refuse(ConnectionId connection, const protocol::ClientPacket& packet);
+    enum class Refusal { Malformed, NotTheSenders };
+    void refuse(ConnectionId connection, const ConnectionState& state, const protocol::ClientPacket& packet,
+                Refusal why);
     void unbind(ConnectionId connection, ConnectionState& state);
     bool pin_tries_left(AccountId account);
     void count_wrong_pin(AccountId account);

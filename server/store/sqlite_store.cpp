@@ -183,8 +183,9 @@ public:
         return update.run() && m_db.changes() == 1;
     }
 
-    bool return_from_table(AccountId id, std::string_view room_id, std::int64_t stack) override {
-        if (stack < 0)
+    bool return_from_table(AccountId id, std::string_view room_id, std::int64_t stack,
+                           std::int64_t committed_to_hand) override {
+        if (stack < 0 || committed_to_hand < 0)
             return false;
         Transaction transaction(m_db);
         auto remove = m_db.prepare("DELETE FROM table_stacks WHERE account_id = ?1 AND room_id = ?2");
@@ -198,21 +199,64 @@ public:
         }
         auto credit = m_db.prepare("UPDATE accounts SET money = money + ?2 WHERE id = ?1");
         credit.bind(1, id).bind(2, stack);
-        return credit.run() && m_db.changes() == 1 && transaction.commit();
+        if (!credit.run() || m_db.changes() != 1)
+            return false;
+        if (committed_to_hand > 0) {
+            auto commitment = m_db.prepare(
+                "INSERT INTO hand_commitments (account_id, room_id, amount) VALUES (?1, ?2, ?3) "
+                "ON CONFLICT (account_id, room_id) DO UPDATE SET amount = amount + excluded.amount");
+            commitment.bind(1, id).bind(2, room_id).bind(3, committed_to_hand);
+            if (!commitment.run())
+                return false;
+        }
+        return transaction.commit();
     }
 
     std::vector<TableStack> table_stacks() override {
-        std::vector<TableStack> stacks;
-        auto query =
-            m_db.prepare("SELECT account_id, room_id, stack FROM table_stacks ORDER BY account_id, room_id");
-        while (query.step() == Statement::Step::Row)
-            stacks.push_back({query.column_int(0), query.column_text(1), query.column_int(2)});
-        return stacks;
+        return read_stacks(
+            "SELECT account_id, room_id, stack FROM table_stacks ORDER BY account_id, room_id");
+    }
+
+    bool settle_hand(std::string_view room_id,
+                     const std::vector<std::pair<AccountId, std::int64_t>>& stacks) override {
+        Transaction transaction(m_db);
+        for (const auto& [id, stack] : stacks) {
+            if (stack < 0)
+                return false;
+            auto update =
+                m_db.prepare("UPDATE table_stacks SET stack = ?3 WHERE account_id = ?1 AND room_id = ?2");
+            update.bind(1, id).bind(2, room_id).bind(3, stack);
+            if (!update.run() || m_db.changes() != 1)
+                return false;
+        }
+        auto settled = m_db.prepare("DELETE FROM hand_commitments WHERE room_id = ?1");
+        settled.bind(1, room_id);
+        return settled.run() && transaction.commit();
+    }
+
+    bool return_hand_commitments(std::string_view room_id) override {
+        Transaction transaction(m_db);
+        auto credit = m_db.prepare(
+            "UPDATE accounts SET money = money + (SELECT amount FROM hand_commitments WHERE account_id = "
+            "accounts.id AND room_id = ?1) WHERE id IN (SELECT account_id FROM hand_commitments WHERE "
+            "room_id = ?1)");
+        credit.bind(1, room_id);
+        if (!credit.run())
+            return false;
+        auto remove = m_db.prepare("DELETE FROM hand_commitments WHERE room_id = ?1");
+        remove.bind(1, room_id);
+        return remove.run() && transaction.commit();
+    }
+
+    std::vector<TableStack> hand_commitments() override {
+        return read_stacks(
+            "SELECT account_id, room_id, amount FROM hand_commitments ORDER BY account_id, room_id");
     }
 
     int recover_table_stacks() override {
         Transaction transaction(m_db);
-        auto count_query = m_db.prepare("SELECT COUNT(*) FROM table_stacks");
+        auto count_query = m_db.prepare(
+            "SELECT (SELECT COUNT(*) FROM table_stacks) + (SELECT COUNT(*) FROM hand_commitments)");
         if (count_query.step() != Statement::Step::Row)
             return 0;
         auto count = static_cast<int>(count_query.column_int(0));
@@ -220,9 +264,11 @@ public:
             return 0;
         if (!m_db.execute_fixed(
                 "UPDATE accounts SET money = money + (SELECT COALESCE(SUM(stack), 0) FROM "
-                "table_stacks WHERE account_id = accounts.id) WHERE id IN (SELECT account_id FROM "
-                "table_stacks);") ||
-            !m_db.execute_fixed("DELETE FROM table_stacks;") || !transaction.commit())
+                "table_stacks WHERE account_id = accounts.id) + (SELECT COALESCE(SUM(amount), 0) FROM "
+                "hand_commitments WHERE account_id = accounts.id) WHERE id IN (SELECT account_id FROM "
+                "table_stacks UNION SELECT account_id FROM hand_commitments);") ||
+            !m_db.execute_fixed("DELETE FROM table_stacks;") ||
+            !m_db.execute_fixed("DELETE FROM hand_commitments;") || !transaction.commit())
             return 0;
         return count;
     }
@@ -286,6 +332,14 @@ public:
     }
 
 private:
+    std::vector<TableStack> read_stacks(const char* sql) {
+        std::vector<TableStack> stacks;
+        auto query = m_db.prepare(sql);
+        while (query.step() == Statement::Step::Row)
+            stacks.push_back({query.column_int(0), query.column_text(1), query.column_int(2)});
+        return stacks;
+    }
+
     template <class Key>
     std::optional<Account> find_one(const std::string& sql, Key key) {
         auto query = m_db.prepare(sql);

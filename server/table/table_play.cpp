@@ -69,42 +69,48 @@ void TablePlay::seat_player(const SeatedPlayer& player) {
         fill_bots();
 }
 
-std::int64_t TablePlay::unseat_player(int seat) {
+LeftSeat TablePlay::unseat_player(int seat) {
     m_now = m_host.now();
     const auto it = m_seats.find(seat);
     if (it == m_seats.end())
-        return 0;
-    Chips stack = it->second.stack;
-    if (dealt_in(seat)) {
-        const std::optional<int> was_to_act = m_hand->to_act();
-        const bool was_live = !m_hand->folded(seat);
-        if (m_hand->phase() != Phase::Complete)
-            m_hand->fold_out_of_turn(seat);
-        stack = m_hand->stack(seat);
-        m_seats.erase(it);
-        if (was_live && m_hand->phase() == Phase::Complete) {
-            finish_hand(seat, "FOLD", seat);
-        } else {
-            Json event{{"Index", seat}};
-            m_host.send_to_table(protocol::event::DisConnect, event);
-            if (was_live && m_stage == Stage::Betting && m_hand->to_act() != was_to_act) {
-                if (m_hand->phase() != Phase::Betting) {
-                    after_change(seat, "FOLD");
-                } else {
-                    // The leaver's view is gone: announce the next turn as a street's opening does.
-                    Json turn = betting_event(*m_hand, -99, "", *m_hand->to_act());
-                    turn["user_betchip"] = m_hand->top();
-                    m_host.send_to_table(protocol::event::Betting, turn);
-                    start_turn();
-                }
-            }
-        }
-    } else {
+        return {};
+    if (!dealt_in(seat)) {
+        const Chips stack = it->second.stack;
         m_seats.erase(it);
         m_host.send_to_table(protocol::event::DisConnect, Json{{"Index", seat}});
+        fill_bots();
+        return {stack, 0};
+    }
+    const std::optional<int> was_to_act = m_hand->to_act();
+    const bool was_live = !m_hand->folded(seat);
+    const int hands_before = m_hands_played;
+    if (m_hand->phase() != Phase::Complete)
+        m_hand->fold_out_of_turn(seat);
+    const Chips stack = m_hand->stack(seat);
+    const Chips committed = m_hand->total_commit(seat);
+    m_seats.erase(it);
+    if (was_live && m_hand->phase() == Phase::Complete && m_hand->result().end == EndKind::FoldWin) {
+        finish_hand(seat, "FOLD", seat);
+    } else {
+        m_host.send_to_table(protocol::event::DisConnect, Json{{"Index", seat}});
+        if (was_live && m_hand->phase() == Phase::Complete) {
+            finish_hand(seat, "FOLD", std::nullopt); // the fold closed the river: a showdown
+        } else if (was_live && m_stage == Stage::Betting && m_hand->to_act() != was_to_act) {
+            if (m_hand->phase() != Phase::Betting) {
+                after_change(seat, "FOLD");
+            } else {
+                // The leaver's view is gone: announce the next turn as a street's opening does.
+                Json turn = betting_event(*m_hand, -99, "", *m_hand->to_act());
+                turn["user_betchip"] = m_hand->top();
+                m_host.send_to_table(protocol::event::Betting, turn);
+                start_turn();
+            }
+        }
     }
     fill_bots();
-    return stack;
+    // Chips in a hand that goes on stay the leaver's until it ends.
+    const bool hand_goes_on = m_hands_played == hands_before;
+    return {stack, hand_goes_on ? committed : 0};
 }
 
 void TablePlay::socket_changed(int seat, SocketState state) {
@@ -252,9 +258,12 @@ void TablePlay::on_handshake(int seat, std::string_view event) {
 }
 
 void TablePlay::on_card_setting(int seat) {
+    // Cards only for the seat's present occupant, and only when it was dealt into the hand.
     const Hand* hand = m_hand ? &*m_hand : nullptr;
+    const bool dealt = dealt_in(seat);
     m_host.send_to_seat(seat, protocol::event::CardSetting,
-                        card_setting_answer(hand, dealt_in(seat) && !m_hand->folded(seat), seat));
+                        card_setting_answer(hand, dealt && !m_hand->folded(seat),
+                                            dealt ? std::optional<int>(seat) : std::nullopt));
 }
 
 void TablePlay::on_betting(int seat, const Json& payload) {
@@ -275,10 +284,15 @@ void TablePlay::on_betting(int seat, const Json& payload) {
 
 void TablePlay::on_rank_view(int seat) {
     // Only the all-in run-out asks: the k-th ask is the board shown before it plus k - 1 streets.
-    const Hand* hand = m_hand ? &*m_hand : (m_last_hand ? &*m_last_hand : nullptr);
-    if (!hand || !hand->dealt_in(seat) || hand->folded(seat))
-        return;
+    // The answer is for the seat's present occupant, and only for a hand it was dealt into.
     const auto it = m_seats.find(seat);
+    const Hand* hand = nullptr;
+    if (m_hand && it->second.in_hand)
+        hand = &*m_hand;
+    else if (!m_hand && m_last_hand && it->second.in_last_hand)
+        hand = &*m_last_hand;
+    if (!hand || hand->folded(seat))
+        return;
     std::vector<std::size_t> sizes{m_board_before_run_out};
     for (std::size_t size : {std::size_t{3}, std::size_t{4}, std::size_t{5}})
         if (size > m_board_before_run_out)
@@ -380,13 +394,6 @@ void TablePlay::on_emoticon(int seat, std::string_view event, const Json& payloa
     const std::string phrase = json_text(payload, "Speeching");
     if (is_speech_phrase(phrase))
         m_host.send_to_table(protocol::event::SPEECH, Json{{"Index", seat}, {"Speeching", phrase}});
-}
-
-std::map<int, SeatedPlayer> TablePlay::players() const {
-    std::map<int, SeatedPlayer> players;
-    for (const auto& [seat, s] : m_seats)
-        players[seat] = s.player;
-    return players;
 }
 
 } // namespace holdem::server::table

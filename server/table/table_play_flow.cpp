@@ -88,9 +88,13 @@ void TablePlay::deal_hand_to(const std::vector<int>& candidates, Chips ante) {
     m_previous_dealer = positions.dealer;
     m_hand.emplace(std::move(setup), Deck::shuffled(m_shuffle));
     m_last_hand.reset();
+    m_dealt_players.clear();
     for (auto& [seat, s] : m_seats) {
         s.ready = s.bot;
         s.in_hand = m_hand->dealt_in(seat);
+        s.in_last_hand = false;
+        if (s.in_hand)
+            m_dealt_players[seat] = s.player;
         s.last_action = s.in_hand ? "" : "Idle";
         s.run_out_rank_views = 0;
     }
@@ -216,23 +220,31 @@ void TablePlay::finish_hand(int actor, std::string_view word, std::optional<int>
         m_host.send_to_table(end.name, end.payload);
     }
 
+    std::vector<std::pair<int, Chips>> settled;
     for (auto& [seat, s] : m_seats) {
         if (dealt_in(seat)) {
             s.stack = m_hand->stack(seat);
-            if (!s.bot) {
-                m_host.journal_stack(seat, s.stack);
-                const bool won =
-                    std::find(result.winners.begin(), result.winners.end(), seat) != result.winners.end();
-                m_host.record_result(seat, won);
-            }
+            if (!s.bot)
+                settled.emplace_back(seat, s.stack);
         }
+    }
+    m_host.settle_hand(settled);
+    for (auto& [seat, s] : m_seats) {
+        if (dealt_in(seat) && !s.bot) {
+            const bool won =
+                std::find(result.winners.begin(), result.winners.end(), seat) != result.winners.end();
+            m_host.record_result(seat, won);
+        }
+        // A player who sat down during this hand and asked to post a big blind posts it in the next.
+        const bool posts_next = s.waiting_for_big_blind && s.wants_big_blind && !s.in_hand;
+        s.in_last_hand = s.in_hand;
         s.in_hand = false;
-        s.waiting_for_big_blind = false;
-        s.wants_big_blind = false;
+        s.waiting_for_big_blind = posts_next;
+        s.wants_big_blind = posts_next;
         s.ready = s.bot;
     }
     if (m_services.hand_finished)
-        m_services.hand_finished(*m_hand, players());
+        m_services.hand_finished(*m_hand, m_dealt_players);
     m_last_hand = std::move(m_hand);
     m_hand.reset();
     m_stage = Stage::Waiting;

@@ -24,7 +24,7 @@ public:
           m_play(host, settings, m_shuffle, m_bot_random, std::move(services)) {}
 
     void seat_player(const SeatedPlayer& player) override { m_play.seat_player(player); }
-    std::int64_t unseat_player(int seat) override { return m_play.unseat_player(seat); }
+    LeftSeat unseat_player(int seat) override { return m_play.unseat_player(seat); }
     void socket_changed(int seat, SocketState state) override { m_play.socket_changed(seat, state); }
     void handle_table_event(int seat, std::string_view event, const Json& payload) override {
         m_play.handle_table_event(seat, event, payload);

@@ -78,6 +78,45 @@ TEST(Store, ReopeningPaysBackWhatAnUncleanStopLeftOnTables) {
     EXPECT_EQ(store->find_account(id)->money, 850);
 }
 
+TEST(Store, ALeaversHandCommitmentLastsUntilTheHandEndsOrIsVoid) {
+    auto store = open_sqlite_store(":memory:");
+    auto leaver = *store->create_account(account_with("a@test.local", 1000));
+    auto stayer = *store->create_account(account_with("b@test.local", 1000));
+    for (auto id : {leaver, stayer})
+        ASSERT_EQ(store->take_to_table(id, "Free6.1", 800), MoneyMove::Done);
+    // The leaver put 300 into the hand: 500 comes back now, 300 stays journalled.
+    ASSERT_TRUE(store->return_from_table(leaver, "Free6.1", 500, 300));
+    EXPECT_EQ(store->find_account(leaver)->money, 700);
+    ASSERT_EQ(store->hand_commitments().size(), 1u);
+    EXPECT_EQ(store->hand_commitments()[0].stack, 300);
+
+    // Void: the commitment goes back, once.
+    EXPECT_TRUE(store->return_hand_commitments("Free6.1"));
+    EXPECT_TRUE(store->return_hand_commitments("Free6.1"));
+    EXPECT_EQ(store->find_account(leaver)->money, 1000);
+
+    // Settled: the stayer's stack is journalled and the commitment ends without a payment.
+    ASSERT_TRUE(store->take_to_table(leaver, "Free6.1", 400) == MoneyMove::Done);
+    ASSERT_TRUE(store->return_from_table(leaver, "Free6.1", 0, 400));
+    EXPECT_TRUE(store->settle_hand("Free6.1", {{stayer, 1200}}));
+    EXPECT_TRUE(store->hand_commitments().empty());
+    EXPECT_EQ(store->table_stacks()[0].stack, 1200);
+    EXPECT_EQ(store->recover_table_stacks(), 1);
+    EXPECT_EQ(store->find_account(leaver)->money, 600);
+    EXPECT_EQ(store->find_account(stayer)->money, 1400);
+}
+
+TEST(Store, RecoveryPaysBackHandCommitmentsToo) {
+    auto store = open_sqlite_store(":memory:");
+    auto id = *store->create_account(account_with("a@test.local", 1000));
+    ASSERT_EQ(store->take_to_table(id, "Free6.1", 800), MoneyMove::Done);
+    ASSERT_TRUE(store->return_from_table(id, "Free6.1", 500, 300));
+    ASSERT_EQ(store->take_to_table(id, "Free6.2", 600), MoneyMove::Done);
+    EXPECT_EQ(store->recover_table_stacks(), 2);
+    EXPECT_EQ(store->find_account(id)->money, 1000);
+    EXPECT_TRUE(store->hand_commitments().empty());
+}
+
 TEST(Store, SignInBookkeeping) {
     auto store = open_sqlite_store(":memory:");
     auto id = *store->create_account(account_with("a@test.local", 0));

@@ -61,6 +61,17 @@ TEST_F(WebApiTest, SignInAnswerCarriesTheAccountAndAToken) {
     EXPECT_FALSE(sign_in("wrong").contains("Token"));
 }
 
+TEST_F(WebApiTest, ASecondSignInWhileSeatedAnswersTheMoneyAfterTheStackWentBack) {
+    player.token = sign_in(player.password)["Token"];
+    auto connection = logic.bind(player);
+    logic.send(connection, "Join OR Creat", logic.join_request(player, "Free", 100'000));
+    ASSERT_TRUE(logic.rooms.seat_of(player.id));
+    ASSERT_EQ(logic.store->find_account(player.id)->money, 9'900'000);
+    auto again = sign_in(player.password);
+    EXPECT_FALSE(logic.rooms.seat_of(player.id)) << "stood up";
+    EXPECT_EQ(again["Money"], 10'000'000);
+}
+
 TEST_F(WebApiTest, CheckDualLoginCodes) {
     auto first = sign_in(player.password)["Token"].get<std::string>();
     EXPECT_EQ(check(first, 1)["retCode"], 1);

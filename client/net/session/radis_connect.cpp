@@ -183,6 +183,9 @@ void Radis_Connect::queue_money_check_in_lobby() {
 
 void Radis_Connect::OnApplicationPause(bool paused) {
     m_data.Paused = paused;
+    // Until the server has bound the player to this connection it drops whatever it is sent.
+    if (!m_data.Node_Connection)
+        return;
     if (paused) {
         SendPacket(protocol::event::OnApplicationPause);
         return;
@@ -192,7 +195,7 @@ void Radis_Connect::OnApplicationPause(bool paused) {
 }
 
 void Radis_Connect::OnApplicationFocus(bool focused) {
-    if (focused)
+    if (focused && m_data.Node_Connection)
         queue_money_check_in_lobby();
 }
 

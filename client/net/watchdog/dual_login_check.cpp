@@ -14,8 +14,6 @@
 namespace holdem::net {
 namespace {
 
-DualLoginCheck* g_instance = nullptr;
-
 bool is_table_scene(const std::string& name) {
     return name.find("Player_Match") != std::string::npos;
 }
@@ -25,18 +23,9 @@ bool is_table_scene(const std::string& name) {
 DualLoginCheck::DualLoginCheck(core::FrameLoop& loop, WebApiClient& web, PacketSender& packets,
                                SceneSwitcher& scenes, core::GameData& game_data, WatchdogSounds sounds)
     : m_loop(loop), m_web(web), m_packets(packets), m_scenes(scenes), m_game_data(game_data),
-      m_sounds(std::move(sounds)), m_owner(loop) {
-    g_instance = this;
-}
+      m_sounds(std::move(sounds)), m_owner(loop) {}
 
-DualLoginCheck::~DualLoginCheck() {
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-DualLoginCheck* DualLoginCheck::instance() {
-    return g_instance;
-}
+DualLoginCheck::~DualLoginCheck() = default;
 
 void DualLoginCheck::CheckStart() {
     if (m_game_data.DualLogin_Check || polling() || going_to_login())
@@ -63,6 +52,7 @@ core::Sequence DualLoginCheck::poll_loop() {
         const std::string url = m_game_data.Sever.value_or("") + protocol::path::CheckDualLogin;
         core::HttpForm form{{"email", m_game_data.User_WebID.value_or("")},
                             {"loginCount", std::to_string(m_game_data.DualLoginCount)}};
+        // A failed call is no news: the loop asks again after the interval.
         // Named child sequences: GCC 12 destroys non-trivial temporaries of a co_await expression twice.
         auto call = m_web.ServerCommunication(url, std::move(form),
                                               [this](const Json& answer) { handle_answer(answer); });
