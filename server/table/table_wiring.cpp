@@ -61,7 +61,7 @@ RoomPlayFactory table_play_factory(TableSettings settings, Store& store, TableRe
             return account->money;
         };
         services.hand_finished = [&records, &store, &clock](const Hand& hand,
-                                                    const std::map<int, SeatedPlayer>& players) {
+                                                            const std::map<int, SeatedPlayer>& players) {
             const std::int64_t now = clock.unix_seconds();
             HandLogEntry entry =
                 make_log_entry(hand, players, records.hand_log.next_key(), utc_time_text(now));
