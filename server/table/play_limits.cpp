@@ -2,22 +2,17 @@
 
 #include "common/log.h"
 #include "server/store/store.h"
+#include "server/util/utc_text.h"
 
 #include <algorithm>
 #include <charconv>
-#include <ctime>
 
 namespace holdem::server::table {
 
 using namespace engine;
 
 std::string utc_time_text(std::int64_t unix_seconds) {
-    const std::time_t t = static_cast<std::time_t>(unix_seconds);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
-    return text;
+    return utc_text(unix_seconds, "%Y-%m-%d %H:%M:%S");
 }
 
 void PlayLimits::record_result(Store& store, const std::string& account_id, Chips net,

@@ -2,19 +2,13 @@
 
 #include "common/protocol/endpoints.h"
 #include "server/util/clock.h"
+#include "server/util/utc_text.h"
 #include "server/web/web_api.h"
-
-#include <ctime>
 
 namespace holdem::server {
 
 std::string mail_time_text(std::int64_t unix_seconds) {
-    const std::time_t t = static_cast<std::time_t>(unix_seconds);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char text[16];
-    std::strftime(text, sizeof text, "%m-%d %H:%M", &utc);
-    return text;
+    return utc_text(unix_seconds, "%m-%d %H:%M");
 }
 
 nlohmann::ordered_json view_message(Store& store, const Account& account, std::int64_t unix_seconds) {
