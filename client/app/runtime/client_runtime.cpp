@@ -51,9 +51,12 @@ std::string read_file(const std::filesystem::path& path) {
     return text.str();
 }
 
-void set_busy(bool shown) {
-    auto& circle = present::LoadingCircle::instance();
-    shown ? circle.On() : circle.Off();
+// Shows or hides the layer's busy indicator; nothing when its template was missing.
+std::function<void(bool shown)> busy_switch(core::Ref<present::LoadingCircle> indicator) {
+    return [indicator](bool shown) {
+        if (auto* circle = indicator.get())
+            shown ? circle->On() : circle->Off();
+    };
 }
 
 platform::WebSocketSettings websocket_settings(core::Inbox& inbox) {
@@ -103,6 +106,7 @@ struct ClientRuntime::Parts {
     net::DualLoginCheck watchdog;
     std::string realtime_url;
     std::unique_ptr<ScreenServices> screens;
+    PersistentLayer layer;
     std::vector<core::Subscription> subscriptions;
 };
 
@@ -123,17 +127,19 @@ ClientRuntime::ClientRuntime(ClientOptions options, core::EndpointSettings endpo
                                                                            : core::LoopbackNetwork::Ignored);
     parts.realtime_url = net::choose_server(data, /*aws_url_connect=*/false);
 
-    parts.subscriptions.push_back(build_persistent_layer(
-        {.scenes = parts.scenes, .notices = parts.notices, .time = m_loop.time(), .endpoints = m_endpoints}));
+    parts.layer = build_persistent_layer(
+        {.scenes = parts.scenes, .notices = parts.notices, .time = m_loop.time(), .endpoints = m_endpoints});
     parts.subscriptions.push_back(m_loop.add_update([&parts] { parts.realtime.update(); }));
-    parts.session.set_debug_line([](std::string_view line) {
-        if (auto* panel = core::find_instance<core::TestTextField>())
-            panel->InputLog(line);
+    parts.session.set_debug_line([panel = parts.layer.log_panel](std::string_view line) {
+        if (auto* live = panel.get())
+            live->InputLog(line);
     });
     net::SessionEventHooks session_hooks;
     session_hooks.stop_timer_sound = parts.hooks.stop_timer_sound;
     session_hooks.play_lobby_music = parts.hooks.play_lobby_music;
-    session_hooks.show_busy_indicator = [] { set_busy(true); };
+    session_hooks.show_busy_indicator = [set_busy = busy_switch(parts.layer.busy_indicator)] {
+        set_busy(true);
+    };
     net::register_session_events(parts.session, parts.notices, std::move(session_hooks));
 
     parts.screens = std::make_unique<ScreenServices>(screen_services(device));
@@ -150,6 +156,7 @@ ScreenServices ClientRuntime::screen_services(core::Device& device) {
     Parts& parts = *m_parts;
     auto& data = core::GameData::instance();
     const core::ScreenContext screen{m_loop, parts.open_screens};
+    const auto set_busy = busy_switch(parts.layer.busy_indicator);
 
     core::StartupHooks startup;
     startup.load_translation_table = [this] {
