@@ -1,5 +1,6 @@
 #include "client/app/runtime/client_runtime.h"
 
+#include "client/app/runtime/persistent_layer.h"
 #include "client/app/runtime/screen_table.h"
 #include "client/core/assets.h"
 #include "client/core/device.h"
@@ -117,8 +118,13 @@ ClientRuntime::ClientRuntime(ClientOptions options, core::EndpointSettings endpo
     present::AssetBundleLoader::instance().set_source(&parts.assets);
     data.attach_settings(parts.preferences, core::system_language_from_locale(device.language()));
     core::Server::configure(m_endpoints);
+    // A machine whose only network is loopback can still play against servers on loopback.
+    device.set_loopback_network(core::servers_on_this_machine(m_endpoints) ? core::LoopbackNetwork::Counted
+                                                                           : core::LoopbackNetwork::Ignored);
     parts.realtime_url = net::choose_server(data, /*aws_url_connect=*/false);
 
+    parts.subscriptions.push_back(build_persistent_layer(
+        {.scenes = parts.scenes, .notices = parts.notices, .time = m_loop.time(), .endpoints = m_endpoints}));
     parts.subscriptions.push_back(m_loop.add_update([&parts] { parts.realtime.update(); }));
     parts.session.set_debug_line([](std::string_view line) {
         if (auto* panel = core::find_instance<core::TestTextField>())
@@ -203,8 +209,10 @@ std::unique_ptr<ClientRuntime> ClientRuntime::create(ClientOptions options, core
                                                      FrontEndHooks hooks, std::string& error) {
     std::error_code ignored;
     std::filesystem::create_directories(options.config_folder, ignored);
+    // The program tells each step once on standard output (options.report); the log file has the
+    // detail, and standard error only what went wrong.
     core::install_developer_log(options.config_folder / "client.log", LogLevel::Info,
-                                core::LogEcho::StandardError);
+                                core::LogEcho::ProblemsOnly);
     const std::string config = read_file(options.config_folder / "client.json");
     auto endpoints = core::load_endpoints(config, options.arguments);
     if (!endpoints) {
@@ -232,6 +240,9 @@ core::GameData& ClientRuntime::data() {
 }
 net::Radis_Connect& ClientRuntime::session() {
     return m_parts->session;
+}
+net::NoticeBanner& ClientRuntime::notices() {
+    return m_parts->notices;
 }
 
 } // namespace holdem::app

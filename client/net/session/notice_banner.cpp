@@ -1,5 +1,6 @@
 #include "client/net/session/notice_banner.h"
 
+#include "client/core/scene/escape_rich_text.h"
 #include "client/core/scene/node.h"
 
 namespace holdem::net {
@@ -43,8 +44,9 @@ core::Sequence NoticeBanner::display() {
         }
         std::string text = std::move(NoticeQueue.front());
         NoticeQueue.pop_front();
+        // The operator's text is shown as written: markup in it never reaches the label.
         if (auto* label = m_text.get())
-            label->set_text(std::move(text));
+            label->set_text(core::escape_rich_text(text));
         co_await core::wait_seconds(show_seconds);
         if (!NoticeQueue.empty())
             continue;
