@@ -11,6 +11,7 @@
 #include "common/log.h"
 #include "common/version.h"
 #include "tests/net_session/session_fakes.h"
+#include "tests/support/scripted/recording.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,31 @@ TEST_F(LoginFixture, SignsInAnnouncesAndEntersTheLobby) {
     server.deliver("USER_CONNECT", {{"RetCode", 1}});
     frames(2);
     EXPECT_EQ(switcher.loads, (std::vector<core::Scene_Index>{core::Scene_Index::V_Lobby}));
+}
+
+// A sign-in recorded against the real server (holdem-client --headless --control --record),
+// played back frame by frame: the screen takes the same road to the lobby.
+TEST_F(LoginFixture, ARecordedSignInReachesTheLobby) {
+    std::string error;
+    auto recording =
+        test_support::load_recording(HOLDEM_SOURCE_DIR "/tests/account_login/recordings/sign_in.json", error);
+    ASSERT_TRUE(recording) << error;
+    server.answers.clear();
+    server.play(std::move(*recording));
+    open_screen();
+    for (int i = 0; i < 300 && !data.Version_Check; ++i)
+        frames(1);
+    ASSERT_TRUE(data.Version_Check) << server.waiting_for();
+
+    sign_in("demo1@holdem.local", "demo-one-table");
+    for (int i = 0; i < 300 && switcher.loads.empty(); ++i)
+        frames(1);
+    EXPECT_EQ(switcher.loads, (std::vector<core::Scene_Index>{core::Scene_Index::V_Lobby}))
+        << server.waiting_for();
+    EXPECT_EQ(data.User_Name, std::optional<std::string>("DemoOne"));
+    EXPECT_EQ(data.User_Total_Money, 50'000'000);
+    EXPECT_EQ(server.emitted_names(), (std::vector<std::string>{"VersionCheck", "USER_CONNECT"}));
+    EXPECT_EQ(server.connect_count, 2) << "once for the version, once signed in";
 }
 
 struct RefusalCase {

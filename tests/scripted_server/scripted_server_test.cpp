@@ -58,6 +58,18 @@ TEST_F(Playback, EachRecordedEmitNeedsAnEmitOfItsOwn) {
     EXPECT_EQ(heard.back(), R"(Money:{"n":2})");
 }
 
+TEST_F(Playback, ARecordedConnectionWaitsForANewConnect) {
+    server.connect("ws://127.0.0.1:1/socket.io/");
+    server.play(recording_of(R"({"steps":[
+        {"connect":"ws://127.0.0.1:1/socket.io/"},{"server":"Redis_CONNECT","payload":{"RetCode":1}}]})"));
+    frame();
+    EXPECT_TRUE(heard.empty()) << "a connection made before playback began does not count";
+    EXPECT_EQ(server.waiting_for(), "step 1: the client to connect");
+    server.connect("ws://127.0.0.1:1/socket.io/");
+    frame();
+    EXPECT_EQ(heard, (std::vector<std::string>{R"(Redis_CONNECT:{"RetCode":1})"}));
+}
+
 TEST_F(Playback, WebCallsAreAnsweredInRecordedOrderOnceMade) {
     server.play(recording_of(R"({"steps":[
         {"web":"Login/GameState.php","answer":{"GameState":{"GameServer":1}}},

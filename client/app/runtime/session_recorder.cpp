@@ -10,8 +10,10 @@
 namespace holdem::app {
 namespace {
 
-// Secrets, and the e-mail address an account signs in with.
-constexpr std::array secret_members = {"password", "Password", "PSWD", "Token", "token", "email"};
+// Secrets, and what identifies the person behind an account (the e-mail address it signs in
+// with, its unique id). Names, money and cards stay: the screens under test show them.
+constexpr std::array secret_members = {"password", "Password", "PSWD", "Token",
+                                       "token",    "email",    "uuID", "uuid"};
 constexpr const char* hidden = "****";
 
 bool is_secret(std::string_view name) {
@@ -115,6 +117,7 @@ public:
 
     std::unique_ptr<core::WebSocketConnection> connect(std::string url,
                                                        core::WebSocketHandlers handlers) override {
+        m_steps->list.push_back({{"connect", url}});
         auto from_server = std::make_shared<sio::SocketDecoder>();
         handlers.on_frame = [steps = m_steps, from_server,
                              on_frame = std::move(handlers.on_frame)](sio::Frame frame) {

@@ -3,8 +3,8 @@
 // "--record=FILE" of the headless client: the transports it talks through are wrapped so that the
 // whole conversation (the events it emits, the events the realtime server sends, each web call
 // with its answer) is written, in the order it happened, as a recording that the tests' scripted
-// server plays back (docs/test-kit.md). Passwords, PINs, session tokens and e-mail addresses are written as
-// "****".
+// server plays back (docs/test-kit.md). Passwords, PINs, session tokens, e-mail addresses and
+// unique account ids are written as "****".
 
 #include "client/core/http.h"
 #include "client/core/websocket.h"

@@ -27,6 +27,11 @@ std::optional<RecordedStep> parse_step(const Json& step, std::string& error) {
         parsed.payload = step.value("payload", Json());
         return parsed;
     }
+    if (std::string url = named("connect"); !url.empty()) {
+        parsed.kind = StepKind::ClientConnects;
+        parsed.name = std::move(url);
+        return parsed;
+    }
     if (std::string name = named("web"); !name.empty()) {
         parsed.kind = StepKind::WebCall;
         parsed.name = std::move(name);
@@ -39,7 +44,8 @@ std::optional<RecordedStep> parse_step(const Json& step, std::string& error) {
             parsed.answer.body = step.value("answer_text", std::string());
         return parsed;
     }
-    error = "a step names a \"client\" or \"server\" event or a \"web\" call: " + step.dump();
+    error =
+        "a step names a \"client\" or \"server\" event or a \"web\" call, or a \"connect\": " + step.dump();
     return std::nullopt;
 }
 

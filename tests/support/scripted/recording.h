@@ -15,9 +15,10 @@
 namespace holdem::test_support {
 
 enum class StepKind {
-    ClientEmits, // {"client": EVENT, "payload": ...}
-    ServerSends, // {"server": EVENT, "payload": ...}
-    WebCall,     // {"web": ENDPOINT, "form": {...}, "status": N, "answer": ... | "answer_text": "..."}
+    ClientConnects, // {"connect": URL}: the client opened its realtime connection
+    ClientEmits,    // {"client": EVENT, "payload": ...}
+    ServerSends,    // {"server": EVENT, "payload": ...}
+    WebCall,        // {"web": ENDPOINT, "form": {...}, "status": N, "answer": ... | "answer_text": "..."}
 };
 
 struct RecordedStep {

@@ -87,6 +87,7 @@ void ScriptedServer::play(Recording recording) {
     m_recording = std::move(recording);
     m_next_step = 0;
     m_matched_emits.clear();
+    m_matched_connects = connect_count;
 }
 
 std::string ScriptedServer::waiting_for() const {
@@ -95,6 +96,8 @@ std::string ScriptedServer::waiting_for() const {
     const RecordedStep& step = m_recording.steps[m_next_step];
     const std::string position = "step " + std::to_string(m_next_step + 1) + ": ";
     switch (step.kind) {
+    case StepKind::ClientConnects:
+        return position + "the client to connect";
     case StepKind::ClientEmits:
         return position + "the client to emit \"" + step.name + "\"";
     case StepKind::WebCall:
@@ -119,6 +122,11 @@ void ScriptedServer::advance() {
     while (!finished()) {
         const RecordedStep& step = m_recording.steps[m_next_step];
         switch (step.kind) {
+        case StepKind::ClientConnects:
+            if (connect_count <= m_matched_connects)
+                return;
+            ++m_matched_connects;
+            break;
         case StepKind::ClientEmits:
             if (!client_has_emitted(step.name))
                 return;

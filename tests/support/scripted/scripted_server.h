@@ -6,7 +6,8 @@
 //
 // Playing a recording: each frame, the server's events and web answers are handed over in their
 // recorded order, but never ahead of the client: a recorded client emit waits until the client
-// has emitted that event (one more time than the emits already matched), a recorded web call
+// has emitted that event (one more time than the emits already matched), a recorded connection
+// waits until the client has connected once more than the connections matched, a recorded web call
 // waits until the client has called that endpoint, and is then answered.
 
 #include "client/core/frame/frame_loop.h"
@@ -87,6 +88,7 @@ private:
     Recording m_recording;
     std::size_t m_next_step = 0;
     std::map<std::string, std::size_t, std::less<>> m_matched_emits;
+    int m_matched_connects = 0;
     core::Subscription m_playback;
 };
 
