@@ -11,6 +11,7 @@
 #include "client/core/startup/developer_log.h"
 #include "client/core/startup/init_script.h"
 #include "client/core/startup/test_text_field.h"
+#include "client/lobby/lobby_events.h"
 #include "client/net/session/notice_banner.h"
 #include "client/net/session/radis_connect.h"
 #include "client/net/session/server_choice.h"
@@ -51,9 +52,12 @@ std::string read_file(const std::filesystem::path& path) {
     return text.str();
 }
 
-void set_busy(bool shown) {
-    auto& circle = present::LoadingCircle::instance();
-    shown ? circle.On() : circle.Off();
+// Shows or hides the layer's busy indicator; nothing when its template was missing.
+std::function<void(bool shown)> busy_switch(core::Ref<present::LoadingCircle> indicator) {
+    return [indicator](bool shown) {
+        if (auto* circle = indicator.get())
+            shown ? circle->On() : circle->Off();
+    };
 }
 
 platform::WebSocketSettings websocket_settings(core::Inbox& inbox) {
@@ -103,6 +107,7 @@ struct ClientRuntime::Parts {
     net::DualLoginCheck watchdog;
     std::string realtime_url;
     std::unique_ptr<ScreenServices> screens;
+    PersistentLayer layer;
     std::vector<core::Subscription> subscriptions;
 };
 
@@ -123,18 +128,22 @@ ClientRuntime::ClientRuntime(ClientOptions options, core::EndpointSettings endpo
                                                                            : core::LoopbackNetwork::Ignored);
     parts.realtime_url = net::choose_server(data, /*aws_url_connect=*/false);
 
-    parts.subscriptions.push_back(build_persistent_layer(
-        {.scenes = parts.scenes, .notices = parts.notices, .time = m_loop.time(), .endpoints = m_endpoints}));
+    parts.layer = build_persistent_layer(
+        {.scenes = parts.scenes, .notices = parts.notices, .time = m_loop.time(), .endpoints = m_endpoints});
     parts.subscriptions.push_back(m_loop.add_update([&parts] { parts.realtime.update(); }));
-    parts.session.set_debug_line([](std::string_view line) {
-        if (auto* panel = core::find_instance<core::TestTextField>())
-            panel->InputLog(line);
+    parts.session.set_debug_line([panel = parts.layer.log_panel](std::string_view line) {
+        if (auto* live = panel.get())
+            live->InputLog(line);
     });
     net::SessionEventHooks session_hooks;
     session_hooks.stop_timer_sound = parts.hooks.stop_timer_sound;
     session_hooks.play_lobby_music = parts.hooks.play_lobby_music;
-    session_hooks.show_busy_indicator = [] { set_busy(true); };
+    session_hooks.show_busy_indicator = [set_busy = busy_switch(parts.layer.busy_indicator)] {
+        set_busy(true);
+    };
     net::register_session_events(parts.session, parts.notices, std::move(session_hooks));
+    // The table's "GoLobby" hook comes with the table screens.
+    lobby::register_lobby_events(parts.session, parts.open_screens, {});
 
     parts.screens = std::make_unique<ScreenServices>(screen_services(device));
     parts.subscriptions.push_back(parts.scenes.on_scene_started(
@@ -150,6 +159,7 @@ ScreenServices ClientRuntime::screen_services(core::Device& device) {
     Parts& parts = *m_parts;
     auto& data = core::GameData::instance();
     const core::ScreenContext screen{m_loop, parts.open_screens};
+    const auto set_busy = busy_switch(parts.layer.busy_indicator);
 
     core::StartupHooks startup;
     startup.load_translation_table = [this] {
@@ -196,9 +206,18 @@ ScreenServices ClientRuntime::screen_services(core::Device& device) {
             lobby::LobbyServices{
                 .screen = screen,
                 .data = data,
+                .session = parts.session,
+                .web = parts.web,
                 .watchdog = parts.watchdog,
                 .assets = present::AssetBundleLoader::instance(),
+                .device = device,
                 .set_busy = set_busy,
+                .translate =
+                    [](core::TranslationKey text) {
+                        return present::TranslationInstance::instance().Item(text.english);
+                    },
+                .play_start_push = parts.hooks.play_start_sound,
+                .play_room_select = {},
             },
     };
 }

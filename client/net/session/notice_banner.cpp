@@ -2,6 +2,7 @@
 
 #include "client/core/scene/escape_rich_text.h"
 #include "client/core/scene/node.h"
+#include "client/core/screen/view_binder.h"
 
 namespace holdem::net {
 
@@ -9,6 +10,10 @@ void NoticeBanner::bind(core::Ref<core::Image> image, core::Ref<core::Label> tex
     m_image = std::move(image);
     m_text = std::move(text);
     set_background_shown(IsShow);
+}
+
+void NoticeBanner::bind_view(core::ViewBinder& views) {
+    bind(views.get<core::Image>(template_name), views.get<core::Label>("Text"));
 }
 
 void NoticeBanner::Enqueue(std::string text) {
