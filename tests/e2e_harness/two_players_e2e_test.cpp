@@ -67,14 +67,14 @@ TEST_F(TwoPlayers, SignInByClicksAndReadTheLobbysMoney) {
     ASSERT_TRUE(sign_in(b, player_b));
 
     for (auto* client : {&a, &b}) {
-        const NodeState money = client->state("Canvas/TopBar/Money");
+        const NodeState money = client->state("Canvas/MainPanel/TopBar/User_Money");
         ASSERT_TRUE(money.exists);
         EXPECT_TRUE(money.active);
         EXPECT_EQ(money.label, "50,000,000") << "the seed's money, as the server gave it";
         EXPECT_EQ(client->data().value("User_Total_Money", 0LL), 50'000'000);
     }
-    EXPECT_EQ(a.state("Nickname").label, "DemoOne");
-    EXPECT_EQ(b.state("Nickname").label, "DemoTwo");
+    EXPECT_EQ(a.state("User_Name").label, "DemoOne");
+    EXPECT_EQ(b.state("User_Name").label, "DemoTwo");
     EXPECT_NE(a.data().value("User_Account_ID", ""), b.data().value("User_Account_ID", ""));
 
     // The recording of A's run: the whole sign-in, with no secret in it.
