@@ -65,11 +65,15 @@ std::optional<Json> TablePlayer::ask(std::string_view packet,
     if (!m_client)
         return std::nullopt;
     send(packet, values);
-    const auto event = m_client->next_named(answer);
+    while (const auto event = m_client->next_event()) {
+        m_received.push_back({event->name, event->payload});
+        if (event->name == answer) {
+            contract_faults();
+            return event->payload;
+        }
+    }
     contract_faults();
-    if (!event)
-        return std::nullopt;
-    return event->payload;
+    return std::nullopt;
 }
 
 std::optional<std::string> TablePlayer::join(const Table& table, Chips requested_stack) {
@@ -167,8 +171,20 @@ void TablePlayer::send_ready() {
 TablePlayer::Step TablePlayer::on_event(const Event& received, const std::vector<HandPlan>& plans) {
     const Json& p = received.payload;
     const std::string& name = received.name;
-    if (m_hand < 0 && name != event::All_Ready)
-        return Step::Continue; // the end of a hand that started without this player
+    if (m_hand < 0 && name != event::All_Ready) {
+        // A hand that began before this player sat down: as the client does, it answers only the
+        // hand's end with its between-hands sequence, whose "Ready" counts for the next hand.
+        const bool ended = name == event::GameEnd || name == event::FoldEnd ||
+                           (name == event::RoundEnd && text(p, "EndType") == "AllinEnd") ||
+                           (name == event::DisConnect && p.contains("WinnerIndex"));
+        if (ended)
+            end_hand();
+        else if (name == event::RoomTableClear)
+            send(event::RebuyCheck, {{"Name", m_account.name}});
+        else if (name == event::RebuyCheck)
+            send_ready();
+        return Step::Continue;
+    }
     if (name == event::All_Ready) {
         ++m_hand;
         if (m_hand >= static_cast<int>(plans.size())) {

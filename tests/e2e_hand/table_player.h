@@ -80,7 +80,10 @@ public:
     // "Join OR Creat"; the reason when not seated.
     std::optional<std::string> join(const Table& table, Chips requested_stack);
     void exit_room();
-    // Sends a packet and waits for the event named `answer`; nullopt when none came.
+    // A packet as the client writes it, checked against the contract.
+    void send(std::string_view packet, const std::vector<std::pair<std::string, std::string>>& values);
+    // Sends a packet and waits for the event named `answer`, recording what came before it; nullopt
+    // when none came.
     std::optional<Json> ask(std::string_view packet,
                             const std::vector<std::pair<std::string, std::string>>& values,
                             const std::string& answer);
@@ -130,7 +133,6 @@ private:
     Step take_random_turn(std::string& word, Chips& amount);
     void send_illegal(Chips behind);
     void end_hand();
-    void send(std::string_view packet, const std::vector<std::pair<std::string, std::string>>& values);
     void send_ready();
     // Moves the client's contract faults into the errors; the first of them, if any.
     std::optional<std::string> contract_faults();
