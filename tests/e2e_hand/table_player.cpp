@@ -15,7 +15,8 @@ std::optional<std::string> TablePlayer::enter(std::uint16_t web_port, std::uint1
     m_web_port = web_port;
     const auto answer = server::testing::http_post(
         web_port, protocol::path::AppLogin, {{"email", m_account.email}, {"password", m_account.password}});
-    const Json login = answer.json().value("app_login", Json::object());
+    const Json body = answer.json();
+    const Json login = body.is_object() ? body.value("app_login", Json::object()) : Json::object();
     if (login.value("retCode", 0) != protocol::code(protocol::SignInCode::Success))
         return "sign-in refused: " + answer.body;
     m_account_id = login.value("Holdem_Account_ID", "");
@@ -48,7 +49,8 @@ std::optional<Chips> TablePlayer::money() {
 std::optional<Chips> TablePlayer::sign_in_elsewhere() const {
     const auto answer = server::testing::http_post(
         m_web_port, protocol::path::AppLogin, {{"email", m_account.email}, {"password", m_account.password}});
-    const Json login = answer.json().value("app_login", Json::object());
+    const Json body = answer.json();
+    const Json login = body.is_object() ? body.value("app_login", Json::object()) : Json::object();
     if (login.value("retCode", 0) != protocol::code(protocol::SignInCode::Success))
         return std::nullopt;
     return number(login, "Money");
@@ -56,7 +58,8 @@ std::optional<Chips> TablePlayer::sign_in_elsewhere() const {
 
 Json TablePlayer::history() const {
     const auto answer = server::testing::http_post(m_web_port, protocol::path::LoadHoldemLog, {}, m_token);
-    return answer.json().value("LoadHoldemLog", Json::object()).value("GameData", Json());
+    const Json body = answer.json();
+    return body.is_object() ? body.value("LoadHoldemLog", Json::object()).value("GameData", Json()) : Json();
 }
 
 std::optional<Json> TablePlayer::ask(std::string_view packet,
