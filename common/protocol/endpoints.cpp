@@ -39,7 +39,7 @@ constexpr Endpoint table[] = {
     {path::PageNoticeList,             Post,   {},                "PageNoticeList",      No},
     {path::Player_LimitInfo,           Post,   id_only,           "player_limitinfo",    Yes},
     {path::Player_Limit,               Post,   player_limit,      "player_limit",        Yes},
-    {path::ViewMessage,                Post,   uuid_only,         "ViewMessage",         No},
+    {path::ViewMessage,                Post,   uuid_only,         "ViewMessage",         Yes},
     {path::ReadMessage,                Post,   message_number,    "",                    No},
     {path::SendMessage,                Post,   send_message,      "SendMessage",         No},
     {path::DeleteMessage,              Post,   message_number,    "DeleteMessage",       No},

@@ -4,8 +4,8 @@
 
 namespace holdem::server {
 
-Room::Room(RoomRegistry& registry, RoomSettings settings, std::string pin)
-    : m_registry(registry), m_settings(std::move(settings)), m_pin(std::move(pin)),
+Room::Room(RoomRegistry& registry, RoomSettings settings, std::string pin, RoomLife life)
+    : m_registry(registry), m_settings(std::move(settings)), m_pin(std::move(pin)), m_life(life),
       m_seats(static_cast<std::size_t>(m_settings.max_member)) {}
 
 std::optional<int> Room::free_seat() const {

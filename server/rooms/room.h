@@ -20,13 +20,14 @@ struct SeatOccupant {
 // One room: its seats and its play. The registry owns it.
 class Room final : public RoomHost {
 public:
-    Room(RoomRegistry& registry, RoomSettings settings, std::string pin);
+    Room(RoomRegistry& registry, RoomSettings settings, std::string pin, RoomLife life);
 
     void set_play(std::unique_ptr<RoomPlay> play) { m_play = std::move(play); }
     RoomPlay& play() { return *m_play; }
     const RoomPlay& play() const { return *m_play; }
 
     const std::string& pin() const { return m_pin; }
+    RoomLife life() const { return m_life; }
     std::optional<int> free_seat() const;
     std::optional<int> seat_of(AccountId account) const;
     int seated_count() const;
@@ -53,6 +54,7 @@ private:
     RoomRegistry& m_registry;
     RoomSettings m_settings;
     std::string m_pin;
+    RoomLife m_life;
     std::vector<std::optional<SeatOccupant>> m_seats;
     std::unique_ptr<RoomPlay> m_play;
 };

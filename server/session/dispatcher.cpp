@@ -382,7 +382,7 @@ void Dispatcher::join(ConnectionId connection, ConnectionState& state, const Jso
     auto& account_state = m_account_state[*state.account];
     auto now = m_clock.now();
     bool too_soon = account_state.last_join && now - *account_state.last_join < m_settings.join_interval;
-    bool blocked = account && account->play_blocked_until > m_clock.unix_seconds();
+    bool blocked = account && account->play_block.stands_at(m_clock.unix_seconds());
     if (!account || too_soon || blocked || !m_control.open) {
         if (blocked)
             log_info("session: account " + id_text(*state.account) + " is blocked from play");

@@ -14,7 +14,7 @@ constexpr const char* account_columns =
     "id, email, password_hash, unique_id, real_name, player_name, character, level, experience, money, cash, "
     "boll, "
     "goods_point, wins, losses, country, limit_money, limit_time, possession, attendance, attendance_count, "
-    "login_count, failed_logins, locked, verification_required, play_blocked_until";
+    "login_count, failed_logins, locked, verification_required, play_blocked_from, play_blocked_until";
 
 Account read_account(const Statement& row) {
     Account account;
@@ -43,7 +43,7 @@ Account read_account(const Statement& row) {
     account.failed_logins = static_cast<int>(row.column_int(22));
     account.locked = row.column_int(23) != 0;
     account.verification_required = row.column_int(24) != 0;
-    account.play_blocked_until = row.column_int(25);
+    account.play_block = {row.column_int(25), row.column_int(26)};
     return account;
 }
 
@@ -142,9 +142,10 @@ public:
         return update.run() && m_db.changes() == 1;
     }
 
-    bool set_play_blocked_until(AccountId id, std::int64_t unix_seconds) override {
-        auto update = m_db.prepare("UPDATE accounts SET play_blocked_until = ?2 WHERE id = ?1");
-        update.bind(1, id).bind(2, unix_seconds);
+    bool set_play_block(AccountId id, const PlayBlock& block) override {
+        auto update =
+            m_db.prepare("UPDATE accounts SET play_blocked_from = ?2, play_blocked_until = ?3 WHERE id = ?1");
+        update.bind(1, id).bind(2, block.from).bind(3, block.until);
         return update.run() && m_db.changes() == 1;
     }
 
@@ -280,6 +281,54 @@ public:
             .bind(3, std::int64_t{won ? 0 : 1})
             .bind(4, experience);
         return update.run() && m_db.changes() == 1;
+    }
+
+    std::optional<std::int64_t> add_mail(const Mail& mail) override {
+        auto insert =
+            m_db.prepare("INSERT INTO mail (recipient, sender_name, subject, body, sent_at, expires_at) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        insert.bind(1, mail.recipient)
+            .bind(2, mail.sender_name)
+            .bind(3, mail.subject)
+            .bind(4, mail.body)
+            .bind(5, mail.sent_at)
+            .bind(6, mail.expires_at);
+        if (!insert.run())
+            return std::nullopt;
+        return m_db.last_insert_id();
+    }
+
+    std::vector<Mail> mail_box(AccountId id, std::int64_t unix_seconds) override {
+        std::vector<Mail> box;
+        auto query =
+            m_db.prepare("SELECT id, sender_name, subject, body, sent_at, expires_at, read FROM mail "
+                         "WHERE recipient = ?1 AND expires_at > ?2 ORDER BY sent_at DESC, id DESC");
+        query.bind(1, id).bind(2, unix_seconds);
+        while (query.step() == Statement::Step::Row)
+            box.push_back({query.column_int(0), id, query.column_text(1), query.column_text(2),
+                           query.column_text(3), query.column_int(4), query.column_int(5),
+                           query.column_int(6) != 0});
+        return box;
+    }
+
+    std::optional<std::int64_t> record_play_result(AccountId id, std::int64_t played_at, std::int64_t net,
+                                                   std::int64_t counted_after) override {
+        Transaction transaction(m_db);
+        auto insert =
+            m_db.prepare("INSERT INTO play_results (account_id, played_at, net) VALUES (?1, ?2, ?3)");
+        insert.bind(1, id).bind(2, played_at).bind(3, net);
+        auto forget = m_db.prepare("DELETE FROM play_results WHERE account_id = ?1 AND played_at <= ?2");
+        forget.bind(1, id).bind(2, counted_after);
+        if (!insert.run() || !forget.run())
+            return std::nullopt;
+        auto sum = m_db.prepare("SELECT COALESCE(SUM(net), 0) FROM play_results WHERE account_id = ?1");
+        sum.bind(1, id);
+        if (sum.step() != Statement::Step::Row)
+            return std::nullopt;
+        const std::int64_t total = sum.column_int(0);
+        if (!transaction.commit())
+            return std::nullopt;
+        return total;
     }
 
 private:

@@ -38,7 +38,7 @@ public:
 
     virtual bool set_locked(AccountId id, bool locked) = 0;
     virtual bool set_verification_required(AccountId id, bool required) = 0;
-    virtual bool set_play_blocked_until(AccountId id, std::int64_t unix_seconds) = 0;
+    virtual bool set_play_block(AccountId id, const PlayBlock& block) = 0;
     virtual bool set_player_name(AccountId id, std::string_view player_name) = 0;
 
     // Money between an account and a table. `take_to_table` moves `amount` from the account
@@ -64,6 +64,16 @@ public:
     virtual int recover_table_stacks() = 0;
 
     virtual bool record_result(AccountId id, bool won, double experience) = 0;
+
+    // Mail: `add_mail` ignores `id` and `read` and returns the new number; `mail_box` lists the
+    // account's mail that has not expired at `unix_seconds`, newest first.
+    virtual std::optional<std::int64_t> add_mail(const Mail& mail) = 0;
+    virtual std::vector<Mail> mail_box(AccountId id, std::int64_t unix_seconds) = 0;
+
+    // A hand's net result for the playing limit, kept with the account's earlier ones; those at
+    // or before `counted_after` are forgotten. The net of the rest, this one included.
+    virtual std::optional<std::int64_t> record_play_result(AccountId id, std::int64_t played_at,
+                                                           std::int64_t net, std::int64_t counted_after) = 0;
 };
 
 // SQLite (WAL) at `path`; ":memory:" for tests. Runs the schema migrations. Null on failure.

@@ -60,14 +60,14 @@ RoomPlayFactory table_play_factory(TableSettings settings, Store& store, TableRe
                 return std::nullopt;
             return account->money;
         };
-        services.hand_finished = [&records, &clock](const Hand& hand,
-                                                    const std::map<int, SeatedPlayer>& players) {
+        services.hand_finished = [&records, &store, &clock](const Hand& hand,
+                                                            const std::map<int, SeatedPlayer>& players) {
             const std::int64_t now = clock.unix_seconds();
             HandLogEntry entry =
                 make_log_entry(hand, players, records.hand_log.next_key(), utc_time_text(now));
             for (const auto& player : entry.players)
                 if (!player.account.starts_with(bots::bot_account_prefix))
-                    records.limits.record_result(player.account, player.result, now);
+                    records.limits.record_result(store, player.account, player.result, now);
             records.hand_log.record(std::move(entry));
         };
         return std::make_unique<OwnedTablePlay>(host, settings, std::move(services));

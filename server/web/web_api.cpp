@@ -25,6 +25,17 @@ WebResponse refusal(std::string_view member, WebRefusal code) {
     return answer(member, {{"retCode", static_cast<int>(code)}});
 }
 
+// A form may name its account by "email", "uuid" or "ID" (the account number); each, when given,
+// must be the token's account.
+bool names_another_account(const FormFields& fields, const Account& account) {
+    const auto differs = [&fields](std::string_view field, const std::string& own) {
+        auto value = form_value(fields, field);
+        return value && !value->empty() && *value != own;
+    };
+    return differs("email", account.email) || differs("uuid", account.unique_id) ||
+           differs("ID", std::to_string(account.id));
+}
+
 double required_point(int level) {
     return 1000.0 * level;
 }
@@ -62,8 +73,7 @@ WebResponse WebApi::handle(const WebRequest& request) {
     auto account = m_accounts.account_for_token(*request.bearer_token);
     if (!account)
         return refusal(member, WebRefusal::NotSignedIn);
-    auto email = form_value(request.fields, "email");
-    if (email && !email->empty() && *email != account->email)
+    if (names_another_account(request.fields, *account))
         return refusal(member, WebRefusal::OtherAccount);
     return answer(member, endpoint->second.handler(*account, request.fields));
 }
@@ -130,8 +140,7 @@ WebResponse WebApi::check_dual_login(const WebRequest& request) {
     auto account = m_accounts.store().find_account(info->account);
     if (!account)
         return refusal(member, WebRefusal::NotSignedIn);
-    auto email = form_value(request.fields, "email").value_or("");
-    if (!email.empty() && email != account->email) {
+    if (names_another_account(request.fields, *account)) {
         log_warning("web: CheckDualLogin for another account refused");
         return refusal(member, WebRefusal::OtherAccount);
     }
@@ -152,8 +161,7 @@ WebResponse WebApi::delete_player(const WebRequest& request) {
     auto account = m_accounts.account_for_token(*request.bearer_token);
     if (!account)
         return refusal(member, WebRefusal::NotSignedIn);
-    auto email = form_value(request.fields, "email").value_or("");
-    if (!email.empty() && email != account->email)
+    if (names_another_account(request.fields, *account))
         return refusal(member, WebRefusal::OtherAccount);
     m_accounts.revoke_sessions(account->id);
     if (m_on_deleted)

@@ -228,18 +228,26 @@ TEST_F(WebApiClientTest, ASilentServerEndsTheCallAsAFailureAndWarns) {
 }
 
 TEST_F(WebApiClientTest, AnswerAfterTheScreenClosedIsDropped) {
+    // The server's handler runs on its I/O thread, after the request is listed.
+    std::mutex held_mutex;
     std::shared_ptr<Responder> held;
-    LoopbackHttpServer server(
-        [&](const ReceivedRequest&, std::shared_ptr<Responder> responder) { held = responder; });
+    const auto held_responder = [&] {
+        std::lock_guard lock(held_mutex);
+        return held;
+    };
+    LoopbackHttpServer server([&](const ReceivedRequest&, std::shared_ptr<Responder> responder) {
+        std::lock_guard lock(held_mutex);
+        held = std::move(responder);
+    });
     bool called = false;
     {
         core::SequenceOwner screen(frames.loop);
         screen.start(web.ServerCommunication(server.url("Message/ViewMessage.php"),
                                              core::HttpForm{{"uuID", "u"}},
                                              [&](const Json&) { called = true; }));
-        ASSERT_TRUE(frames.run_until([&] { return !server.requests().empty(); }));
+        ASSERT_TRUE(frames.run_until([&] { return held_responder() != nullptr; }));
     }
-    held->reply({200, R"({"ViewMessage":{"retCode":1}})"});
+    held_responder()->reply({200, R"({"ViewMessage":{"retCode":1}})"});
     ASSERT_TRUE(frames.run_until([&] { return frames.delivered == 1; }));
     frames.loop.tick(0.1);
     EXPECT_FALSE(called);
