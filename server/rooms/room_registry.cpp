@@ -1,6 +1,7 @@
 #include "server/rooms/room_registry.h"
 
 #include "common/log.h"
+#include "common/sio/json_guard.h"
 #include "server/rooms/holding_play.h"
 #include "server/rooms/room.h"
 #include "server/util/secure_random.h"
@@ -206,6 +207,9 @@ std::optional<SeatLocation> RoomRegistry::seat_of(AccountId account) const {
 nlohmann::ordered_json RoomRegistry::room_list() const {
     auto list = nlohmann::ordered_json::object();
     for (const auto& [id, room] : m_rooms) {
+        // A client refuses a wider object than its JSON guard allows.
+        if (list.size() == sio::max_json_members)
+            break;
         const auto& s = room->settings();
         list[id] = {
             {"RoomRank", s.rank},

@@ -1,3 +1,4 @@
+#include "common/sio/json_guard.h"
 #include "server/rooms/room_registry.h"
 #include "tests/server/fixture.h"
 
@@ -98,6 +99,25 @@ TEST(Rooms, RoomListShowsBothSizesAndHidesPins) {
     auto joined = logic.rooms.join(change);
     EXPECT_EQ(joined.room_id, secret_room);
     EXPECT_EQ(joined.seat, 1);
+}
+
+TEST(Rooms, TheRoomListStaysWithinWhatAClientParses) {
+    GameLogic logic;
+    for (std::size_t i = 0; i <= sio::max_json_members; ++i) {
+        NewAccount fresh;
+        fresh.email = "p" + std::to_string(i) + "@test.local";
+        fresh.player_name = "P" + std::to_string(i);
+        fresh.money = 100'000;
+        JoinRequest request;
+        request.account = *logic.store->create_account(fresh);
+        request.rank = "Free";
+        request.requested_buy_in = 100'000;
+        request.pin = "1234"; // a new room each
+        ASSERT_EQ(logic.rooms.join(request).outcome, JoinOutcome::Seated);
+    }
+    auto list = logic.rooms.room_list();
+    EXPECT_EQ(list.size(), sio::max_json_members);
+    EXPECT_TRUE(sio::parse_json(sio::dump_json(Json::array({"RoomsInfo", list}))));
 }
 
 TEST(Rooms, LeavingAndClosingPayStacksBack) {

@@ -43,6 +43,8 @@ public:
 
     // Upgrades, reads the open packet and joins the main namespace.
     bool connect(std::uint16_t port, const std::string& target = "/socket.io/?EIO=4&transport=websocket");
+    // Upgrades and reads the open packet only; the caller sends its own CONNECT.
+    bool open(std::uint16_t port, const std::string& target = "/socket.io/?EIO=4&transport=websocket");
     void emit(const std::string& name, const Json& payload);
     void send_text(const std::string& frame);
     // The next Socket.IO event (server pings are answered on the way); nullopt once closed.

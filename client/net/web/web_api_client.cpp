@@ -4,6 +4,7 @@
 #include "client/net/web/retry_rule.h"
 #include "client/net/web/web_log_line.h"
 #include "common/log.h"
+#include "common/sio/json_guard.h"
 
 #include <memory>
 
@@ -55,10 +56,10 @@ core::Sequence WebApiClient::ServerCommunication(std::string url, std::optional<
         co_await core::wait_real_seconds(backoff.next_delay());
     }
 
-    std::optional<Json> answer;
-    Json parsed = Json::parse((*arrived)->body, nullptr, false);
-    if (!parsed.is_discarded() && !parsed.is_null())
-        answer = std::move(parsed);
+    // Answers pass the same bounds as realtime frames, so a hostile body cannot stall the frame loop.
+    std::optional<Json> answer = sio::parse_json((*arrived)->body);
+    if (answer && answer->is_null())
+        answer.reset();
     log_info(web_log_line(url, answer, m_game_data.Token));
     if (answer && callback)
         callback(*answer);
