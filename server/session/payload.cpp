@@ -6,7 +6,8 @@ namespace holdem::server {
 
 const nlohmann::ordered_json* checked_payload(const nlohmann::ordered_json& args,
                                               std::initializer_list<std::string_view> required) {
-    if (!args.is_array() || args.empty() || !args[0].is_object())
+    // Exactly one argument: a packet with more was not built by a client and is not applied.
+    if (!args.is_array() || args.size() != 1 || !args[0].is_object())
         return nullptr;
     const auto& payload = args[0];
     if (payload.size() > max_members)

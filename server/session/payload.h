@@ -16,7 +16,7 @@ namespace holdem::server {
 inline constexpr std::size_t max_member_bytes = 256;
 inline constexpr std::size_t max_members = 24;
 
-// The payload object when `args` is [object] with only string members within the limits and
+// The payload object when `args` is exactly [object] with only string members within the limits and
 // with every required member present; nullptr otherwise.
 const nlohmann::ordered_json* checked_payload(const nlohmann::ordered_json& args,
                                               std::initializer_list<std::string_view> required);

@@ -55,9 +55,9 @@ struct DemoAccount {
 
 class GameLogic {
 public:
-    explicit GameLogic(std::int64_t money = 10'000'000)
+    explicit GameLogic(std::int64_t money = 10'000'000, RoomPlayFactory plays = nullptr)
         : store(open_sqlite_store(":memory:")), accounts(*store, AccountsSettings{5, HashCost::Minimal}),
-          rooms(*store, outbox, clock, nullptr, std::chrono::seconds(30)),
+          rooms(*store, outbox, clock, std::move(plays), std::chrono::seconds(30)),
           dispatcher(session_settings(), accounts, rooms, outbox, clock, control),
           admin(accounts, rooms, dispatcher, control, clock), m_money(money) {
         accounts.set_revoked_listener([this](AccountId account) { dispatcher.account_revoked(account); });
