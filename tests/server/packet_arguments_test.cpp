@@ -1,7 +1,7 @@
 // Every packet the server reads carries exactly one argument; with any more it is dropped before
 // it changes anything or gets an answer.
 
-#include "server/engine/table_wiring.h"
+#include "server/table/table_wiring.h"
 #include "tests/server/fixture.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ private:
 // Two players bound and seated at one table; a third connection not yet bound.
 struct World {
     World() : logic(10'000'000, [this](RoomHost&) { return std::make_unique<RecordingPlay>(table_events); }) {
-        for (auto& rule : engine::table_event_rules())
+        for (auto& rule : table::table_event_rules())
             logic.dispatcher.register_table_event(std::move(rule));
         player = logic.signed_in("Player");
         other = logic.signed_in("Other");
@@ -145,7 +145,7 @@ std::vector<Packet> every_packet() {
              return Json{{"PrevName", "Player"}, {"Name", "Renamed"}};
          }},
     };
-    for (const auto& rule : engine::table_event_rules()) {
+    for (const auto& rule : table::table_event_rules()) {
         packets.push_back({rule.name, [rule, identity](World& w) {
                                Json payload = identity(w);
                                for (const auto& member : rule.required_members)

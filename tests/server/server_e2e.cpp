@@ -28,8 +28,8 @@ void ServerE2E::TearDown() {
     std::filesystem::remove_all(directory);
 }
 
-std::unique_ptr<e2e::ServerProcess> ServerE2E::start_server(std::vector<std::string> extra) const {
-    return std::make_unique<e2e::ServerProcess>(directory, seed_file, std::move(extra));
+std::unique_ptr<test_support::ServerProcess> ServerE2E::start_server(std::vector<std::string> extra) const {
+    return std::make_unique<test_support::ServerProcess>(directory, seed_file, std::move(extra));
 }
 
 Json ServerE2E::sign_in(std::uint16_t web_port, const SeedAccount& account, const std::string& password) {
@@ -39,7 +39,8 @@ Json ServerE2E::sign_in(std::uint16_t web_port, const SeedAccount& account, cons
     return json.is_object() && json.contains("app_login") ? json["app_login"] : Json();
 }
 
-bool ServerE2E::enter(const e2e::ServerProcess& server, const SeedAccount& account, RealtimeClient& client) {
+bool ServerE2E::enter(const test_support::ServerProcess& server, const SeedAccount& account,
+                      RealtimeClient& client) {
     auto login = sign_in(server.web_port, account);
     if (!login.is_object() || login.value("retCode", 0) != 1)
         return false;

@@ -2,8 +2,8 @@
 
 // The real holdem-server on loopback with a fresh folder and two seed accounts per test.
 
-#include "tests/e2e_hand/server_process.h"
 #include "tests/server/test_client.h"
+#include "tests/support/server_process.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    std::unique_ptr<e2e::ServerProcess> start_server(std::vector<std::string> extra = {}) const;
+    std::unique_ptr<test_support::ServerProcess> start_server(std::vector<std::string> extra = {}) const;
 
     // The "app_login" member of a sign-in answer (null when none came).
     static Json sign_in(std::uint16_t web_port, const SeedAccount& account, const std::string& password);
@@ -37,7 +37,8 @@ protected:
         return sign_in(web_port, account, account.password);
     }
     // Signs in, connects and announces; false when any step failed.
-    static bool enter(const e2e::ServerProcess& server, const SeedAccount& account, RealtimeClient& client);
+    static bool enter(const test_support::ServerProcess& server, const SeedAccount& account,
+                      RealtimeClient& client);
 
     std::filesystem::path directory;
     std::filesystem::path seed_file;

@@ -2,13 +2,8 @@
 // connections: neither the game server (its web API included) nor the conformance echo.
 
 #include "tests/server/server_e2e.h"
+#include "tests/support/child_process.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
 
 namespace holdem::server::testing {
@@ -55,52 +50,16 @@ std::vector<std::unique_ptr<RealtimeClient>> send_wide_frames(std::uint16_t port
 }
 
 // The conformance echo program; it stops when its standard input closes.
-class EchoProcess {
-public:
-    EchoProcess() {
-        int to_child[2];
-        int from_child[2];
-        if (pipe2(to_child, O_CLOEXEC) != 0 || pipe2(from_child, O_CLOEXEC) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(to_child[0], STDIN_FILENO);
-            dup2(from_child[1], STDOUT_FILENO);
-            execl(HOLDEM_ECHO_PROGRAM, HOLDEM_ECHO_PROGRAM, "--port", "0", "--max-payload",
-                  std::to_string(frame_limit).c_str(), "--exit-on-stdin-close", nullptr);
-            _exit(127);
-        }
-        close(to_child[0]);
-        close(from_child[1]);
-        m_input = to_child[1];
-        m_output = from_child[0];
-        pollfd fd{m_output, POLLIN, 0};
-        char line[128] = {};
-        if (poll(&fd, 1, 30'000) > 0 && read(m_output, line, sizeof line - 1) > 0)
-            std::sscanf(line, "listening on %hu", &port);
+struct EchoProcess {
+    EchoProcess()
+        : process({.command = {HOLDEM_ECHO_PROGRAM, "--port", "0", "--max-payload",
+                               std::to_string(frame_limit), "--exit-on-stdin-close"},
+                   .stop_limit = 2s}) {
+        if (const auto line = process.read_line(30s))
+            std::sscanf(line->c_str(), "listening on %hu", &port);
     }
-    ~EchoProcess() {
-        if (m_input >= 0)
-            close(m_input);
-        for (int i = 0; i < 200 && m_pid > 0; ++i) {
-            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid)
-                m_pid = -1;
-            else
-                usleep(50'000);
-        }
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_output >= 0)
-            close(m_output);
-    }
+    test_support::ChildProcess process;
     std::uint16_t port = 0;
-
-private:
-    pid_t m_pid = -1;
-    int m_input = -1;
-    int m_output = -1;
 };
 
 class WideFrames : public ServerE2E, public ::testing::WithParamInterface<WideObject> {};
