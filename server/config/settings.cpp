@@ -40,35 +40,49 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
         return false;
     }
     std::string hash_cost;
-    bool ok = read_member(config, "bind_address", s.bind_address, error) &&
-              read_member(config, "realtime_port", s.realtime_port, error) &&
-              read_member(config, "web_port", s.web_port, error) &&
-              read_member(config, "database_path", s.database_path, error) &&
-              read_member(config, "seed_file", s.seed_file, error) &&
-              read_member(config, "accepted_versions", s.accepted_versions, error) &&
-              read_member(config, "io_threads", s.io_threads, error) &&
-              read_member(config, "ping_interval_ms", s.ping_interval_ms, error) &&
-              read_member(config, "ping_timeout_ms", s.ping_timeout_ms, error) &&
-              read_member(config, "connect_timeout_ms", s.connect_timeout_ms, error) &&
-              read_member(config, "max_payload", s.max_payload, error) &&
-              read_member(config, "max_outgoing_queue", s.max_outgoing_queue, error) &&
-              read_member(config, "app_ping_interval_ms", s.app_ping_interval_ms, error) &&
-              read_member(config, "max_packets_per_second", s.max_packets_per_second, error) &&
-              read_member(config, "join_interval_ms", s.join_interval_ms, error) &&
-              read_member(config, "pin_tries_per_minute", s.pin_tries_per_minute, error) &&
-              read_member(config, "seat_grace_ms", s.seat_grace_ms, error) &&
-              read_member(config, "table_bots", s.table_bots, error) &&
-              read_member(config, "max_wrong_passwords", s.max_wrong_passwords, error) &&
-              read_member(config, "password_hash_cost", hash_cost, error) &&
-              read_member(config, "max_web_requests_in_flight", s.max_web_requests_in_flight, error) &&
-              read_member(config, "max_web_body_bytes", s.max_web_body_bytes, error) &&
-              read_member(config, "developer_endpoints", s.developer_endpoints, error) &&
-              read_member(config, "admin_stdin", s.admin_stdin, error) &&
-              read_member(config, "game_open", s.game_open, error);
+    bool ok =
+        read_member(config, "bind_address", s.bind_address, error) &&
+        read_member(config, "realtime_port", s.realtime_port, error) &&
+        read_member(config, "web_port", s.web_port, error) &&
+        read_member(config, "database_path", s.database_path, error) &&
+        read_member(config, "seed_file", s.seed_file, error) &&
+        read_member(config, "accepted_versions", s.accepted_versions, error) &&
+        read_member(config, "io_threads", s.io_threads, error) &&
+        read_member(config, "ping_interval_ms", s.ping_interval_ms, error) &&
+        read_member(config, "ping_timeout_ms", s.ping_timeout_ms, error) &&
+        read_member(config, "connect_timeout_ms", s.connect_timeout_ms, error) &&
+        read_member(config, "max_payload", s.max_payload, error) &&
+        read_member(config, "max_outgoing_queue", s.max_outgoing_queue, error) &&
+        read_member(config, "app_ping_interval_ms", s.app_ping_interval_ms, error) &&
+        read_member(config, "max_packets_per_second", s.max_packets_per_second, error) &&
+        read_member(config, "join_interval_ms", s.join_interval_ms, error) &&
+        read_member(config, "pin_tries_per_minute", s.pin_tries_per_minute, error) &&
+        read_member(config, "seat_grace_ms", s.seat_grace_ms, error) &&
+        read_member(config, "table_bots", s.table_bots, error) &&
+        read_member(config, "max_wrong_passwords", s.max_wrong_passwords, error) &&
+        read_member(config, "sign_in_backoff_ms", s.sign_in_backoff_ms, error) &&
+        read_member(config, "max_sign_in_backoff_ms", s.max_sign_in_backoff_ms, error) &&
+        read_member(config, "sign_ins_per_minute_per_address", s.sign_ins_per_minute_per_address, error) &&
+        read_member(config, "sign_ins_per_minute_per_account", s.sign_ins_per_minute_per_account, error) &&
+        read_member(config, "password_workers", s.password_workers, error) &&
+        read_member(config, "max_waiting_password_checks", s.max_waiting_password_checks, error) &&
+        read_member(config, "trusted_proxies", s.trusted_proxies, error) &&
+        read_member(config, "password_hash_cost", hash_cost, error) &&
+        read_member(config, "max_web_requests_in_flight", s.max_web_requests_in_flight, error) &&
+        read_member(config, "max_web_body_bytes", s.max_web_body_bytes, error) &&
+        read_member(config, "developer_endpoints", s.developer_endpoints, error) &&
+        read_member(config, "admin_stdin", s.admin_stdin, error) &&
+        read_member(config, "game_open", s.game_open, error);
     if (!ok)
         return false;
     if (s.table_bots < 0) {
         error = "table_bots must not be negative";
+        return false;
+    }
+    if (s.password_workers < 1 || s.max_waiting_password_checks < 1 || s.sign_in_backoff_ms < 0 ||
+        s.max_sign_in_backoff_ms < s.sign_in_backoff_ms || s.sign_ins_per_minute_per_address < 1 ||
+        s.sign_ins_per_minute_per_account < 1) {
+        error = "the sign-in limits and password workers must be positive";
         return false;
     }
     if (!hash_cost.empty()) {
@@ -88,7 +102,9 @@ std::string settings_usage() {
            "                     [--developer-endpoints] [--password-hash-cost "
            "minimal|interactive|moderate]\n"
            "                     [--ping-interval MS] [--ping-timeout MS] [--connect-timeout MS]\n"
-           "                     [--join-interval MS] [--bots N] [--closed]\n";
+           "                     [--join-interval MS] [--bots N] [--closed]\n"
+           "                     [--sign-in-backoff MS] [--sign-ins-per-minute-per-address N]\n"
+           "                     [--sign-ins-per-minute-per-account N] [--password-workers N]\n";
 }
 
 SettingsResult load_settings(int argc, const char* const* argv) {
@@ -170,6 +186,17 @@ SettingsResult load_settings(int argc, const char* const* argv) {
             ok = number(settings.join_interval_ms);
         else if (flag == "--bots")
             ok = number(settings.table_bots) && settings.table_bots >= 0;
+        else if (flag == "--sign-in-backoff")
+            ok = number(settings.sign_in_backoff_ms) && settings.sign_in_backoff_ms >= 0 &&
+                 settings.sign_in_backoff_ms <= settings.max_sign_in_backoff_ms;
+        else if (flag == "--sign-ins-per-minute-per-address")
+            ok = number(settings.sign_ins_per_minute_per_address) &&
+                 settings.sign_ins_per_minute_per_address > 0;
+        else if (flag == "--sign-ins-per-minute-per-account")
+            ok = number(settings.sign_ins_per_minute_per_account) &&
+                 settings.sign_ins_per_minute_per_account > 0;
+        else if (flag == "--password-workers")
+            ok = number(settings.password_workers) && settings.password_workers > 0;
         else
             return {std::nullopt, "unknown option " + std::string(flag), false};
         if (!ok)

@@ -32,7 +32,6 @@ struct Account {
     int attendance = 0;
     int attendance_count = 0;
     int login_count = 0;
-    int failed_logins = 0;
     bool locked = false;
     bool verification_required = false;
     std::int64_t play_blocked_until = 0; // unix seconds; 0 = not blocked

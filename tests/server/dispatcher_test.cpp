@@ -69,7 +69,7 @@ TEST_F(DispatcherTest, OnlyTheTokensOwnAccountIsBound) {
 TEST_F(DispatcherTest, ARevokedTokenNoLongerBinds) {
     auto player = logic.signed_in("Player");
     auto connection = logic.bind(player);
-    logic.accounts.sign_in(player.email, player.password, true);
+    sign_in_now(logic.accounts, player.email, player.password);
     EXPECT_FALSE(logic.dispatcher.bound_account(connection));
     EXPECT_EQ(logic.outbox.closed, std::vector<ConnectionId>{connection});
 

@@ -9,6 +9,7 @@
 #include "server/session/dispatcher.h"
 #include "server/store/store.h"
 #include "server/util/clock.h"
+#include "tests/server/inline_password_checker.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,8 @@ struct DemoAccount {
 class GameLogic {
 public:
     explicit GameLogic(std::int64_t money = 10'000'000, RoomPlayFactory plays = nullptr)
-        : store(open_sqlite_store(":memory:")), accounts(*store, AccountsSettings{5, HashCost::Minimal}),
+        : store(open_sqlite_store(":memory:")),
+          accounts(*store, AccountsSettings{5, HashCost::Minimal}, clock, passwords),
           rooms(*store, outbox, clock, std::move(plays), std::chrono::seconds(30)),
           dispatcher(session_settings(), accounts, rooms, outbox, clock, control),
           admin(accounts, rooms, dispatcher, control, clock), m_money(money) {
@@ -83,7 +85,7 @@ public:
 
     DemoAccount signed_in(const std::string& name, std::int64_t money = -1) {
         auto account = add_account(name, money);
-        account.token = accounts.sign_in(account.email, account.password, true).token;
+        account.token = sign_in_now(accounts, account.email, account.password).token;
         return account;
     }
 
@@ -131,6 +133,7 @@ public:
     std::int64_t money_of(const DemoAccount& account) { return store->find_account(account.id)->money; }
 
     ManualClock clock;
+    InlinePasswordChecker passwords;
     RecordingOutbox outbox;
     GameControl control;
     std::unique_ptr<Store> store;

@@ -36,7 +36,7 @@ Json ServerE2E::sign_in(std::uint16_t web_port, const SeedAccount& account, cons
     auto answer =
         http_post(web_port, "Login/AppLogin.php", {{"email", account.email}, {"password", password}});
     auto json = answer.json();
-    return json.is_object() && json.contains("app_login") ? json["app_login"] : Json();
+    return json.is_object() && json["app_login"].is_object() ? json["app_login"] : Json::object();
 }
 
 bool ServerE2E::enter(const test_support::ServerProcess& server, const SeedAccount& account,

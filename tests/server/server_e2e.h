@@ -31,7 +31,7 @@ protected:
 
     std::unique_ptr<test_support::ServerProcess> start_server(std::vector<std::string> extra = {}) const;
 
-    // The "app_login" member of a sign-in answer (null when none came).
+    // The "app_login" member of a sign-in answer (empty when none came).
     static Json sign_in(std::uint16_t web_port, const SeedAccount& account, const std::string& password);
     static Json sign_in(std::uint16_t web_port, const SeedAccount& account) {
         return sign_in(web_port, account, account.password);

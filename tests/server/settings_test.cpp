@@ -42,6 +42,14 @@ TEST(Settings, CommandLineOverridesTheConfigFileWhateverTheOrder) {
     EXPECT_EQ(loaded.settings->table_bots, 0);
 }
 
+TEST(Settings, TheExampleConfigurationCreatesNoAccounts) {
+    auto loaded =
+        load({"--config", std::string(HOLDEM_SOURCE_DIR) + "/server/config/holdem-server.example.json"});
+    ASSERT_TRUE(loaded.settings) << loaded.error;
+    EXPECT_TRUE(loaded.settings->seed_file.empty()) << "demo accounts with published passwords";
+    EXPECT_EQ(loaded.settings->bind_address, "127.0.0.1");
+}
+
 TEST(Settings, BadInputIsRefusedWithAReason) {
     const std::vector<std::vector<std::string>> cases = {
         {"--port"},
@@ -52,6 +60,9 @@ TEST(Settings, BadInputIsRefusedWithAReason) {
         {"--config", "/nonexistent/holdem.json"},
         {"--io-threads", "0"},
         {"--bots", "-1"},
+        {"--password-workers", "0"},
+        {"--sign-ins-per-minute-per-address", "0"},
+        {"--sign-in-backoff", "-5"},
     };
     for (const auto& args : cases) {
         auto loaded = load(args);
@@ -63,6 +74,7 @@ TEST(Settings, BadInputIsRefusedWithAReason) {
     EXPECT_FALSE(apply_config_text(R"({"web_port": "eighty"})", settings, error));
     EXPECT_FALSE(apply_config_text("[1]", settings, error));
     EXPECT_FALSE(apply_config_text(R"({"table_bots": -2})", settings, error));
+    EXPECT_FALSE(apply_config_text(R"({"max_waiting_password_checks": 0})", settings, error));
     EXPECT_TRUE(load({"--help"}).show_help);
 }
 

@@ -78,7 +78,9 @@ void expect_prompt_answers(Round round) {
 }
 
 TEST_P(WideFrames, LeaveASignInAndAHandshakeAnsweredAtOnce) {
-    auto server = start_server();
+    // The rounds sign in far more often than a person would.
+    auto server = start_server(
+        {"--sign-ins-per-minute-per-address", "1000000", "--sign-ins-per-minute-per-account", "1000000"});
     ASSERT_TRUE(server->listening()) << server->log_text();
 
     auto senders = send_wide_frames(server->realtime_port, GetParam(), 3);
