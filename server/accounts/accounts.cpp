@@ -14,6 +14,12 @@ SignInResult refused(SignInCode code) {
     return {code, std::nullopt, {}};
 }
 
+SignInResult try_later() {
+    SignInResult result;
+    result.try_later = true;
+    return result;
+}
+
 std::string account_key(AccountId id) {
     return std::to_string(id);
 }
@@ -53,7 +59,7 @@ void Accounts::sign_in(SignInRequest request, std::function<void(SignInResult)> 
                                         done](bool matches) { finish_sign_in(id, address, matches, done); });
     if (!taken) {
         log_warning("sign-in: every password check is taken, try again later");
-        done(refused(SignInCode::Busy));
+        done(try_later());
     }
 }
 
@@ -88,8 +94,12 @@ void Accounts::finish_sign_in(AccountId id, const std::string& client_address, b
     bool had_session = account->login_count > 0;
     account->login_count = login_count;
     auto token = m_tokens.issue(id, login_count);
-    if (had_session && m_on_revoked)
+    if (had_session && m_on_revoked) {
         m_on_revoked(id);
+        // Standing the old session up paid its stack back: answer the money as it is now.
+        if (auto after = m_store.find_account(id))
+            account->money = after->money;
+    }
     log_info("sign-in: account " + id_text + " signed in (login " + std::to_string(login_count) + ")");
     done({SignInCode::Success, account, std::move(token)});
 }

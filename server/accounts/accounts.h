@@ -2,6 +2,7 @@
 
 // Sign-in, session tokens and the account checks every web call and socket binding relies on.
 
+#include "common/protocol/codes.h"
 #include "server/accounts/password_checker.h"
 #include "server/accounts/password_hash.h"
 #include "server/accounts/session_tokens.h"
@@ -17,22 +18,15 @@
 
 namespace holdem::server {
 
-// "retCode" values of the sign-in and account calls. Negative values are refusals.
-enum class SignInCode {
-    Success = 1,
-    UnknownId = -5,
-    WrongPassword = -6,
-    // The operator's lock, a back-off after wrong passwords, or too many sign-ins a minute.
-    Locked = -10,
-    GameClosed = -110,
-    // Not a "retCode": every password check is taken; answered "Please try again later."
-    Busy = 0,
-};
+// "retCode" values of the sign-in call. Negative values are refusals.
+using SignInCode = protocol::SignInCode;
 
 struct SignInResult {
     SignInCode code = SignInCode::UnknownId;
     std::optional<Account> account;
     std::string token; // empty unless a session was opened
+    // Every password check was taken: no "retCode", the caller is asked to try again later.
+    bool try_later = false;
 };
 
 struct SignInRequest {

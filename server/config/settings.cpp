@@ -31,7 +31,53 @@ bool parse_number(std::string_view text, T& target) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// "Free6,Junior9" or "none".
+bool parse_standing_rooms(std::string_view text, std::vector<StandingRoom>& target) {
+    std::vector<StandingRoom> rooms;
+    if (text != "none") {
+        for (std::size_t start = 0;;) {
+            const auto comma = text.find(',', start);
+            auto room = parse_standing_room(text.substr(start, comma - start));
+            if (!room)
+                return false;
+            rooms.push_back(*room);
+            if (comma == std::string_view::npos)
+                break;
+            start = comma + 1;
+        }
+    }
+    target = std::move(rooms);
+    return true;
+}
+
+bool read_standing_rooms(const nlohmann::json& config, Settings& s, std::string& error) {
+    if (!config.contains("standing_rooms"))
+        return true;
+    std::vector<std::string> names;
+    if (!read_member(config, "standing_rooms", names, error))
+        return false;
+    std::vector<StandingRoom> rooms;
+    for (const auto& name : names) {
+        auto room = parse_standing_room(name);
+        if (!room) {
+            error = "standing_rooms: \"" + name + "\" is not a rank followed by 6 or 9";
+            return false;
+        }
+        rooms.push_back(*room);
+    }
+    s.standing_rooms = std::move(rooms);
+    return true;
+}
+
 } // namespace
+
+std::vector<StandingRoom> default_standing_rooms() {
+    std::vector<StandingRoom> rooms;
+    for (std::size_t index = 0; index < 4; ++index)
+        for (int size : {6, 9})
+            rooms.push_back({rank_table[index], size});
+    return rooms;
+}
 
 bool apply_config_text(const std::string& text, Settings& s, std::string& error) {
     auto config = nlohmann::json::parse(text, nullptr, false);
@@ -40,39 +86,42 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
         return false;
     }
     std::string hash_cost;
-    bool ok =
-        read_member(config, "bind_address", s.bind_address, error) &&
-        read_member(config, "realtime_port", s.realtime_port, error) &&
-        read_member(config, "web_port", s.web_port, error) &&
-        read_member(config, "database_path", s.database_path, error) &&
-        read_member(config, "seed_file", s.seed_file, error) &&
-        read_member(config, "accepted_versions", s.accepted_versions, error) &&
-        read_member(config, "io_threads", s.io_threads, error) &&
-        read_member(config, "ping_interval_ms", s.ping_interval_ms, error) &&
-        read_member(config, "ping_timeout_ms", s.ping_timeout_ms, error) &&
-        read_member(config, "connect_timeout_ms", s.connect_timeout_ms, error) &&
-        read_member(config, "max_payload", s.max_payload, error) &&
-        read_member(config, "max_outgoing_queue", s.max_outgoing_queue, error) &&
-        read_member(config, "app_ping_interval_ms", s.app_ping_interval_ms, error) &&
-        read_member(config, "max_packets_per_second", s.max_packets_per_second, error) &&
-        read_member(config, "join_interval_ms", s.join_interval_ms, error) &&
-        read_member(config, "pin_tries_per_minute", s.pin_tries_per_minute, error) &&
-        read_member(config, "seat_grace_ms", s.seat_grace_ms, error) &&
-        read_member(config, "table_bots", s.table_bots, error) &&
-        read_member(config, "max_wrong_passwords", s.max_wrong_passwords, error) &&
-        read_member(config, "sign_in_backoff_ms", s.sign_in_backoff_ms, error) &&
-        read_member(config, "max_sign_in_backoff_ms", s.max_sign_in_backoff_ms, error) &&
-        read_member(config, "sign_ins_per_minute_per_address", s.sign_ins_per_minute_per_address, error) &&
-        read_member(config, "sign_ins_per_minute_per_account", s.sign_ins_per_minute_per_account, error) &&
-        read_member(config, "password_workers", s.password_workers, error) &&
-        read_member(config, "max_waiting_password_checks", s.max_waiting_password_checks, error) &&
-        read_member(config, "trusted_proxies", s.trusted_proxies, error) &&
-        read_member(config, "password_hash_cost", hash_cost, error) &&
-        read_member(config, "max_web_requests_in_flight", s.max_web_requests_in_flight, error) &&
-        read_member(config, "max_web_body_bytes", s.max_web_body_bytes, error) &&
-        read_member(config, "developer_endpoints", s.developer_endpoints, error) &&
-        read_member(config, "admin_stdin", s.admin_stdin, error) &&
-        read_member(config, "game_open", s.game_open, error);
+    bool ok = read_member(config, "bind_address", s.bind_address, error) &&
+              read_member(config, "realtime_port", s.realtime_port, error) &&
+              read_member(config, "web_port", s.web_port, error) &&
+              read_member(config, "database_path", s.database_path, error) &&
+              read_member(config, "seed_file", s.seed_file, error) &&
+              read_member(config, "accepted_versions", s.accepted_versions, error) &&
+              read_member(config, "io_threads", s.io_threads, error) &&
+              read_member(config, "ping_interval_ms", s.ping_interval_ms, error) &&
+              read_member(config, "ping_timeout_ms", s.ping_timeout_ms, error) &&
+              read_member(config, "connect_timeout_ms", s.connect_timeout_ms, error) &&
+              read_member(config, "max_payload", s.max_payload, error) &&
+              read_member(config, "max_outgoing_queue", s.max_outgoing_queue, error) &&
+              read_member(config, "app_ping_interval_ms", s.app_ping_interval_ms, error) &&
+              read_member(config, "max_packets_per_second", s.max_packets_per_second, error) &&
+              read_member(config, "join_interval_ms", s.join_interval_ms, error) &&
+              read_member(config, "pin_tries_per_minute", s.pin_tries_per_minute, error) &&
+              read_member(config, "seat_grace_ms", s.seat_grace_ms, error) &&
+              read_member(config, "table_bots", s.table_bots, error) &&
+              read_standing_rooms(config, s, error) &&
+              read_member(config, "loss_limit", s.loss_limit, error) &&
+              read_member(config, "loss_limit_period_hours", s.loss_limit_period_hours, error) &&
+              read_member(config, "loss_limit_block_hours", s.loss_limit_block_hours, error) &&
+              read_member(config, "max_wrong_passwords", s.max_wrong_passwords, error) &&
+              read_member(config, "sign_in_backoff_ms", s.sign_in_backoff_ms, error) &&
+              read_member(config, "max_sign_in_backoff_ms", s.max_sign_in_backoff_ms, error) &&
+              read_member(config, "sign_ins_per_minute_per_address", s.sign_ins_per_minute_per_address, error) &&
+              read_member(config, "sign_ins_per_minute_per_account", s.sign_ins_per_minute_per_account, error) &&
+              read_member(config, "password_workers", s.password_workers, error) &&
+              read_member(config, "max_waiting_password_checks", s.max_waiting_password_checks, error) &&
+              read_member(config, "trusted_proxies", s.trusted_proxies, error) &&
+              read_member(config, "password_hash_cost", hash_cost, error) &&
+              read_member(config, "max_web_requests_in_flight", s.max_web_requests_in_flight, error) &&
+              read_member(config, "max_web_body_bytes", s.max_web_body_bytes, error) &&
+              read_member(config, "developer_endpoints", s.developer_endpoints, error) &&
+              read_member(config, "admin_stdin", s.admin_stdin, error) &&
+              read_member(config, "game_open", s.game_open, error);
     if (!ok)
         return false;
     if (s.table_bots < 0) {
@@ -83,6 +132,10 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
         s.max_sign_in_backoff_ms < s.sign_in_backoff_ms || s.sign_ins_per_minute_per_address < 1 ||
         s.sign_ins_per_minute_per_account < 1) {
         error = "the sign-in limits and password workers must be positive";
+        return false;
+    }
+    if (s.loss_limit < 0 || s.loss_limit_period_hours <= 0 || s.loss_limit_block_hours <= 0) {
+        error = "loss_limit must not be negative, its period and block must be at least an hour";
         return false;
     }
     if (!hash_cost.empty()) {
@@ -102,8 +155,8 @@ std::string settings_usage() {
            "                     [--developer-endpoints] [--password-hash-cost "
            "minimal|interactive|moderate]\n"
            "                     [--ping-interval MS] [--ping-timeout MS] [--connect-timeout MS]\n"
-           "                     [--join-interval MS] [--bots N] [--closed]\n"
-           "                     [--sign-in-backoff MS] [--sign-ins-per-minute-per-address N]\n"
+           "                     [--join-interval MS] [--bots N] [--standing-rooms Free6,Junior9|none]\n"
+           "                     [--closed] [--sign-in-backoff MS] [--sign-ins-per-minute-per-address N]\n"
            "                     [--sign-ins-per-minute-per-account N] [--password-workers N]\n";
 }
 
@@ -186,6 +239,8 @@ SettingsResult load_settings(int argc, const char* const* argv) {
             ok = number(settings.join_interval_ms);
         else if (flag == "--bots")
             ok = number(settings.table_bots) && settings.table_bots >= 0;
+        else if (flag == "--standing-rooms")
+            ok = value(text) && parse_standing_rooms(text, settings.standing_rooms);
         else if (flag == "--sign-in-backoff")
             ok = number(settings.sign_in_backoff_ms) && settings.sign_in_backoff_ms >= 0 &&
                  settings.sign_in_backoff_ms <= settings.max_sign_in_backoff_ms;

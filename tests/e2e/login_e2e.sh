@@ -34,6 +34,14 @@ start_server() {
   fail "server did not start"
 }
 
+# Closing the operator pipe stops the server; the launcher's own bound makes this wait end.
+stop_server() {
+  exec {admin}>&-
+  wait "$launcher_pid" 2> /dev/null
+  launcher_pid=""
+  rm -f "$work/admin"
+}
+
 # An operator command, waited for until the server has answered it.
 operate() {
   local before
@@ -68,7 +76,8 @@ case $case in
 signs_in)
   start_server
   run_client a --login=demo1@holdem.local || { tail -n 40 "$work/a.out"; fail "exit code $?"; }
-  expect_line a "in the lobby as DemoOne, money 50000000"
+  expect_line a "in the lobby as DemoOne, account "
+  grep -q "demo1@holdem.local" "$work/a.out" && fail "the client printed the e-mail it signs in with"
   ;;
 wrong_password)
   start_server
@@ -106,6 +115,18 @@ refused_version)
   start_server --accept-version 0.0.0-other
   run_client a --login=demo1@holdem.local && fail "signed in with a refused version"
   expect_line a "panel: Version mismatch with server."
+  ;;
+server_started_later)
+  # The client starts while nothing listens; the server comes up ten seconds later on the ports the
+  # client was given, and the client signs in without a restart.
+  start_server
+  stop_server
+  run_client a --login=demo1@holdem.local &
+  client_pid=$!
+  sleep 10
+  start_server --port "$realtime" --web-port "$web"
+  wait "$client_pid" || { tail -n 40 "$work/a.out"; fail "did not sign in once the server was up"; }
+  expect_line a "in the lobby as DemoOne"
   ;;
 new_player_nickname)
   # The server names a character-less account "UserName_…": the player stays on the login screen.

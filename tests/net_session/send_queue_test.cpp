@@ -167,6 +167,7 @@ TEST(SendPacket, EmptyMemberWarnsAndStillSends) {
 TEST(Lifecycle, PauseSendsAtOnceAndResumeQueues) {
     SessionFixture f;
     f.session.Connection = true;
+    f.data.Node_Connection = true;
     f.device.notify_lifecycle(core::AppLifecycle::Paused);
     ASSERT_EQ(f.socket.emitted.size(), 1u);
     EXPECT_EQ(f.socket.emitted[0].payload["Pause"], "T");
@@ -176,6 +177,27 @@ TEST(Lifecycle, PauseSendsAtOnceAndResumeQueues) {
     f.frames(2);
     EXPECT_EQ(f.socket.emitted.at(1).payload["Pause"], "F");
     EXPECT_EQ(f.socket.emitted.at(2).event, "Money Check");
+}
+
+TEST(Lifecycle, NothingLeavesBeforeTheServerHasBoundThePlayer) {
+    SessionFixture f;
+    f.session.Connection = true; // the version check's session: confirmed, no player announced
+    for (const char* scene : {"V_LogIn", "V_Lobby"}) {
+        f.scenes.active = scene;
+        f.device.notify_lifecycle(core::AppLifecycle::Paused);
+        EXPECT_TRUE(f.data.Paused) << "the flag still follows the application";
+        f.device.notify_lifecycle(core::AppLifecycle::Resumed);
+        f.device.notify_lifecycle(core::AppLifecycle::FocusLost);
+        f.device.notify_lifecycle(core::AppLifecycle::FocusGained);
+        f.frames(3);
+        EXPECT_TRUE(f.socket.emitted.empty()) << scene;
+        EXPECT_TRUE(f.session.m_SendPackets.empty()) << scene;
+    }
+
+    f.data.Node_Connection = true;
+    f.device.notify_lifecycle(core::AppLifecycle::FocusGained);
+    f.frame();
+    EXPECT_EQ(f.socket.emitted_names(), (Names{"Money Check"})) << "signed in, in the lobby";
 }
 
 } // namespace

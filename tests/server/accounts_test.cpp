@@ -172,7 +172,7 @@ TEST_F(AccountsTest, ChecksTheAccountAgainOnceItsPasswordIsChecked) {
     passwords.accepting = false;
     EXPECT_EQ(code(player_email, right), SignInCode::Locked);
     store->set_locked(id, false);
-    EXPECT_EQ(code(player_email, right), SignInCode::Busy) << "every check taken";
+    EXPECT_TRUE(sign_in_now(accounts, player_email, right).try_later) << "every check taken";
 }
 
 TEST_F(AccountsTest, ASecondSignInRevokesTheFirstToken) {

@@ -61,7 +61,7 @@ public:
           accounts(*store, AccountsSettings{5, HashCost::Minimal}, clock, passwords),
           rooms(*store, outbox, clock, std::move(plays), std::chrono::seconds(30)),
           dispatcher(session_settings(), accounts, rooms, outbox, clock, control),
-          admin(accounts, rooms, dispatcher, control, clock), m_money(money) {
+          admin(accounts, rooms, dispatcher, outbox, control, clock), m_money(money) {
         accounts.set_revoked_listener([this](AccountId account) { dispatcher.account_revoked(account); });
     }
 

@@ -1,6 +1,7 @@
 // Every packet the server reads carries exactly one argument; with any more it is dropped before
 // it changes anything or gets an answer.
 
+#include "common/protocol/contract.h"
 #include "server/table/table_wiring.h"
 #include "tests/server/fixture.h"
 
@@ -14,10 +15,10 @@ class RecordingPlay final : public RoomPlay {
 public:
     explicit RecordingPlay(std::vector<std::string>& events) : m_events(events) {}
     void seat_player(const SeatedPlayer& player) override { m_stacks[player.seat] = player.stack; }
-    std::int64_t unseat_player(int seat) override {
+    LeftSeat unseat_player(int seat) override {
         auto stack = stack_of(seat).value_or(0);
         m_stacks.erase(seat);
-        return stack;
+        return {stack, 0};
     }
     void socket_changed(int, SocketState) override {}
     void handle_table_event(int, std::string_view event, const Json&) override {
@@ -38,8 +39,8 @@ private:
 // Two players bound and seated at one table; a third connection not yet bound.
 struct World {
     World() : logic(10'000'000, [this](RoomHost&) { return std::make_unique<RecordingPlay>(table_events); }) {
-        for (auto& rule : table::table_event_rules())
-            logic.dispatcher.register_table_event(std::move(rule));
+        for (auto name : table::table_packets())
+            logic.dispatcher.register_table_event(name);
         player = logic.signed_in("Player");
         other = logic.signed_in("Other");
         connection = logic.bind(player);
@@ -64,10 +65,10 @@ struct World {
         for (const auto& item : logic.outbox.sent)
             seen["sent"].push_back({item.connection, item.event, item.payload});
         logic.outbox.sent.clear();
-        // A rename that took shows in whether the new name is accepted as the player's.
-        logic.send(connection, "Money Check",
-                   {{"Name", "Renamed"}, {"AccountID", std::to_string(player.id)}});
-        seen["renamed"] = !logic.outbox.take(connection).empty();
+        // A rename that took shows in the name the player's mail alerts carry.
+        logic.send(connection, "SendMessage", {{"Name", "Other"}});
+        const auto alerts = logic.outbox.take(other_connection);
+        seen["known_as"] = alerts.empty() ? Json() : alerts.back().payload["Name"];
         return seen;
     }
 
@@ -81,101 +82,104 @@ struct World {
     std::string room;
 };
 
-struct Packet {
-    std::string name;
+enum class From { Player, Fresh };
+
+// A payload that does what the packet is for, where filling each declared member is not enough.
+struct Meaningful {
     std::function<Json(World&)> payload;
-    enum class From { Player, Fresh } from = From::Player;
+    From from = From::Player;
     Json refusal = nullptr; // what a malformed one is answered, when anything
 };
 
-// Every packet with an effect one can see; "Pong", "NoticeSend" and "OnApplicationPause" (no table
-// rule here) change nothing even when well formed.
-std::vector<Packet> every_packet() {
-    auto identity = [](World& w) {
-        return Json{{"AccountID", std::to_string(w.player.id)}, {"Name", w.player.name}};
+const std::map<std::string_view, Meaningful>& meaningful_payloads() {
+    const auto announce = [](World& w) {
+        return Json{
+            {"AccountID", std::to_string(w.player.id)}, {"Name", "Renamed"}, {"Token", w.player.token}};
     };
     // Every join is answered, a malformed one with "Fail".
     const Json join_refusal = {"Join OR Creat", {{"Room_ID", "Fail"}}};
-    std::vector<Packet> packets = {
+    static const std::map<std::string_view, Meaningful> payloads = {
         {"VersionCheck",
-         [](World&) {
-             return Json{{"Version", "1.0.0"}};
-         },
-         Packet::From::Fresh},
-        {"USER_CONNECT",
-         [](World& w) {
-             return Json{
-                 {"AccountID", std::to_string(w.player.id)}, {"Name", "Renamed"}, {"Token", w.player.token}};
-         },
-         Packet::From::Fresh},
-        {"Re_Connect",
-         [](World& w) {
-             return Json{
-                 {"AccountID", std::to_string(w.player.id)}, {"Name", "Renamed"}, {"Token", w.player.token}};
-         },
-         Packet::From::Fresh},
-        {"Money Check", identity},
-        {"RoomsInfo",
-         [](World&) {
+         {[](World&) {
+              return Json{{"Version", "1.0.0"}};
+          },
+          From::Fresh}},
+        {"USER_CONNECT", {announce, From::Fresh}},
+        {"Re_Connect", {announce, From::Fresh}},
+        {"RoomsInfo", {[](World&) {
              return Json{{"Type", "1"}, {"MaxMember", "6"}};
-         }},
-        {"RequestUserList",
-         [](World& w) {
-             return Json{{"RoomID", w.room}};
-         }},
-        {"Join OR Creat", [](World& w) { return w.logic.join_request(w.player, "Beginner", 500'000); },
-         Packet::From::Player, join_refusal},
+         }}},
+        {"Join OR Creat",
+         {[](World& w) { return w.logic.join_request(w.player, "Beginner", 500'000); }, From::Player,
+          join_refusal}},
         {"ChangeRoom",
-         [](World& w) {
-             auto change = w.logic.join_request(w.player, "Beginner", 500'000);
-             change["RoomID"] = "Beginner6.77";
-             return change;
-         },
-         Packet::From::Player, join_refusal},
-        {"Room Exit",
-         [](World& w) {
-             return Json{{"RoomID", w.room}, {"AccountID", std::to_string(w.player.id)}, {"Index", "0"}};
-         }},
-        {"SendMessage",
-         [](World&) {
+         {[](World& w) {
+              auto change = w.logic.join_request(w.player, "Beginner", 500'000);
+              change["RoomID"] = "Beginner6.77";
+              return change;
+          },
+          From::Player, join_refusal}},
+        {"SendMessage", {[](World&) {
              return Json{{"Name", "Other"}};
-         }},
-        {"Socket_Players_Name_Change",
-         [](World&) {
+         }}},
+        {"Socket_Players_Name_Change", {[](World&) {
              return Json{{"PrevName", "Player"}, {"Name", "Renamed"}};
-         }},
+         }}},
     };
-    for (const auto& rule : table::table_event_rules()) {
-        packets.push_back({rule.name, [rule, identity](World& w) {
-                               Json payload = identity(w);
-                               for (const auto& member : rule.required_members)
-                                   payload[member] = member == "RoomID" ? w.room : "0";
-                               return payload;
-                           }});
+    return payloads;
+}
+
+// Every declared member filled: the sender's own room, seat, account and name, "0" elsewhere.
+Json filled_payload(const protocol::ClientPacket& packet, World& w) {
+    Json payload = Json::object();
+    for (const auto& member : packet.members) {
+        if (member.name == "RoomID")
+            payload[member.name] = w.room;
+        else if (member.name == "AccountID")
+            payload[member.name] = std::to_string(w.player.id);
+        else if (member.name == "Name")
+            payload[member.name] = w.player.name;
+        else
+            payload[member.name] = "0";
     }
-    return packets;
+    return payload;
+}
+
+// Read by the server yet changing nothing one can see, even when well formed.
+bool without_visible_effect(std::string_view name) {
+    return name == "Pong" || name == "NoticeSend" || name == "OnApplicationPause";
 }
 
 TEST(PacketArguments, APacketWithASecondArgumentIsDroppedWhateverItIs) {
-    for (const auto& packet : every_packet()) {
-        SCOPED_TRACE(packet.name);
+    int tried = 0;
+    for (const auto& packet : protocol::client_packets()) {
+        if (packet.reader == protocol::Reader::Nobody || without_visible_effect(packet.name))
+            continue;
+        SCOPED_TRACE(std::string(packet.name));
+        ++tried;
         World world;
-        const auto sender = packet.from == Packet::From::Fresh ? world.fresh : world.connection;
-        const Json payload = packet.payload(world);
+        const auto special = meaningful_payloads().find(packet.name);
+        const Meaningful meaningful = special != meaningful_payloads().end()
+                                          ? special->second
+                                          : Meaningful{[&](World& w) { return filled_payload(packet, w); }};
+        const auto sender = meaningful.from == From::Fresh ? world.fresh : world.connection;
+        const std::string name(packet.name);
+        const Json payload = meaningful.payload(world);
         Json untouched = world.observed();
 
         for (const Json& second : {payload, Json("extra")}) {
-            world.logic.dispatcher.on_event(sender, packet.name, Json::array({payload, second}));
-            if (!packet.refusal.is_null())
-                untouched["sent"] = Json::array({{sender, packet.refusal[0], packet.refusal[1]}});
+            world.logic.dispatcher.on_event(sender, name, Json::array({payload, second}));
+            if (!meaningful.refusal.is_null())
+                untouched["sent"] = Json::array({{sender, meaningful.refusal[0], meaningful.refusal[1]}});
             EXPECT_EQ(world.observed(), untouched) << "two arguments changed something";
             untouched["sent"] = Json::array();
         }
 
         world.logic.clock.advance(std::chrono::seconds(2));
-        world.logic.dispatcher.on_event(sender, packet.name, Json::array({payload}));
+        world.logic.dispatcher.on_event(sender, name, Json::array({payload}));
         EXPECT_NE(world.observed(), untouched) << "with one argument the packet is applied";
     }
+    EXPECT_GT(tried, 30);
 }
 
 } // namespace

@@ -3,9 +3,8 @@
 #include "client/account/login/log_in.h"
 #include "client/app/runtime/client_options.h"
 #include "client/app/runtime/client_runtime.h"
-#include "client/core/scene/components/button.h"
-#include "client/core/scene/components/text_field.h"
 #include "client/core/scene/scene_manager.h"
+#include "client/core/screen/open_screens.h"
 #include "client/core/session/game_data.h"
 #include "client/net/session/scene_names.h"
 #include "client/platform/device/headless_device.h"
@@ -42,15 +41,8 @@ std::optional<DemoAccount> read_demo_account(const std::string& seed_file, const
     return std::nullopt;
 }
 
-template <class T>
-T* find_in_active_scene(core::SceneManager& scenes, std::string_view name) {
-    core::Scene* scene = scenes.active_scene();
-    core::Node* node = scene ? scene->find_by_name(name) : nullptr;
-    return node ? node->get<T>() : nullptr;
-}
-
-std::string translated(std::string_view english) {
-    return present::TranslationInstance::instance().Item(english);
+std::string translated(core::TranslationKey text) {
+    return present::TranslationInstance::instance().Item(text.english);
 }
 
 void say(std::string_view line) {
@@ -98,15 +90,13 @@ int run_headless_client(const std::vector<std::string>& arguments) {
         core::Scene* active = scenes.active_scene();
         const std::string scene = active ? active->name() : "";
         if (net::is_lobby_scene(scene) && data.Node_Connection && !reached_lobby) {
-            say("in the lobby as " + data.User_Name.value_or("") + ", money " +
-                std::to_string(data.User_Total_Money));
+            say("in the lobby as " + data.User_Name.value_or("") + ", account " +
+                data.User_Account_ID.value_or(""));
             if (!stay)
                 return 0;
             reached_lobby = true;
         }
-        if (!net::is_login_scene(scene))
-            continue;
-        auto* login = active->find_component<account::LogIn>();
+        auto* login = runtime->open_screens().find<account::LogIn>();
         if (!login)
             continue;
         if (const std::string panel = login->panel_text(); !panel.empty()) {
@@ -119,15 +109,12 @@ int run_headless_client(const std::vector<std::string>& arguments) {
             say("notice: " + notice);
             return 1;
         }
-        auto* button = find_in_active_scene<core::Button>(scenes, "LoginButton");
-        if (signed_in_clicked || !data.Version_Check || !button || !button->interactable())
+        if (signed_in_clicked || !data.Version_Check)
             continue;
-        if (auto* id = find_in_active_scene<core::TextField>(scenes, "InputID"))
-            id->set_text(account->email);
-        if (auto* password = find_in_active_scene<core::TextField>(scenes, "InputPassword"))
-            password->set_text(account->password);
-        say("version accepted; signing in as " + account->email);
-        button->click();
+        login->fill_in(account->email, account->password);
+        if (!login->press_sign_in())
+            continue;
+        say("version accepted; signing in");
         signed_in_clicked = true;
     }
     if (reached_lobby) {
