@@ -69,6 +69,16 @@ bool read_standing_rooms(const nlohmann::json& config, Settings& s, std::string&
     return true;
 }
 
+bool read_sign_in_limits(const nlohmann::json& config, Settings& s, std::string& error) {
+    return read_member(config, "sign_in_backoff_ms", s.sign_in_backoff_ms, error) &&
+           read_member(config, "max_sign_in_backoff_ms", s.max_sign_in_backoff_ms, error) &&
+           read_member(config, "sign_ins_per_minute_per_address", s.sign_ins_per_minute_per_address, error) &&
+           read_member(config, "sign_ins_per_minute_per_account", s.sign_ins_per_minute_per_account, error) &&
+           read_member(config, "password_workers", s.password_workers, error) &&
+           read_member(config, "max_waiting_password_checks", s.max_waiting_password_checks, error) &&
+           read_member(config, "trusted_proxies", s.trusted_proxies, error);
+}
+
 } // namespace
 
 std::vector<StandingRoom> default_standing_rooms() {
@@ -109,13 +119,7 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
               read_member(config, "loss_limit_period_hours", s.loss_limit_period_hours, error) &&
               read_member(config, "loss_limit_block_hours", s.loss_limit_block_hours, error) &&
               read_member(config, "max_wrong_passwords", s.max_wrong_passwords, error) &&
-              read_member(config, "sign_in_backoff_ms", s.sign_in_backoff_ms, error) &&
-              read_member(config, "max_sign_in_backoff_ms", s.max_sign_in_backoff_ms, error) &&
-              read_member(config, "sign_ins_per_minute_per_address", s.sign_ins_per_minute_per_address, error) &&
-              read_member(config, "sign_ins_per_minute_per_account", s.sign_ins_per_minute_per_account, error) &&
-              read_member(config, "password_workers", s.password_workers, error) &&
-              read_member(config, "max_waiting_password_checks", s.max_waiting_password_checks, error) &&
-              read_member(config, "trusted_proxies", s.trusted_proxies, error) &&
+              read_sign_in_limits(config, s, error) &&
               read_member(config, "password_hash_cost", hash_cost, error) &&
               read_member(config, "max_web_requests_in_flight", s.max_web_requests_in_flight, error) &&
               read_member(config, "max_web_body_bytes", s.max_web_body_bytes, error) &&
