@@ -102,15 +102,17 @@ bool ServerCore::start() {
     RoomPlayFactory factory;
     if (m_wiring.make_factory)
         factory = m_wiring.make_factory(*m_store, m_clock);
-    m_rooms = std::make_unique<RoomRegistry>(*m_store, *m_outlet, m_clock, std::move(factory),
-                                             std::chrono::milliseconds(m_settings.seat_grace_ms));
+    RoomRules room_rules;
+    room_rules.seat_grace = std::chrono::milliseconds(m_settings.seat_grace_ms);
+    room_rules.join_interval = std::chrono::milliseconds(m_settings.join_interval_ms);
+    room_rules.pin_tries_per_minute = m_settings.pin_tries_per_minute;
+    m_rooms = std::make_unique<RoomRegistry>(*m_store, *m_outlet, m_clock, std::move(factory), room_rules,
+                                             m_control);
     m_rooms->open_standing_rooms(m_settings.standing_rooms);
     SessionSettings session;
     session.accepted_versions = m_settings.accepted_versions;
     session.app_ping_interval = std::chrono::milliseconds(m_settings.app_ping_interval_ms);
     session.max_packets_per_second = m_settings.max_packets_per_second;
-    session.join_interval = std::chrono::milliseconds(m_settings.join_interval_ms);
-    session.pin_tries_per_minute = m_settings.pin_tries_per_minute;
     m_dispatcher =
         std::make_unique<Dispatcher>(session, *m_accounts, *m_rooms, *m_outlet, m_clock, m_control);
     for (auto name : m_wiring.table_events)

@@ -311,7 +311,7 @@ TEST_F(DispatcherTest, TableEventsActOnlyOnTheSocketsOwnSeat) {
             play->events = &events;
             return play;
         },
-        std::chrono::seconds(30));
+        GameLogic::room_rules(), logic.control);
     Dispatcher dispatcher(GameLogic::session_settings(), logic.accounts, rooms, logic.outbox, logic.clock,
                           logic.control);
     dispatcher.register_table_event("Betting");

@@ -59,16 +59,17 @@ public:
     explicit GameLogic(std::int64_t money = 10'000'000, RoomPlayFactory plays = nullptr)
         : store(open_sqlite_store(":memory:")),
           accounts(*store, AccountsSettings{5, HashCost::Minimal}, clock, passwords),
-          rooms(*store, outbox, clock, std::move(plays), std::chrono::seconds(30)),
+          rooms(*store, outbox, clock, std::move(plays), room_rules(), control),
           dispatcher(session_settings(), accounts, rooms, outbox, clock, control),
           admin(accounts, rooms, dispatcher, outbox, control, clock), m_money(money) {
         accounts.set_revoked_listener([this](AccountId account) { dispatcher.account_revoked(account); });
     }
 
+    static RoomRules room_rules() { return {std::chrono::seconds(30), std::chrono::milliseconds(1000), 5}; }
+
     static SessionSettings session_settings() {
         SessionSettings settings;
         settings.accepted_versions = {"1.0.0"};
-        settings.join_interval = std::chrono::milliseconds(1000);
         settings.max_packets_per_second = 60;
         return settings;
     }

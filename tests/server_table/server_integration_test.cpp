@@ -50,7 +50,8 @@ public:
     explicit Server(const std::string& db)
         : store(open_sqlite_store(db)),
           accounts(*store, AccountsSettings{5, HashCost::Minimal}, clock, passwords),
-          rooms(*store, outbox, clock, table_play_factory(instant(), *store, records, clock), 30s),
+          rooms(*store, outbox, clock, table_play_factory(instant(), *store, records, clock), {30s, 0ms, 5},
+                control),
           dispatcher(session(), accounts, rooms, outbox, clock, control) {
         for (auto name : table_packets())
             dispatcher.register_table_event(name);
@@ -66,7 +67,6 @@ public:
     static SessionSettings session() {
         SessionSettings settings;
         settings.accepted_versions = {"1.0.0"};
-        settings.join_interval = 0ms;
         settings.max_packets_per_second = 100000;
         return settings;
     }
