@@ -483,6 +483,8 @@ TEST_F(LoginFixture, AnUnansweredVersionCheckStartsOver) {
     EXPECT_EQ(version_checks(), 1);
     frames(2 * 10, 0.1);
     EXPECT_GT(socket.close_count, closes);
+    confirm_session(); // the server confirms the new connection, as it does every one
+    frames(3);
     EXPECT_EQ(version_checks(), 2) << "asked again after ten seconds without an answer";
 }
 

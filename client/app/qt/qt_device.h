@@ -23,6 +23,10 @@ public:
 
     // The host's interfaces, read a few times a second rather than in every frame.
     core::NetworkReachability reachability() const override;
+    void set_loopback_network(core::LoopbackNetwork loopback) override {
+        m_host.set_loopback_network(loopback);
+        m_reachability_age.invalidate();
+    }
     std::vector<std::string> host_addresses() const override { return m_host.host_addresses(); }
     bool key_pressed(core::Key key) const override { return m_keys.contains(key); }
     std::string language() const override { return m_host.language(); }

@@ -280,6 +280,9 @@ void SceneView::collect(core::Node& node, const QTransform& parent_to_window, co
         scale.x *= pulse;
         scale.y *= pulse;
     }
+    // A turn about the vertical axis (a flipping chip or card) narrows the picture as a camera
+    // straight ahead would see it; it is never mirrored.
+    scale.x *= std::abs(std::cos(node.rotation().y * std::numbers::pi / 180));
     QTransform local;
     local.translate(anchor_x + position.x, anchor_y + position.y);
     local.rotate(node.rotation().z);

@@ -1,5 +1,6 @@
 #include "client/app/runtime/client_runtime.h"
 
+#include "client/app/runtime/persistent_layer.h"
 #include "client/app/runtime/screen_table.h"
 #include "client/core/assets.h"
 #include "client/core/device.h"
@@ -10,6 +11,7 @@
 #include "client/core/startup/developer_log.h"
 #include "client/core/startup/init_script.h"
 #include "client/core/startup/test_text_field.h"
+#include "client/lobby/lobby_events.h"
 #include "client/net/session/notice_banner.h"
 #include "client/net/session/radis_connect.h"
 #include "client/net/session/server_choice.h"
@@ -50,9 +52,12 @@ std::string read_file(const std::filesystem::path& path) {
     return text.str();
 }
 
-void set_busy(bool shown) {
-    auto& circle = present::LoadingCircle::instance();
-    shown ? circle.On() : circle.Off();
+// Shows or hides the layer's busy indicator; nothing when its template was missing.
+std::function<void(bool shown)> busy_switch(core::Ref<present::LoadingCircle> indicator) {
+    return [indicator](bool shown) {
+        if (auto* circle = indicator.get())
+            shown ? circle->On() : circle->Off();
+    };
 }
 
 platform::WebSocketSettings websocket_settings(core::Inbox& inbox) {
@@ -102,6 +107,7 @@ struct ClientRuntime::Parts {
     net::DualLoginCheck watchdog;
     std::string realtime_url;
     std::unique_ptr<ScreenServices> screens;
+    PersistentLayer layer;
     std::vector<core::Subscription> subscriptions;
 };
 
@@ -117,18 +123,27 @@ ClientRuntime::ClientRuntime(ClientOptions options, core::EndpointSettings endpo
     present::AssetBundleLoader::instance().set_source(&parts.assets);
     data.attach_settings(parts.preferences, core::system_language_from_locale(device.language()));
     core::Server::configure(m_endpoints);
+    // A machine whose only network is loopback can still play against servers on loopback.
+    device.set_loopback_network(core::servers_on_this_machine(m_endpoints) ? core::LoopbackNetwork::Counted
+                                                                           : core::LoopbackNetwork::Ignored);
     parts.realtime_url = net::choose_server(data, /*aws_url_connect=*/false);
 
+    parts.layer = build_persistent_layer(
+        {.scenes = parts.scenes, .notices = parts.notices, .time = m_loop.time(), .endpoints = m_endpoints});
     parts.subscriptions.push_back(m_loop.add_update([&parts] { parts.realtime.update(); }));
-    parts.session.set_debug_line([](std::string_view line) {
-        if (auto* panel = core::find_instance<core::TestTextField>())
-            panel->InputLog(line);
+    parts.session.set_debug_line([panel = parts.layer.log_panel](std::string_view line) {
+        if (auto* live = panel.get())
+            live->InputLog(line);
     });
     net::SessionEventHooks session_hooks;
     session_hooks.stop_timer_sound = parts.hooks.stop_timer_sound;
     session_hooks.play_lobby_music = parts.hooks.play_lobby_music;
-    session_hooks.show_busy_indicator = [] { set_busy(true); };
+    session_hooks.show_busy_indicator = [set_busy = busy_switch(parts.layer.busy_indicator)] {
+        set_busy(true);
+    };
     net::register_session_events(parts.session, parts.notices, std::move(session_hooks));
+    // The table's "GoLobby" hook comes with the table screens.
+    lobby::register_lobby_events(parts.session, parts.open_screens, {});
 
     parts.screens = std::make_unique<ScreenServices>(screen_services(device));
     parts.subscriptions.push_back(parts.scenes.on_scene_started(
@@ -144,6 +159,7 @@ ScreenServices ClientRuntime::screen_services(core::Device& device) {
     Parts& parts = *m_parts;
     auto& data = core::GameData::instance();
     const core::ScreenContext screen{m_loop, parts.open_screens};
+    const auto set_busy = busy_switch(parts.layer.busy_indicator);
 
     core::StartupHooks startup;
     startup.load_translation_table = [this] {
@@ -190,9 +206,18 @@ ScreenServices ClientRuntime::screen_services(core::Device& device) {
             lobby::LobbyServices{
                 .screen = screen,
                 .data = data,
+                .session = parts.session,
+                .web = parts.web,
                 .watchdog = parts.watchdog,
                 .assets = present::AssetBundleLoader::instance(),
+                .device = device,
                 .set_busy = set_busy,
+                .translate =
+                    [](core::TranslationKey text) {
+                        return present::TranslationInstance::instance().Item(text.english);
+                    },
+                .play_start_push = parts.hooks.play_start_sound,
+                .play_room_select = {},
             },
     };
 }
@@ -203,8 +228,10 @@ std::unique_ptr<ClientRuntime> ClientRuntime::create(ClientOptions options, core
                                                      FrontEndHooks hooks, std::string& error) {
     std::error_code ignored;
     std::filesystem::create_directories(options.config_folder, ignored);
+    // The program tells each step once on standard output (options.report); the log file has the
+    // detail, and standard error only what went wrong.
     core::install_developer_log(options.config_folder / "client.log", LogLevel::Info,
-                                core::LogEcho::StandardError);
+                                core::LogEcho::ProblemsOnly);
     const std::string config = read_file(options.config_folder / "client.json");
     auto endpoints = core::load_endpoints(config, options.arguments);
     if (!endpoints) {
@@ -232,6 +259,9 @@ core::GameData& ClientRuntime::data() {
 }
 net::Radis_Connect& ClientRuntime::session() {
     return m_parts->session;
+}
+net::NoticeBanner& ClientRuntime::notices() {
+    return m_parts->notices;
 }
 
 } // namespace holdem::app

@@ -20,8 +20,9 @@ struct GameData;
 } // namespace holdem::core
 
 namespace holdem::net {
+class NoticeBanner;
 class Radis_Connect;
-}
+} // namespace holdem::net
 
 namespace holdem::app {
 
@@ -72,6 +73,7 @@ public:
     core::OpenScreens& open_screens();
     core::GameData& data();
     net::Radis_Connect& session();
+    net::NoticeBanner& notices();
     const core::EndpointSettings& endpoints() const { return m_endpoints; }
 
 private:

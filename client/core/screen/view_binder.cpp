@@ -23,8 +23,8 @@ std::string short_type_name(const std::type_info& type) {
 
 } // namespace
 
-ViewBinder::ViewBinder(Node& host, std::string scene_name)
-    : m_host(host), m_scene_name(std::move(scene_name)) {}
+ViewBinder::ViewBinder(Node& host, std::string scene_name, ViewScope scope)
+    : m_host(host), m_scene_name(std::move(scene_name)), m_scope(scope) {}
 
 NodeRef ViewBinder::node(std::string_view name) {
     Node* found = find(name);
@@ -32,7 +32,7 @@ NodeRef ViewBinder::node(std::string_view name) {
 }
 
 Node* ViewBinder::find(std::string_view name) {
-    Scene* scene = m_host.root().scene();
+    Scene* scene = m_scope == ViewScope::HostScene ? m_host.root().scene() : nullptr;
     Node* found = scene ? scene->find_by_name(name) : m_host.find_by_name(name);
     if (!found) {
         m_missing.emplace_back(name);

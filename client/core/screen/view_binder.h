@@ -11,12 +11,20 @@
 
 namespace holdem::core {
 
-// A screen's one look-up of its views: nodes by name, searched in the screen's scene (or, for a
-// screen outside any scene, below its own node). Every name that is missing, or whose node lacks
-// the component asked for, is logged with the scene's name and kept in missing().
+// Where a binder looks for its names.
+enum class ViewScope {
+    // The host's scene, or below the host when it is in none: a screen's views.
+    HostScene,
+    // The host and its descendants only: one template's views in a scene shared with others.
+    BelowHost,
+};
+
+// A screen's one look-up of its views: nodes by name, searched as `scope` says. Every name that is
+// missing, or whose node lacks the component asked for, is logged with the scene's (or template's)
+// name and kept in missing().
 class ViewBinder {
 public:
-    ViewBinder(Node& host, std::string scene_name);
+    ViewBinder(Node& host, std::string scene_name, ViewScope scope = ViewScope::HostScene);
 
     const std::string& scene_name() const { return m_scene_name; }
 
@@ -43,6 +51,7 @@ private:
 
     Node& m_host;
     std::string m_scene_name;
+    ViewScope m_scope;
     std::vector<std::string> m_missing;
 };
 

@@ -147,16 +147,15 @@ void Radis_Connect::drain_frame() {
     }
 
     m_data.Network_Connection = true;
+    // A confirmation holds for one transport connection. Once it is down the queue waits for the
+    // next "Redis_CONNECT": the server drops whatever reaches a socket it has not bound yet, and
+    // that confirmation lets "Re_Connect" out first.
+    if (!m_socket.connected())
+        Connection = false;
     if (!Connection)
         return;
-    if (m_SendPackets.empty()) {
-        NotNetworkTimer = 0;
-        return;
-    }
     NotNetworkTimer = 0;
-    // While the transport is down the queue waits: a packet handed to a closed connection would
-    // vanish. The reconnection's confirmation then lets "Re_Connect" out first.
-    if (!m_socket.connected())
+    if (m_SendPackets.empty())
         return;
 
     const std::string current_ip = GetIP();

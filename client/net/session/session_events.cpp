@@ -11,6 +11,7 @@
 #include "common/protocol/codes.h"
 #include "common/protocol/event_names.h"
 
+#include <limits>
 #include <memory>
 
 namespace holdem::net {
@@ -23,6 +24,13 @@ namespace event = protocol::event;
 void run(const std::function<void()>& hook) {
     if (hook)
         hook();
+}
+
+// The received keep-alive value plus one; the largest value is answered with itself rather than
+// wrapping round.
+std::int64_t pong_value(const Json& payload) {
+    const std::int64_t received = json_long(payload, protocol::member::Ping);
+    return received == std::numeric_limits<std::int64_t>::max() ? received : received + 1;
 }
 
 void log_payload(std::string_view name, const Json& payload) {
@@ -127,9 +135,8 @@ void register_session_events(Radis_Connect& session, NoticeBanner& notices, Sess
         socket.on(std::move(name), [context, handler](const Json& payload) { handler(*context, payload); });
     };
 
-    on(event::Ping, [](Context& c, const Json& payload) {
-        c.session.SendPacket(event::Pong, {std::int64_t{json_long(payload, protocol::member::Ping) + 1}});
-    });
+    on(event::Ping,
+       [](Context& c, const Json& payload) { c.session.SendPacket(event::Pong, {pong_value(payload)}); });
     on(event::Redis_CONNECT, on_redis_connect);
     on(event::VersionCheck, on_version_check);
     on(event::USER_CONNECT, [](Context& c, const Json& payload) {
