@@ -42,8 +42,11 @@ void PasswordWorkers::stop() {
 }
 
 void PasswordWorkers::work() {
-    // Below the game logic: when CPUs are short, tables and lobby answers go first.
+#if defined(__linux__)
+    // Below the game logic (Linux gives each thread its own nice value): when CPUs are short,
+    // tables and lobby answers go first.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
     for (;;) {
         Job job;
         {

@@ -86,7 +86,9 @@ public:
 
     DemoAccount signed_in(const std::string& name, std::int64_t money = -1) {
         auto account = add_account(name, money);
-        account.token = sign_in_now(accounts, account.email, account.password).token;
+        // Each from an address of its own, so that no test meets the per-address sign-in limit.
+        const auto address = "198.51.100." + std::to_string(m_next_address++ % 250);
+        account.token = sign_in_now(accounts, account.email, account.password, true, address).token;
         return account;
     }
 
@@ -146,6 +148,7 @@ public:
 private:
     std::int64_t m_money;
     ConnectionId m_next_connection = 1;
+    int m_next_address = 1;
 };
 
 // The one event sent, failing the test otherwise.

@@ -44,10 +44,10 @@ protected:
     std::filesystem::path seed_file;
 };
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
-inline std::chrono::milliseconds elapsed_since(Clock::time_point start) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+inline std::chrono::milliseconds elapsed_since(SteadyClock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start);
 }
 
 } // namespace holdem::server::testing

@@ -55,11 +55,11 @@ TEST_F(SignIns, WrongPasswordsLeaveTheOwnerSeatedAndTheRightOneWorksAfterTheBack
               1)
         << "the owner's session is live";
 
-    const auto deadline = Clock::now() + 10s;
+    const auto deadline = SteadyClock::now() + 10s;
     Json answer;
     do {
         answer = sign_in(server->web_port, first_account);
-    } while (answer.value("retCode", 0) == -10 && Clock::now() < deadline);
+    } while (answer.value("retCode", 0) == -10 && SteadyClock::now() < deadline);
     EXPECT_EQ(answer["retCode"], 1) << "the back-off ran out";
 }
 
@@ -108,13 +108,13 @@ TEST_F(SignIns, AHundredSignInsInFlightLeaveTheLobbyAnsweringAtOnce) {
         });
 
     // Measure once the sign-ins are on their way: the first has been answered.
-    const auto settle_limit = Clock::now() + 30s;
-    while (signed_in == 0 && Clock::now() < settle_limit)
+    const auto settle_limit = SteadyClock::now() + 30s;
+    while (signed_in == 0 && SteadyClock::now() < settle_limit)
         std::this_thread::sleep_for(5ms);
-    const auto watch_end = Clock::now() + 3s;
+    const auto watch_end = SteadyClock::now() + 3s;
     std::vector<std::chrono::milliseconds> round_trips;
-    while (Clock::now() < watch_end) {
-        const auto start = Clock::now();
+    while (SteadyClock::now() < watch_end) {
+        const auto start = SteadyClock::now();
         lobby.emit("RoomsInfo", {{"Type", "1"}, {"MaxMember", "6"}});
         if (!lobby.next_named("RoomsInfo"))
             break;

@@ -67,10 +67,10 @@ class WideFrames : public ServerE2E, public ::testing::WithParamInterface<WideOb
 // Each round must be answered within the bound, for as long as the watch lasts.
 template <class Round>
 void expect_prompt_answers(Round round) {
-    const auto watch_end = Clock::now() + watch_time;
+    const auto watch_end = SteadyClock::now() + watch_time;
     int rounds = 0;
-    while (Clock::now() < watch_end) {
-        const auto start = Clock::now();
+    while (SteadyClock::now() < watch_end) {
+        const auto start = SteadyClock::now();
         round();
         ASSERT_LE(elapsed_since(start), answer_bound) << "round " << rounds;
         ++rounds;
