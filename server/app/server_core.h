@@ -82,6 +82,8 @@ private:
     GameControl m_control;
     std::unique_ptr<Store> m_store;
     std::unique_ptr<Accounts> m_accounts;
+    // Declared after the accounts its verdicts go to, so it stops first.
+    std::unique_ptr<PasswordWorkers> m_password_workers;
     std::unique_ptr<Outlet> m_outlet;
     std::unique_ptr<RoomRegistry> m_rooms;
     std::unique_ptr<Dispatcher> m_dispatcher;

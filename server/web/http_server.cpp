@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "server/util/listen.h"
+#include "server/web/client_address.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -117,6 +118,10 @@ private:
             write(WebApi::bad_request());
             return;
         }
+        beast::error_code peer_ec;
+        const auto peer = m_stream.socket().remote_endpoint(peer_ec).address().to_string();
+        web->client_address =
+            client_address(peer, request["X-Forwarded-For"], m_state->settings.trusted_proxies);
         if (m_state->in_flight.fetch_add(1) >= m_state->settings.max_in_flight) {
             m_state->in_flight.fetch_sub(1);
             write(WebApi::shed_load());

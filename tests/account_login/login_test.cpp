@@ -11,6 +11,7 @@
 #include "common/log.h"
 #include "common/version.h"
 #include "tests/net_session/session_fakes.h"
+#include "tests/support/scripted/recording.h"
 
 #include <gtest/gtest.h>
 
@@ -20,45 +21,7 @@
 namespace holdem::account {
 namespace {
 
-using net::testing::FakeRealtime;
 using net::testing::InstantSceneSwitcher;
-
-// Answers web calls by endpoint with canned JSON, or with a whole reply (an error status, a
-// transport error); a call to an endpoint without either stays open (a silent server).
-class ScriptedHttp final : public core::HttpClient {
-public:
-    std::map<std::string, std::string> answers;
-    std::map<std::string, core::HttpResponse> replies;
-    std::vector<core::HttpRequest> requests;
-
-    void send(core::HttpRequest request, core::HttpCallback on_done) override {
-        requests.push_back(request);
-        for (const auto& [endpoint, reply] : replies)
-            if (request.url.ends_with(endpoint)) {
-                on_done(reply);
-                return;
-            }
-        for (const auto& [endpoint, body] : answers)
-            if (request.url.ends_with(endpoint)) {
-                on_done(core::HttpResponse{200, body, {}});
-                return;
-            }
-        m_pending.push_back(std::move(on_done));
-    }
-    std::shared_ptr<core::Download> download(core::DownloadRequest, core::DownloadCallback) override {
-        return {};
-    }
-
-    int count(std::string_view endpoint) const {
-        int n = 0;
-        for (const auto& r : requests)
-            n += r.url.ends_with(endpoint);
-        return n;
-    }
-
-private:
-    std::vector<core::HttpCallback> m_pending;
-};
 
 std::vector<std::string> scene_names() {
     std::vector<std::string> names;
@@ -106,21 +69,20 @@ struct LoginFixture : ::testing::Test {
     core::FileAssetSource assets{HOLDEM_SOURCE_DIR "/assets"};
     core::SceneManager scenes{loop, assets, scene_names()};
     core::OpenScreens open_screens{scenes};
-    FakeRealtime socket;
+    test_support::ScriptedServer server{loop};
     core::GameData data;
     core::testing::FakeDevice device;
     InstantSceneSwitcher switcher;
     core::MemoryPreferenceStore preferences;
-    ScriptedHttp http;
-    net::WebApiClient web{http, data};
-    net::Radis_Connect session{loop, socket, data, device, switcher};
+    net::WebApiClient web{server, data};
+    net::Radis_Connect session{loop, server, data, device, switcher};
     net::NoticeBanner banner{session.process_sequences()};
     std::vector<std::string> connects;
     bool busy = false;
     LogIn* login = nullptr;
 
     LoginFixture() {
-        socket.is_connected = false;
+        server.is_connected = false;
         data.attach_settings(preferences, core::language_english);
         data.Game_Info_Load();
         data.ClearAll();
@@ -129,7 +91,7 @@ struct LoginFixture : ::testing::Test {
         data.Network_Connection = true;
         switcher.active = "V_LogIn";
         register_session_events(session, banner, {});
-        http.answers["Login/GameState.php"] = open_server;
+        server.answers["Login/GameState.php"] = open_server;
     }
     void open_screen() {
         core::Scene* scene = scenes.load_scene("V_LogIn");
@@ -159,14 +121,14 @@ struct LoginFixture : ::testing::Test {
     }
     // The server accepts the session and, when asked, the version.
     void confirm_session() {
-        socket.is_connected = true;
-        socket.deliver("Redis_CONNECT", {{"RetCode", 1}});
+        server.is_connected = true;
+        server.deliver("Redis_CONNECT", {{"RetCode", 1}});
     }
     void pass_version_check(bool accepted = true) {
         frames(3);
         confirm_session();
         frames(3);
-        socket.deliver("VersionCheck", {{"Version", accepted}, {"UpdateVersion", ""}});
+        server.deliver("VersionCheck", {{"Version", accepted}, {"UpdateVersion", ""}});
         frames(2);
     }
     void sign_in(std::string id, std::string password) {
@@ -182,12 +144,12 @@ TEST_F(LoginFixture, SignsInAnnouncesAndEntersTheLobby) {
     pass_version_check();
     EXPECT_TRUE(data.Version_Check);
     EXPECT_TRUE(view<core::Button>("LoginButton").interactable());
-    EXPECT_EQ(socket.close_count, 2) << "closed on opening and after the version answer";
+    EXPECT_EQ(server.close_count, 2) << "closed on opening and after the version answer";
 
-    http.answers["Login/AppLogin.php"] = login_answer(1);
+    server.answers["Login/AppLogin.php"] = login_answer(1);
     sign_in("kim@example.com", "pw");
-    ASSERT_EQ(http.count("Login/AppLogin.php"), 1);
-    const auto& form = *http.requests.back().form;
+    ASSERT_EQ(server.count("Login/AppLogin.php"), 1);
+    const auto& form = *server.requests.back().form;
     ASSERT_EQ(form.size(), 2u);
     EXPECT_EQ(form[0].name, "email");
     EXPECT_EQ(form[1].name, "password");
@@ -200,12 +162,37 @@ TEST_F(LoginFixture, SignsInAnnouncesAndEntersTheLobby) {
 
     confirm_session();
     frames(2);
-    ASSERT_FALSE(socket.emitted.empty());
-    EXPECT_EQ(socket.emitted.back().event, "USER_CONNECT");
-    EXPECT_EQ(socket.emitted.back().payload["Token"], "tok-abc");
-    socket.deliver("USER_CONNECT", {{"RetCode", 1}});
+    ASSERT_FALSE(server.emitted.empty());
+    EXPECT_EQ(server.emitted.back().event, "USER_CONNECT");
+    EXPECT_EQ(server.emitted.back().payload["Token"], "tok-abc");
+    server.deliver("USER_CONNECT", {{"RetCode", 1}});
     frames(2);
     EXPECT_EQ(switcher.loads, (std::vector<core::Scene_Index>{core::Scene_Index::V_Lobby}));
+}
+
+// A sign-in recorded against the real server (holdem-client --headless --control --record),
+// played back frame by frame: the screen takes the same road to the lobby.
+TEST_F(LoginFixture, ARecordedSignInReachesTheLobby) {
+    std::string error;
+    auto recording =
+        test_support::load_recording(HOLDEM_SOURCE_DIR "/tests/account_login/recordings/sign_in.json", error);
+    ASSERT_TRUE(recording) << error;
+    server.answers.clear();
+    server.play(std::move(*recording));
+    open_screen();
+    for (int i = 0; i < 300 && !data.Version_Check; ++i)
+        frames(1);
+    ASSERT_TRUE(data.Version_Check) << server.waiting_for();
+
+    sign_in("demo1@holdem.local", "demo-one-table");
+    for (int i = 0; i < 300 && switcher.loads.empty(); ++i)
+        frames(1);
+    EXPECT_EQ(switcher.loads, (std::vector<core::Scene_Index>{core::Scene_Index::V_Lobby}))
+        << server.waiting_for();
+    EXPECT_EQ(data.User_Name, std::optional<std::string>("DemoOne"));
+    EXPECT_EQ(data.User_Total_Money, 50'000'000);
+    EXPECT_EQ(server.emitted_names(), (std::vector<std::string>{"VersionCheck", "USER_CONNECT"}));
+    EXPECT_EQ(server.connect_count, 2) << "once for the version, once signed in";
 }
 
 struct RefusalCase {
@@ -220,7 +207,7 @@ class LoginRefusals : public LoginFixture, public ::testing::WithParamInterface<
 TEST_P(LoginRefusals, ExplainsANegativeAnswer) {
     open_screen();
     pass_version_check();
-    http.answers["Login/AppLogin.php"] = login_answer(GetParam().ret_code);
+    server.answers["Login/AppLogin.php"] = login_answer(GetParam().ret_code);
     sign_in("kim@example.com", "wrong");
     EXPECT_EQ(login->notice_text(), GetParam().notice);
     EXPECT_EQ(login->panel_text(), GetParam().panel);
@@ -247,13 +234,13 @@ TEST_F(LoginFixture, AnEmptyInputSendsNothingAndTurnsItsPlaceholderRed) {
     EXPECT_NE(view<core::TextField>("InputID").placeholder_color(), missing_input_colour)
         << "not red before the first press";
     sign_in("", "pw");
-    EXPECT_EQ(http.count("Login/AppLogin.php"), 0);
+    EXPECT_EQ(server.count("Login/AppLogin.php"), 0);
     EXPECT_EQ(login->notice_text(), login_text::not_recognized.english);
     EXPECT_EQ(view<core::TextField>("InputID").placeholder_color(), missing_input_colour);
     EXPECT_EQ(view<core::TextField>("InputPassword").placeholder_color(), placeholder_colour);
 
     sign_in("kim@example.com", "");
-    EXPECT_EQ(http.count("Login/AppLogin.php"), 0);
+    EXPECT_EQ(server.count("Login/AppLogin.php"), 0);
     EXPECT_EQ(view<core::TextField>("InputID").placeholder_color(), placeholder_colour)
         << "white again on the next press";
     EXPECT_EQ(view<core::TextField>("InputPassword").placeholder_color(), missing_input_colour);
@@ -264,13 +251,13 @@ TEST_F(LoginFixture, ASecondClickWhileSigningInSendsNothingMore) {
     pass_version_check();
     sign_in("kim@example.com", "pw"); // no answer: the call stays open
     sign_in("kim@example.com", "pw");
-    EXPECT_EQ(http.count("Login/AppLogin.php"), 1);
+    EXPECT_EQ(server.count("Login/AppLogin.php"), 1);
 }
 
 TEST_F(LoginFixture, ExpiredIdentityVerificationOpensThePageAndQuitsOnOk) {
     open_screen();
     pass_version_check();
-    http.answers["Login/AppLogin.php"] = login_answer(1, "Kim", 1);
+    server.answers["Login/AppLogin.php"] = login_answer(1, "Kim", 1);
     sign_in("kim@example.com", "pw");
     EXPECT_EQ(login->panel_text(), login_text::identity_expired);
     view<core::Button>("DualLoginOK").click();
@@ -289,11 +276,11 @@ class GeneratedNicknames : public LoginFixture, public ::testing::WithParamInter
 TEST_P(GeneratedNicknames, KeepANewPlayerOnTheLoginScreen) {
     open_screen();
     pass_version_check();
-    http.answers["Login/AppLogin.php"] = login_answer(1, GetParam().nickname);
-    const int connects_before = socket.connect_count;
+    server.answers["Login/AppLogin.php"] = login_answer(1, GetParam().nickname);
+    const int connects_before = server.connect_count;
     sign_in("kim@example.com", "pw");
     // The version check closed the connection; announcing opens it again.
-    EXPECT_EQ(socket.connect_count > connects_before, GetParam().announced) << GetParam().nickname;
+    EXPECT_EQ(server.connect_count > connects_before, GetParam().announced) << GetParam().nickname;
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, GeneratedNicknames,
@@ -307,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Names, GeneratedNicknames,
 TEST_F(LoginFixture, AMissingAnnouncementAnswerEndsInTryAgain) {
     open_screen();
     pass_version_check();
-    http.answers["Login/AppLogin.php"] = login_answer(1);
+    server.answers["Login/AppLogin.php"] = login_answer(1);
     sign_in("kim@example.com", "pw");
     confirm_session();
     frames(2);
@@ -325,21 +312,21 @@ TEST_F(LoginFixture, WithoutSaveIdNoIdIsKept) {
     EXPECT_EQ(view<core::TextField>("InputID").text(), "old@example.com");
     view<core::Toggle>("SaveID").set_is_on(false);
     pass_version_check();
-    http.answers["Login/AppLogin.php"] = login_answer(1);
+    server.answers["Login/AppLogin.php"] = login_answer(1);
     sign_in("kim@example.com", "pw");
     EXPECT_FALSE(preferences.get("ID").has_value());
 }
 
 TEST_F(LoginFixture, AClosedServerIsAskedAgainAtAnIntervalAndShowsMaintenance) {
-    http.answers["Login/GameState.php"] = R"({"GameState":{"GameServer":0}})";
+    server.answers["Login/GameState.php"] = R"({"GameState":{"GameServer":0}})";
     open_screen();
     frames(60 * 5); // five seconds
-    const int asked = http.count("Login/GameState.php");
+    const int asked = server.count("Login/GameState.php");
     EXPECT_GE(asked, 2);
     EXPECT_LE(asked, 4);
     EXPECT_EQ(login->panel_text(), login_text::maintenance.english);
 
-    http.answers["Login/GameState.php"] = open_server;
+    server.answers["Login/GameState.php"] = open_server;
     frames(60 * 3);
     EXPECT_TRUE(data.Server_Sate);
     EXPECT_TRUE(view<core::Button>("LoginButton").interactable());
@@ -349,7 +336,7 @@ TEST_F(LoginFixture, ARefusedVersionTellsThePlayerAndQuitsOnOk) {
     open_screen();
     pass_version_check(false);
     EXPECT_EQ(login->panel_text(), login_text::version_mismatch.english);
-    EXPECT_FALSE(view<core::Button>("LoginButton").click() && http.count("Login/AppLogin.php") > 0);
+    EXPECT_FALSE(view<core::Button>("LoginButton").click() && server.count("Login/AppLogin.php") > 0);
     view<core::Button>("DualLoginOK").click();
     EXPECT_EQ(device.quits, 1);
 }
@@ -370,10 +357,10 @@ TEST_F(LoginFixture, SignInLogsTheOutcomeAndAccountButNothingPersonal) {
     LogCapture log;
     open_screen();
     pass_version_check();
-    http.answers["Login/AppLogin.php"] = login_answer(1);
+    server.answers["Login/AppLogin.php"] = login_answer(1);
     sign_in("kim@example.com", "pw");
     confirm_session();
-    socket.deliver("USER_CONNECT", {{"RetCode", 1}});
+    server.deliver("USER_CONNECT", {{"RetCode", 1}});
     frames(3);
     EXPECT_TRUE(log.has("signed in as account 7"));
     for (const auto& line : log.lines)
@@ -392,19 +379,19 @@ class FailedStateRequests : public LoginFixture, public ::testing::WithParamInte
 
 TEST_P(FailedStateRequests, LeaveTheStateUnknownAndAreAskedAgain) {
     LogCapture log;
-    http.replies["Login/GameState.php"] = GetParam().reply;
+    server.replies["Login/GameState.php"] = GetParam().reply;
     open_screen();
     frames(2);
-    EXPECT_EQ(http.count("Login/GameState.php"), 1);
+    EXPECT_EQ(server.count("Login/GameState.php"), 1);
     EXPECT_EQ(log.has("PHP CallBack Erorr"), GetParam().not_json);
     EXPECT_FALSE(log.has("완료 - null"));
 
     frames(60 * 3); // past the short pause
-    EXPECT_EQ(http.count("Login/GameState.php"), 2) << "asked again after a short wait, not at once";
+    EXPECT_EQ(server.count("Login/GameState.php"), 2) << "asked again after a short wait, not at once";
     EXPECT_FALSE(view<core::Button>("LoginButton").interactable()) << "not until the state is known";
 
     // The server comes up: the screen recovers without a restart.
-    http.replies.clear();
+    server.replies.clear();
     frames(60 * 3);
     EXPECT_TRUE(data.Server_Sate);
     EXPECT_TRUE(view<core::Button>("LoginButton").interactable());
@@ -420,33 +407,33 @@ TEST_F(LoginFixture, APressClearsAStateRequestThatNeverEnds) {
     open_screen();
     frames(3);
     ASSERT_TRUE(view<core::Button>("LoginButton").interactable());
-    http.answers.clear(); // from now on the state request stays open
+    server.answers.clear(); // from now on the state request stays open
     data.Server_Sate = false;
     frames(3);
-    EXPECT_EQ(http.count("Login/GameState.php"), 2);
+    EXPECT_EQ(server.count("Login/GameState.php"), 2);
     EXPECT_TRUE(login->Is_Server_Sate);
 
     sign_in("kim@example.com", "pw");
     EXPECT_FALSE(login->Is_Server_Sate);
     frames(1);
-    EXPECT_EQ(http.count("Login/GameState.php"), 3) << "a press asks again at once";
-    EXPECT_EQ(http.count("Login/AppLogin.php"), 0);
+    EXPECT_EQ(server.count("Login/GameState.php"), 3) << "a press asks again at once";
+    EXPECT_EQ(server.count("Login/AppLogin.php"), 0);
     EXPECT_FALSE(busy);
 }
 
 TEST_F(LoginFixture, AFailedSignInCallSaysTryAgainAtOnce) {
     open_screen();
     pass_version_check();
-    http.replies["Login/AppLogin.php"] = server_error;
+    server.replies["Login/AppLogin.php"] = server_error;
     sign_in("kim@example.com", "pw");
     EXPECT_EQ(login->notice_text(), login_text::try_again.english);
     EXPECT_FALSE(login->AppLoginChecking);
     EXPECT_FALSE(busy);
 
-    http.replies.clear();
-    http.answers["Login/AppLogin.php"] = login_answer(-5);
+    server.replies.clear();
+    server.answers["Login/AppLogin.php"] = login_answer(-5);
     sign_in("kim@example.com", "pw");
-    EXPECT_EQ(http.count("Login/AppLogin.php"), 2) << "the next press signs in again";
+    EXPECT_EQ(server.count("Login/AppLogin.php"), 2) << "the next press signs in again";
 }
 
 TEST_F(LoginFixture, PressingBeforeTheVersionIsKnownSaysTheServerCannotBeReached) {
@@ -456,16 +443,16 @@ TEST_F(LoginFixture, PressingBeforeTheVersionIsKnownSaysTheServerCannotBeReached
     EXPECT_EQ(login->panel_text(), "") << "no version-mismatch panel without a refusal";
     EXPECT_EQ(login->notice_text(), login_text::server_unreachable.english);
     EXPECT_FALSE(busy);
-    EXPECT_EQ(http.count("Login/AppLogin.php"), 0);
+    EXPECT_EQ(server.count("Login/AppLogin.php"), 0);
 
     // The check goes on: once the server answers, signing in works.
     confirm_session();
     frames(3);
-    socket.deliver("VersionCheck", {{"Version", true}, {"UpdateVersion", ""}});
+    server.deliver("VersionCheck", {{"Version", true}, {"UpdateVersion", ""}});
     frames(2);
-    http.answers["Login/AppLogin.php"] = login_answer(-5);
+    server.answers["Login/AppLogin.php"] = login_answer(-5);
     sign_in("kim@example.com", "pw");
-    EXPECT_EQ(http.count("Login/AppLogin.php"), 1);
+    EXPECT_EQ(server.count("Login/AppLogin.php"), 1);
 }
 
 TEST_F(LoginFixture, AnUnansweredVersionCheckStartsOver) {
@@ -474,15 +461,15 @@ TEST_F(LoginFixture, AnUnansweredVersionCheckStartsOver) {
     confirm_session();
     frames(3);
     auto version_checks = [this] {
-        const auto names = socket.emitted_names();
+        const auto names = server.emitted_names();
         return std::count(names.begin(), names.end(), "VersionCheck");
     };
     ASSERT_EQ(version_checks(), 1);
-    const int closes = socket.close_count;
+    const int closes = server.close_count;
     frames(9 * 10, 0.1);
     EXPECT_EQ(version_checks(), 1);
     frames(2 * 10, 0.1);
-    EXPECT_GT(socket.close_count, closes);
+    EXPECT_GT(server.close_count, closes);
     confirm_session(); // the server confirms the new connection, as it does every one
     frames(3);
     EXPECT_EQ(version_checks(), 2) << "asked again after ten seconds without an answer";
@@ -501,10 +488,10 @@ TEST_F(LoginFixture, OnlyVersionAndMaintenancePanelsQuitOnOk) {
 
     // Accepted on a later check; a later panel of another kind only closes.
     frames(60 * 3);
-    socket.deliver("VersionCheck", {{"Version", true}, {"UpdateVersion", ""}});
+    server.deliver("VersionCheck", {{"Version", true}, {"UpdateVersion", ""}});
     frames(2);
     ASSERT_TRUE(data.Version_Check);
-    http.answers["Login/AppLogin.php"] = login_answer(-10);
+    server.answers["Login/AppLogin.php"] = login_answer(-10);
     sign_in("kim@example.com", "pw");
     ASSERT_EQ(login->panel_kind(), LoginPanel::AccountLocked);
     view<core::Button>("DualLoginOK").click();
@@ -515,22 +502,22 @@ TEST_F(LoginFixture, OnlyVersionAndMaintenancePanelsQuitOnOk) {
 TEST_F(LoginFixture, EnterInThePasswordFieldSignsIn) {
     open_screen();
     pass_version_check();
-    http.answers["Login/AppLogin.php"] = login_answer(-5);
+    server.answers["Login/AppLogin.php"] = login_answer(-5);
     view<core::TextField>("InputID").set_text("kim@example.com");
     view<core::TextField>("InputPassword").set_text("pw");
 
     view<core::TextField>("InputID").set_focused(true);
     device.keys_down = {core::Key::Return};
     frames(1);
-    EXPECT_EQ(http.count("Login/AppLogin.php"), 0) << "Enter in the ID field does not sign in";
+    EXPECT_EQ(server.count("Login/AppLogin.php"), 0) << "Enter in the ID field does not sign in";
 
     view<core::TextField>("InputID").set_focused(false);
     view<core::TextField>("InputPassword").set_focused(true);
     frames(1);
-    EXPECT_EQ(http.count("Login/AppLogin.php"), 1);
+    EXPECT_EQ(server.count("Login/AppLogin.php"), 1);
     device.keys_down.clear();
     frames(3);
-    EXPECT_EQ(http.count("Login/AppLogin.php"), 1);
+    EXPECT_EQ(server.count("Login/AppLogin.php"), 1);
 }
 
 TEST_F(LoginFixture, TheIdPlaceholderSaysTheAccountsAreEmailAddresses) {

@@ -80,4 +80,41 @@ INSTANTIATE_TEST_SUITE_P(
                       Shot{"H_GalleryBig", "H_GalleryBig", 1280, 720}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Runs the program for one picture of the scene; empty when it failed.
+QImage picture_of(const std::string& name, const std::string& scene, const std::string& scenario_text) {
+    const fs::path folder = fs::path(HOLDEM_BINARY_DIR) / "screenshots";
+    const fs::path config = folder / ("config-" + name);
+    fs::remove_all(config);
+    fs::create_directories(config);
+    const fs::path scenario = config / "scenario.json";
+    std::ofstream(scenario) << scenario_text;
+    const fs::path file = folder / (name + ".png");
+    fs::remove(file);
+    const std::string command = "QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 '" HOLDEM_BINARY_DIR
+                                "/bin/holdem-client' --config-dir='" +
+                                config.string() + "' --screenshot " + scene + " '" + file.string() +
+                                "' --scenario='" + scenario.string() + "' > '" +
+                                (folder / (name + ".log")).string() + "' 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    return QImage(QString::fromStdString(file.string()));
+}
+
+// A scenario's event reaches the client's handler in the real program: the notice it carries is
+// drawn, where the same scenario without it draws none.
+TEST(ScreenshotScenario, AnInjectedEventIsPictured) {
+    const QImage plain = picture_of("V_Lobby_NoNotice", "V_Lobby", R"([{"seconds": 1}])");
+    const QImage noticed =
+        picture_of("V_Lobby_InjectedNotice", "V_Lobby",
+                   R"([{"web": "Login/CheckDualLogin.php", "answer": {"CheckDualLogin": {"retCode": 1}}},)"
+                   R"( {"event": "NoticeSend", "payload": {"Msg": "An injected notice"}}, {"seconds": 1}])");
+    ASSERT_FALSE(plain.isNull());
+    ASSERT_FALSE(noticed.isNull());
+    EXPECT_NE(plain, noticed);
+}
+
+TEST(ScreenshotScenario, AWebStepWithoutAnAnswerIsRefused) {
+    EXPECT_TRUE(picture_of("V_LogIn_BadWebStep", "V_LogIn", R"([{"web": "Login/GameState.php"}])").isNull());
+}
+
 } // namespace

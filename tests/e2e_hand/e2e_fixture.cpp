@@ -25,6 +25,15 @@ const std::vector<Account>& seed_accounts() {
     return accounts;
 }
 
+const std::vector<Account>& other_accounts() {
+    static const std::vector<Account> accounts = {
+        {"fifth@e2e.test", "fifth passes", "Fifth", 1'000'000},
+        {"sixth@e2e.test", "sixth passes", "Sixth", 1'000'000},
+        {"newcomer@e2e.test", "newcomer passes", "Newcomer", 1'000'000},
+    };
+    return accounts;
+}
+
 void ServerTest::SetUp() {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '_');
@@ -34,7 +43,9 @@ void ServerTest::SetUp() {
     std::filesystem::create_directories(directory);
     seed_file = directory / "seed.json";
     Json seed = Json::array();
-    for (const Account& account : seed_accounts())
+    std::vector<Account> accounts = seed_accounts();
+    accounts.insert(accounts.end(), other_accounts().begin(), other_accounts().end());
+    for (const Account& account : accounts)
         seed.push_back({{"email", account.email},
                         {"password", account.password},
                         {"player_name", account.name},
@@ -62,6 +73,15 @@ std::unique_ptr<ServerProcess> ServerTest::start_server() const {
     return ::testing::AssertionSuccess();
 }
 
+std::unique_ptr<TablePlayer> ServerTest::enter(const ServerProcess& server, const Account& account) {
+    auto player = std::make_unique<TablePlayer>(account);
+    if (const auto refused = player->enter(server.web_port, server.realtime_port)) {
+        ADD_FAILURE() << account.name << ": " << *refused;
+        return nullptr;
+    }
+    return player;
+}
+
 ::testing::AssertionResult ServerTest::seat_all(Players& players, const Table& table,
                                                 const std::vector<Chips>& stacks) {
     for (std::size_t i = 0; i < players.size(); ++i) {
@@ -76,12 +96,24 @@ std::unique_ptr<ServerProcess> ServerTest::start_server() const {
     return ::testing::AssertionSuccess();
 }
 
-void ServerTest::play_all(Players& players, const std::vector<HandPlan>& plans) {
+std::vector<Ending> ServerTest::play_all(Players& players, const std::vector<HandPlan>& plans) {
+    std::vector<Ending> endings(players.size());
     std::vector<std::thread> threads;
-    for (auto& player : players)
-        threads.emplace_back([&player, &plans] { player->play(plans, play_limit); });
+    for (std::size_t p = 0; p < players.size(); ++p)
+        threads.emplace_back([&, p] { endings[p] = players[p]->play(plans, play_limit); });
     for (auto& thread : threads)
         thread.join();
+    return endings;
+}
+
+std::vector<Ending> ServerTest::resume_all(Players& players, const std::vector<HandPlan>& plans) {
+    std::vector<Ending> endings(players.size());
+    std::vector<std::thread> threads;
+    for (std::size_t p = 0; p < players.size(); ++p)
+        threads.emplace_back([&, p] { endings[p] = players[p]->resume(plans, play_limit); });
+    for (auto& thread : threads)
+        thread.join();
+    return endings;
 }
 
 Chips ServerTest::total(const std::vector<Chips>& amounts) {

@@ -17,7 +17,10 @@ namespace holdem::e2e {
 using test_support::ServerProcess;
 using Players = std::vector<std::unique_ptr<TablePlayer>>;
 
+// The accounts that `enter_all` signs in.
 const std::vector<Account>& seed_accounts();
+// Seeded as well, for tests that fill a six-seat table or bring a newcomer.
+const std::vector<Account>& other_accounts();
 
 class ServerTest : public ::testing::Test {
 protected:
@@ -28,11 +31,15 @@ protected:
     std::unique_ptr<ServerProcess> start_server() const;
     // Every seed account signed in and bound to a socket of its own.
     ::testing::AssertionResult enter_all(const ServerProcess& server, Players& players) const;
+    // One account signed in and bound; null with the failure recorded when it could not enter.
+    static std::unique_ptr<TablePlayer> enter(const ServerProcess& server, const Account& account);
     // Seats the players one after the other at the same table, asking for `stacks` (one per player).
     static ::testing::AssertionResult seat_all(Players& players, const Table& table,
                                                const std::vector<Chips>& stacks);
-    // Each player plays the plans on a thread of its own; returns once every thread has ended.
-    static void play_all(Players& players, const std::vector<HandPlan>& plans);
+    // Each player plays the plans on a thread of its own; returns once every thread has ended, with
+    // how each player's play ended.
+    static std::vector<Ending> play_all(Players& players, const std::vector<HandPlan>& plans);
+    static std::vector<Ending> resume_all(Players& players, const std::vector<HandPlan>& plans);
     static Chips total(const std::vector<Chips>& amounts);
 
     std::filesystem::path directory;

@@ -1,11 +1,13 @@
 // A server stopped in the middle of a hand, by SIGKILL or SIGTERM, and started again on the same
-// database gives every account back the chips it had at the table before that hand.
+// database gives every account back the chips it had at the table before that hand, a player who
+// left that hand with chips in it included.
 
 #include "tests/e2e_hand/e2e_fixture.h"
 #include "tests/e2e_hand/hand_trace.h"
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
 #include <ostream>
 
@@ -21,6 +23,10 @@ struct Interruption {
     int signal_number;
     std::vector<HandPlan> plans; // the last one stops on the flop
 };
+
+bool has_leaver(const Interruption& interruption) {
+    return interruption.plans.back() == HandPlan::LeaveOnTheFlop;
+}
 
 void PrintTo(const Interruption& interruption, std::ostream* out) {
     *out << interruption.name;
@@ -40,7 +46,8 @@ TEST_P(ServerStoppedMidHand, ReturnsEveryChipCommittedToTheHand) {
         for (auto& player : players)
             money_before.push_back(player->money().value_or(-1));
         ASSERT_TRUE(seat_all(players, slow_table, requested_stacks));
-        play_all(players, interruption.plans);
+        const std::vector<Ending> endings = play_all(players, interruption.plans);
+        EXPECT_EQ(std::count(endings.begin(), endings.end(), Ending::Left), has_leaver(interruption) ? 1 : 0);
         for (auto& player : players)
             ASSERT_TRUE(player->errors().empty())
                 << player->account().name << ": " << player->errors().front() << "\n"
@@ -55,10 +62,15 @@ TEST_P(ServerStoppedMidHand, ReturnsEveryChipCommittedToTheHand) {
         for (std::size_t h = 0; h + 1 < trace.hands.size(); ++h)
             ASSERT_TRUE(check_chips(trace.hands[h], stacks).empty());
         ASSERT_FALSE(hand_end(trace.hands.back())) << "the last hand is still being played";
-        for (auto& player : players) {
-            EXPECT_EQ(player->money(), money_before[expected.size()] - player->joined_stack());
-            expected.push_back(money_before[expected.size()] - player->joined_stack() +
-                               stacks[player->seat()]);
+        for (std::size_t p = 0; p < players.size(); ++p) {
+            const Chips outside = money_before[p] - players[p]->joined_stack();
+            expected.push_back(outside + stacks[players[p]->seat()]);
+            // The leaver got back what it had behind; the three big blinds it called stay in the hand.
+            if (endings[p] == Ending::Left) {
+                EXPECT_EQ(players[p]->money(), expected.back() - 3 * slow_table.big_blind);
+            } else {
+                EXPECT_EQ(players[p]->money(), outside);
+            }
         }
 
         const int status = server->signal_and_wait(interruption.signal_number);
@@ -94,7 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    {HandPlan::RaiseToShowdown, HandPlan::StopAtTheFlopBet}},
                       Interruption{"TerminatedAfterAFinishedHand",
                                    SIGTERM,
-                                   {HandPlan::RaiseToShowdown, HandPlan::StopAtTheFlopBet}}),
+                                   {HandPlan::RaiseToShowdown, HandPlan::StopAtTheFlopBet}},
+                      Interruption{"KilledAfterALeaver", SIGKILL, {HandPlan::LeaveOnTheFlop}},
+                      Interruption{"TerminatedAfterALeaver", SIGTERM, {HandPlan::LeaveOnTheFlop}},
+                      Interruption{"KilledAfterAFinishedHandAndALeaver",
+                                   SIGKILL,
+                                   {HandPlan::RaiseToShowdown, HandPlan::LeaveOnTheFlop}}),
     [](const ::testing::TestParamInfo<Interruption>& info) { return std::string(info.param.name); });
 
 } // namespace

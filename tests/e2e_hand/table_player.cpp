@@ -12,9 +12,11 @@ using server::testing::Event;
 namespace event = protocol::event;
 
 std::optional<std::string> TablePlayer::enter(std::uint16_t web_port, std::uint16_t realtime_port) {
+    m_web_port = web_port;
     const auto answer = server::testing::http_post(
         web_port, protocol::path::AppLogin, {{"email", m_account.email}, {"password", m_account.password}});
-    const Json login = answer.json().value("app_login", Json::object());
+    const Json body = answer.json();
+    const Json login = body.is_object() ? body.value("app_login", Json::object()) : Json::object();
     if (login.value("retCode", 0) != protocol::code(protocol::SignInCode::Success))
         return "sign-in refused: " + answer.body;
     m_account_id = login.value("Holdem_Account_ID", "");
@@ -44,18 +46,51 @@ std::optional<Chips> TablePlayer::money() {
     return number(answer->payload, "Money");
 }
 
+std::optional<Chips> TablePlayer::sign_in_elsewhere() const {
+    const auto answer = server::testing::http_post(
+        m_web_port, protocol::path::AppLogin, {{"email", m_account.email}, {"password", m_account.password}});
+    const Json body = answer.json();
+    const Json login = body.is_object() ? body.value("app_login", Json::object()) : Json::object();
+    if (login.value("retCode", 0) != protocol::code(protocol::SignInCode::Success))
+        return std::nullopt;
+    return number(login, "Money");
+}
+
+Json TablePlayer::history() const {
+    const auto answer = server::testing::http_post(m_web_port, protocol::path::LoadHoldemLog, {}, m_token);
+    const Json body = answer.json();
+    return body.is_object() ? body.value("LoadHoldemLog", Json::object()).value("GameData", Json()) : Json();
+}
+
+std::optional<Json> TablePlayer::ask(std::string_view packet,
+                                     const std::vector<std::pair<std::string, std::string>>& values,
+                                     const std::string& answer) {
+    if (!m_client)
+        return std::nullopt;
+    send(packet, values);
+    while (const auto event = m_client->next_event()) {
+        m_received.push_back({event->name, event->payload});
+        if (event->name == answer) {
+            contract_faults();
+            return event->payload;
+        }
+    }
+    contract_faults();
+    return std::nullopt;
+}
+
 std::optional<std::string> TablePlayer::join(const Table& table, Chips requested_stack) {
     send(event::Join_OR_Creat, {{"AccountID", m_account_id},
                                 {"CharacterID", "1"},
                                 {"Type", "6"},
-                                {"MaxMember", "6"},
+                                {"MaxMember", std::to_string(table.seats)},
                                 {"RoomRank", table.rank},
                                 {"Blind", std::to_string(table.big_blind)},
                                 {"BuyIn", std::to_string(table.buy_in)},
                                 {"Name", m_account.name},
                                 {"Money", std::to_string(requested_stack)},
                                 {"Fast", table.fast ? "True" : "False"},
-                                {"IsAnte", "False"}});
+                                {"IsAnte", table.ante ? "True" : "False"}});
     const auto answer = m_client->next_named(event::Join_OR_Creat);
     if (!answer || !answer->payload.contains("Room_Index"))
         return "not seated: " + (answer ? answer->payload.dump() : std::string("no answer"));
@@ -82,28 +117,51 @@ std::optional<std::string> TablePlayer::contract_faults() {
     for (auto& fault : m_client->take_contract_faults()) {
         if (!first)
             first = fault;
+        ++m_contract_fault_count;
         m_errors.push_back(std::move(fault));
     }
     return first;
 }
 
-void TablePlayer::play(const std::vector<HandPlan>& plans, std::chrono::seconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+void TablePlayer::play_randomly(std::uint64_t seed, Disruptions disruptions) {
+    m_random.seed(seed);
+    m_disruptions = disruptions;
+}
+
+Ending TablePlayer::play(const std::vector<HandPlan>& plans, std::chrono::seconds limit) {
+    m_hand = -1;
+    m_in_hand = false;
     send(event::PlayerList, {{"RoomID", m_room_id}, {"Index", seat_text()}});
     send_ready();
-    while (std::chrono::steady_clock::now() < deadline) {
+    return play_on(plans, std::chrono::steady_clock::now() + limit);
+}
+
+Ending TablePlayer::resume(const std::vector<HandPlan>& plans, std::chrono::seconds limit) {
+    m_state.plan = plans.at(static_cast<std::size_t>(m_hand));
+    return play_on(plans, std::chrono::steady_clock::now() + limit);
+}
+
+Ending TablePlayer::play_on(const std::vector<HandPlan>& plans,
+                            std::chrono::steady_clock::time_point deadline) {
+    m_ending = Ending::Played;
+    while (m_client && std::chrono::steady_clock::now() < deadline) {
         const auto received = m_client->next_event();
         if (!received) {
             m_errors.push_back("the connection closed or went quiet in hand " + std::to_string(m_hand));
-            return;
+            m_client.reset();
+            m_in_hand = false;
+            return Ending::Broken;
         }
         m_received.push_back({received->name, received->payload});
         const Step step = on_event(*received, plans);
         contract_faults();
         if (step == Step::Finished)
-            return;
+            return m_ending;
     }
+    if (!m_client)
+        return m_ending;
     m_errors.push_back("the planned hands did not end in time (hand " + std::to_string(m_hand) + ")");
+    return Ending::Broken;
 }
 
 void TablePlayer::send_ready() {
@@ -116,6 +174,20 @@ void TablePlayer::send_ready() {
 TablePlayer::Step TablePlayer::on_event(const Event& received, const std::vector<HandPlan>& plans) {
     const Json& p = received.payload;
     const std::string& name = received.name;
+    if (m_hand < 0 && name != event::All_Ready) {
+        // A hand that began before this player sat down: as the client does, it answers only the
+        // hand's end with its between-hands sequence, whose "Ready" counts for the next hand.
+        const bool ended = name == event::GameEnd || name == event::FoldEnd ||
+                           (name == event::RoundEnd && text(p, "EndType") == "AllinEnd") ||
+                           (name == event::DisConnect && p.contains("WinnerIndex"));
+        if (ended)
+            end_hand();
+        else if (name == event::RoomTableClear)
+            send(event::RebuyCheck, {{"Name", m_account.name}});
+        else if (name == event::RebuyCheck)
+            send_ready();
+        return Step::Continue;
+    }
     if (name == event::All_Ready) {
         ++m_hand;
         if (m_hand >= static_cast<int>(plans.size())) {
@@ -129,6 +201,8 @@ TablePlayer::Step TablePlayer::on_event(const Event& received, const std::vector
         m_state.big_blind = number(p, "BlindMoney");
         m_state.top = m_state.big_blind;
         m_state.stack = chips_by_seat(p, "UserMoney");
+        m_state.dealt = m_state.stack.size();
+        m_in_hand = m_state.stack.contains(m_seat);
         m_state.commit[seat_number(p, "SBlind")] = m_state.big_blind / 2;
         m_state.commit[seat_number(p, "BBlind")] = m_state.big_blind;
         for (const auto& posted : p.value("PBlind", Json::array()))
@@ -158,7 +232,13 @@ TablePlayer::Step TablePlayer::on_event(const Event& received, const std::vector
             return Step::Finished;
         }
         if (my_turn)
-            take_turn();
+            return take_turn();
+    } else if (name == event::DisConnect) {
+        if (p.contains("WinnerIndex")) {
+            end_hand(); // the leaver left one player in the hand
+        } else if (m_state.plan == HandPlan::LeaveOnTheFlop) {
+            return Step::Finished;
+        }
     } else if (name == event::RoundEnd) {
         if (text(p, "playerbet") == "FOLD")
             m_state.folded.insert(seat_number(p, "PlayerIndex"));
@@ -197,10 +277,11 @@ TablePlayer::Step TablePlayer::on_event(const Event& received, const std::vector
 }
 
 void TablePlayer::end_hand() {
+    m_in_hand = false;
     send(event::RoomTableClear, {{"RoomID", m_room_id}});
 }
 
-void TablePlayer::take_turn() {
+TablePlayer::Step TablePlayer::take_turn() {
     const Chips bb = m_state.big_blind;
     const Chips mine = m_state.commit.contains(m_seat) ? m_state.commit.at(m_seat) : 0;
     const Chips behind = m_state.stack.contains(m_seat) ? m_state.stack.at(m_seat) : 0;
@@ -212,6 +293,12 @@ void TablePlayer::take_turn() {
         word = raise_word;
         amount = total;
     };
+    auto leave = [&] {
+        exit_room();
+        m_in_hand = false;
+        m_ending = Ending::Left;
+        return Step::Finished;
+    };
     switch (m_state.plan) {
     case HandPlan::RaiseToShowdown:
     case HandPlan::StopAtTheFlopBet:
@@ -219,6 +306,16 @@ void TablePlayer::take_turn() {
             raise_to("RAISE", 3 * bb);
         else if (opens && m_state.board == 3)
             raise_to("BET", bb);
+        break;
+    case HandPlan::LeaveOnTheFlop:
+        if (opens && m_state.preflop)
+            raise_to("RAISE", 3 * bb);
+        else if (opens && m_state.board == 3)
+            return leave();
+        break;
+    case HandPlan::LeaveClosingTheRiver:
+        if (m_state.board == 5 && m_state.actions + 1 + m_state.folded.size() == m_state.dealt)
+            return leave();
         break;
     case HandPlan::FoldToARaise:
         if (opens)
@@ -237,6 +334,10 @@ void TablePlayer::take_turn() {
         break;
     case HandPlan::DropOnTheFlop:
         break;
+    case HandPlan::Random:
+        if (take_random_turn(word, amount) == Step::Finished)
+            return Step::Finished;
+        break;
     }
     send(event::Betting, {{"RoomID", m_room_id},
                           {"Money", std::to_string(behind)},
@@ -244,6 +345,77 @@ void TablePlayer::take_turn() {
                           {"Index", seat_text()},
                           {"BettingType", word},
                           {"BettingMoney", std::to_string(amount)}});
+    return Step::Continue;
+}
+
+TablePlayer::Step TablePlayer::take_random_turn(std::string& word, Chips& amount) {
+    auto percent = [this] { return std::uniform_int_distribution<int>(0, 99)(m_random); };
+    int roll = percent();
+    if ((roll -= m_disruptions.leave) < 0) {
+        exit_room();
+        m_in_hand = false;
+        m_ending = Ending::Left;
+        return Step::Finished;
+    }
+    if ((roll -= m_disruptions.drop) < 0) {
+        m_client.reset();
+        m_in_hand = false;
+        m_ending = Ending::Dropped;
+        return Step::Finished;
+    }
+    if ((roll -= m_disruptions.second_sign_in) < 0) {
+        sign_in_elsewhere(); // the server stands this seat up and closes its connection
+        m_client.reset();
+        m_in_hand = false;
+        m_ending = Ending::SignedInElsewhere;
+        return Step::Finished;
+    }
+    const Chips mine = m_state.commit.contains(m_seat) ? m_state.commit.at(m_seat) : 0;
+    const Chips behind = m_state.stack.contains(m_seat) ? m_state.stack.at(m_seat) : 0;
+    if (percent() < m_disruptions.illegal)
+        send_illegal(behind);
+    const int choice = percent();
+    if (choice < 15 && m_state.top > mine) {
+        word = "FOLD";
+        amount = 0;
+    } else if (choice < 25) {
+        word = "ALLIN";
+        amount = mine + behind;
+    } else if (choice < 50) {
+        // Any amount above the top, even below the minimum raise: the server makes it the minimum.
+        const Chips most = std::max(m_state.top + 1, mine + behind / 2);
+        word = m_state.top == 0 ? "BET" : "RAISE";
+        amount = std::uniform_int_distribution<Chips>(m_state.top + 1, most)(m_random);
+    }
+    return Step::Continue;
+}
+
+void TablePlayer::send_illegal(Chips behind) {
+    const Chips mine = m_state.commit.contains(m_seat) ? m_state.commit.at(m_seat) : 0;
+    auto betting = [&](const std::string& room, const std::string& index, const char* word,
+                       const std::string& money) {
+        send(event::Betting, {{"RoomID", room},
+                              {"Money", std::to_string(behind)},
+                              {"AccountID", m_account_id},
+                              {"Index", index},
+                              {"BettingType", word},
+                              {"BettingMoney", money}});
+    };
+    switch (std::uniform_int_distribution<int>(0, 3)(m_random)) {
+    case 0: // a check facing a bet is refused; with nothing owed the check is legal, so it is a call
+        if (m_state.top > mine)
+            betting(m_room_id, seat_text(), "CHECK", std::to_string(mine));
+        break;
+    case 1: // another seat's turn
+        betting(m_room_id, std::to_string(m_seat + 1), "FOLD", "0");
+        break;
+    case 2: // another room
+        betting(m_room_id + "0", seat_text(), "FOLD", "0");
+        break;
+    default: // an amount that is not a number
+        betting(m_room_id, seat_text(), "RAISE", "-x");
+        break;
+    }
 }
 
 } // namespace holdem::e2e

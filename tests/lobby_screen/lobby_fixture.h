@@ -42,9 +42,9 @@ struct LobbyFixture : ::testing::Test {
     core::OpenScreens open_screens{scenes};
     core::GameData data;
     core::testing::FakeDevice device;
-    net::testing::FakeRealtime socket;
+    test_support::ScriptedServer server{loop};
     net::testing::InstantSceneSwitcher switcher;
-    net::Radis_Connect session{loop, socket, data, device, switcher};
+    net::Radis_Connect session{loop, server, data, device, switcher};
     holdem::testing::ScriptedHttpClient http{loop};
     net::WebApiClient web{http, data};
     net::DualLoginCheck watchdog{loop, web, session, switcher, data};
@@ -122,22 +122,22 @@ struct LobbyFixture : ::testing::Test {
     std::string text(std::string_view name) { return node(name).get<core::Label>()->text(); }
     void click(std::string_view name) { EXPECT_TRUE(node(name).get<core::Button>()->click()) << name; }
 
-    std::vector<std::string> sent() const { return socket.emitted_names(); }
+    std::vector<std::string> sent() const { return server.emitted_names(); }
     int count_sent(std::string_view name) const {
         int n = 0;
-        for (const auto& e : socket.emitted)
+        for (const auto& e : server.emitted)
             n += e.event == name;
         return n;
     }
     const Json& last_sent(std::string_view name) const {
-        for (auto it = socket.emitted.rbegin(); it != socket.emitted.rend(); ++it)
+        for (auto it = server.emitted.rbegin(); it != server.emitted.rend(); ++it)
             if (it->event == name)
                 return it->payload;
         static const Json none;
         return none;
     }
-    void clear_sent() { socket.emitted.clear(); }
-    void deliver(const std::string& event, const Json& payload) { socket.deliver(event, payload); }
+    void clear_sent() { server.emitted.clear(); }
+    void deliver(const std::string& event, const Json& payload) { server.deliver(event, payload); }
 
     // The hold'em panel open on the room list, after a limit check that allows play.
     void open_holdem_panel() {

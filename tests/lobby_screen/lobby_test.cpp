@@ -60,7 +60,7 @@ TEST_F(LobbyFixture, OpeningBranches) {
     data.Room_Type = "6";
     data.Tournament_RoomKey = "T1";
     for (const auto& c : cases) {
-        socket.emitted.clear();
+        server.emitted.clear();
         data.PrevPosition = c.prev_position;
         data.MessageBox = c.box;
         data.GorB = c.gorb;

@@ -16,15 +16,15 @@ TEST(SendQueue, PacketsQueuedBeforeConfirmationLeaveOnePerFrameAfterIt) {
     f.session.SocketEmit("RoomsInfo");
     f.session.SocketEmit("RequestUserList");
     f.frames(3);
-    EXPECT_TRUE(f.socket.emitted.empty());
+    EXPECT_TRUE(f.server.emitted.empty());
 
     f.data.User_Name = ""; // keeps the confirmation from queueing "Re_Connect"
-    f.socket.deliver("Redis_CONNECT", {{"RetCode", 1}});
+    f.server.deliver("Redis_CONNECT", {{"RetCode", 1}});
     f.data.User_Name = "Kim";
     Names sent;
     for (int frame = 0; frame < 3; ++frame) {
         f.frame();
-        sent = f.socket.emitted_names();
+        sent = f.server.emitted_names();
         EXPECT_EQ(sent.size(), static_cast<std::size_t>(frame + 1));
     }
     EXPECT_EQ(sent, (Names{"Money Check", "RoomsInfo", "RequestUserList"}));
@@ -41,11 +41,11 @@ TEST(SendQueue, ReConnectLeavesFirstWhileAReconnectionIsPending) {
 
     std::vector<Names> per_frame;
     for (int frame = 0; frame < 4; ++frame) {
-        const auto before = f.socket.emitted.size();
+        const auto before = f.server.emitted.size();
         f.frame();
         Names this_frame;
-        for (auto i = before; i < f.socket.emitted.size(); ++i)
-            this_frame.push_back(f.socket.emitted[i].event);
+        for (auto i = before; i < f.server.emitted.size(); ++i)
+            this_frame.push_back(f.server.emitted[i].event);
         per_frame.push_back(this_frame);
     }
     EXPECT_EQ(per_frame, (std::vector<Names>{{}, {"Re_Connect"}, {"ACTION"}, {"Betting"}}));
@@ -59,44 +59,44 @@ TEST(SendQueue, AnAddressChangeRotatesOnePacketThenSendingResumes) {
     f.session.SocketEmit("RoomsInfo");
     f.device.addresses = {"192.0.2.99", "127.0.0.1"};
     f.frame();
-    EXPECT_TRUE(f.socket.emitted.empty());
+    EXPECT_TRUE(f.server.emitted.empty());
     EXPECT_EQ(f.session.ip, "192.0.2.99");
     f.frames(2);
-    EXPECT_EQ(f.socket.emitted_names(), (Names{"RoomsInfo", "Money Check"}));
+    EXPECT_EQ(f.server.emitted_names(), (Names{"RoomsInfo", "Money Check"}));
 }
 
 TEST(SendQueue, AHeldPacketWaitsForTheConfirmationWhenTheTransportIsBackFirst) {
     SessionFixture f;
     f.session.Connection = true;
-    f.socket.is_connected = false;
+    f.server.is_connected = false;
     f.session.SocketEmit("Betting", {std::string("CALL"), std::int64_t{100}});
     f.data.Room_Action = "CALL";
     f.frames(3);
 
     // The transport is back a frame before the server has bound the socket to the player.
-    f.socket.is_connected = true;
+    f.server.is_connected = true;
     f.frames(3);
-    EXPECT_TRUE(f.socket.emitted.empty()) << "nothing may leave before \"Redis_CONNECT\"";
+    EXPECT_TRUE(f.server.emitted.empty()) << "nothing may leave before \"Redis_CONNECT\"";
     EXPECT_FALSE(f.session.Connection);
 
-    f.socket.deliver("Redis_CONNECT", {{"RetCode", 1}});
+    f.server.deliver("Redis_CONNECT", {{"RetCode", 1}});
     f.frames(3);
-    EXPECT_EQ(f.socket.emitted_names(), (Names{"Re_Connect", "Betting"}));
+    EXPECT_EQ(f.server.emitted_names(), (Names{"Re_Connect", "Betting"}));
 }
 
 TEST(SendQueue, HoldsPacketsWhileTheTransportIsDown) {
     SessionFixture f;
     f.session.Connection = true;
-    f.socket.is_connected = false;
+    f.server.is_connected = false;
     f.session.SocketEmit("Betting", {std::string("FOLD"), std::int64_t{0}});
     f.frames(10);
     ASSERT_EQ(f.session.m_SendPackets.size(), 1u);
 
     // The reconnection is confirmed: "Re_Connect" goes first, then the held bet.
-    f.socket.is_connected = true;
-    f.socket.deliver("Redis_CONNECT", {{"RetCode", 1}});
+    f.server.is_connected = true;
+    f.server.deliver("Redis_CONNECT", {{"RetCode", 1}});
     f.frames(3);
-    EXPECT_EQ(f.socket.emitted_names(), (Names{"Re_Connect", "Betting"}));
+    EXPECT_EQ(f.server.emitted_names(), (Names{"Re_Connect", "Betting"}));
 }
 
 struct OfflineCase {
@@ -155,10 +155,10 @@ TEST(SendQueue, OfflineBeyondTheLimitLoadsTheLoginSceneOnce) {
 
 TEST(SendPacket, DropsSilentlyWhenNotConnected) {
     SessionFixture f;
-    f.socket.is_connected = false;
+    f.server.is_connected = false;
     f.data.MessageBox = core::Message_BoxType::None;
     f.session.SendPacket("Room Exit");
-    EXPECT_TRUE(f.socket.emitted.empty());
+    EXPECT_TRUE(f.server.emitted.empty());
     EXPECT_EQ(f.data.Room_ID, std::optional<std::string>("room-1")) << "no side effects either";
     EXPECT_TRUE(f.debug_lines.empty());
 }
@@ -171,7 +171,7 @@ TEST(SendPacket, AbsentMemberBlocksThePacketAndRedactsSecretsInTheDump) {
     f.session.SendPacket("USER_CONNECT");
     set_log_sink(nullptr);
 
-    EXPECT_TRUE(f.socket.emitted.empty());
+    EXPECT_TRUE(f.server.emitted.empty());
     EXPECT_EQ(lines, (std::vector<std::string>{"USER_CONNECT - Null", "AccountID : null", "Name : Kim",
                                                "Token : <redacted>"}));
     EXPECT_EQ(f.debug_lines, (std::vector<std::string>{"USER_CONNECT - Start"}));
@@ -184,8 +184,8 @@ TEST(SendPacket, EmptyMemberWarnsAndStillSends) {
     f.data.User_Name = "";
     f.session.SendPacket("Money Check");
     set_log_sink(nullptr);
-    ASSERT_EQ(f.socket.emitted.size(), 1u);
-    EXPECT_EQ(f.socket.emitted[0].payload.dump(), R"({"Name":"","AccountID":"acc-1"})");
+    ASSERT_EQ(f.server.emitted.size(), 1u);
+    EXPECT_EQ(f.server.emitted[0].payload.dump(), R"({"Name":"","AccountID":"acc-1"})");
     EXPECT_EQ(lines, (std::vector<std::string>{"Money Check - Empty"}));
 }
 
@@ -194,14 +194,14 @@ TEST(Lifecycle, PauseSendsAtOnceAndResumeQueues) {
     f.session.Connection = true;
     f.data.Node_Connection = true;
     f.device.notify_lifecycle(core::AppLifecycle::Paused);
-    ASSERT_EQ(f.socket.emitted.size(), 1u);
-    EXPECT_EQ(f.socket.emitted[0].payload["Pause"], "T");
+    ASSERT_EQ(f.server.emitted.size(), 1u);
+    EXPECT_EQ(f.server.emitted[0].payload["Pause"], "T");
 
     f.device.notify_lifecycle(core::AppLifecycle::Resumed);
     EXPECT_EQ(f.session.m_SendPackets.size(), 2u) << "pause answer and a money check in the lobby";
     f.frames(2);
-    EXPECT_EQ(f.socket.emitted.at(1).payload["Pause"], "F");
-    EXPECT_EQ(f.socket.emitted.at(2).event, "Money Check");
+    EXPECT_EQ(f.server.emitted.at(1).payload["Pause"], "F");
+    EXPECT_EQ(f.server.emitted.at(2).event, "Money Check");
 }
 
 TEST(Lifecycle, NothingLeavesBeforeTheServerHasBoundThePlayer) {
@@ -215,14 +215,14 @@ TEST(Lifecycle, NothingLeavesBeforeTheServerHasBoundThePlayer) {
         f.device.notify_lifecycle(core::AppLifecycle::FocusLost);
         f.device.notify_lifecycle(core::AppLifecycle::FocusGained);
         f.frames(3);
-        EXPECT_TRUE(f.socket.emitted.empty()) << scene;
+        EXPECT_TRUE(f.server.emitted.empty()) << scene;
         EXPECT_TRUE(f.session.m_SendPackets.empty()) << scene;
     }
 
     f.data.Node_Connection = true;
     f.device.notify_lifecycle(core::AppLifecycle::FocusGained);
     f.frame();
-    EXPECT_EQ(f.socket.emitted_names(), (Names{"Money Check"})) << "signed in, in the lobby";
+    EXPECT_EQ(f.server.emitted_names(), (Names{"Money Check"})) << "signed in, in the lobby";
 }
 
 } // namespace

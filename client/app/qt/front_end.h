@@ -46,6 +46,9 @@ public:
     QtDevice& device() { return m_device; }
     ControlOverlays& overlays() { return *m_overlays; }
     const ClientOptions& options() const { return m_options; }
+    // The screenshot's stand-in network, which scenarios script.
+    OfflineHttpClient& offline_http() { return m_offline_http; }
+    OfflineWebSocketConnector& offline_websockets() { return m_offline_websockets; }
 
 private:
     FrontEnd(ClientOptions options, WindowMode mode);

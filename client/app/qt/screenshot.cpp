@@ -3,11 +3,13 @@
 #include "client/app/qt/front_end.h"
 #include "client/core/assets.h"
 #include "client/core/input/input.h"
+#include "client/core/realtime.h"
 #include "client/core/scene/components/text_field.h"
 #include "client/core/scene/components/toggle.h"
 #include "client/core/scene/scene_file.h"
 #include "client/core/scene/scene_manager.h"
 #include "client/core/session/enums.h"
+#include "client/net/session/radis_connect.h"
 #include "client/present/layout/resolution_controller.h"
 
 #include <QImage>
@@ -114,6 +116,24 @@ bool run_scenario(FrontEnd& front, const nlohmann::ordered_json& steps, std::str
                 return false;
             }
             field->set_text(step.value("value", std::string()));
+        } else if (const std::string event = name_of("event"); !event.empty()) {
+            // A scenario that sends events stands for a server that is there: a client that has
+            // not connected (start-up found no web API) connects now, as it would to that server.
+            if (!front.offline_websockets().connection_asked()) {
+                auto& runtime = front.runtime();
+                runtime.session().SocketComponent().connect(runtime.endpoints().realtime_url);
+            }
+            if (!front.offline_websockets().deliver(event, step.value("payload", nlohmann::ordered_json()),
+                                                    error))
+                return false;
+        } else if (const std::string endpoint = name_of("web"); !endpoint.empty()) {
+            const auto answer = step.find("answer");
+            if (answer == step.end()) {
+                error = "the web step for " + endpoint + " has no answer";
+                return false;
+            }
+            front.offline_http().answer(endpoint,
+                                        answer->is_string() ? answer->get<std::string>() : answer->dump());
         } else if (const std::string toggle_name = name_of("toggle"); !toggle_name.empty()) {
             core::Node* node = find_node(front, toggle_name, front.view().extra_scene());
             auto* toggle = node ? node->get<core::Toggle>() : nullptr;

@@ -33,7 +33,11 @@ int take_screenshot(FrontEnd& front, const ScreenshotRequest& request);
 //   {"click": "Name"}             a click on the first node of that name in the loaded scenes
 //   {"text": "Name", "value": "..."}   the text of that node's text field
 //   {"toggle": "Name", "on": true}     that node's toggle
-// Unknown steps are logged and skipped; false when a step names a node that is not there.
+//   {"event": "RoomsInfo", "payload": {...}}   the realtime server sends that event now
+//   {"web": "Lobby/X.php", "answer": {...}}    from now on, calls to that endpoint get that answer
+//                                              (a string answer is sent as it is)
+// Unknown steps are logged and skipped; false when a step names a node that is not there or an
+// event finds no realtime connection.
 bool run_scenario(FrontEnd& front, const nlohmann::ordered_json& steps, std::string& error);
 
 } // namespace holdem::app

@@ -50,9 +50,12 @@ std::string usage_text() {
     option("--developer-tools", "the on-screen debug log and the developer controls (also in client.json)");
     heading("Without a window:");
     option("--headless", "sign in with a demo account and stop in the lobby");
-    option("--demo-seed=FILE", "the server's seed file holding the demo accounts (needed)");
+    option("--demo-seed=FILE", "the server's seed file holding the demo accounts (needed without --control)");
     option("--login=EMAIL", "which demo account (default: the first)");
     option("--stay", "stay in the lobby until the session ends or 30 s have passed");
+    option("--control",
+           "no sign-in of its own: driven by line commands on standard input (docs/test-kit.md)");
+    option("--record=FILE", "write the conversation with the servers to FILE at the end (docs/test-kit.md)");
     heading("Pictures:");
     option("--screenshot SCENE FILE", "draw SCENE offscreen into the PNG FILE and exit");
     option("--scenario=FILE", "steps to run before the picture (JSON)");

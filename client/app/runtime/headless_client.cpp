@@ -3,19 +3,27 @@
 #include "client/account/login/log_in.h"
 #include "client/app/runtime/client_options.h"
 #include "client/app/runtime/client_runtime.h"
+#include "client/app/runtime/control_channel.h"
+#include "client/app/runtime/session_recorder.h"
 #include "client/core/config/endpoints.h"
 #include "client/core/scene/scene_manager.h"
 #include "client/core/screen/open_screens.h"
 #include "client/core/session/game_data.h"
 #include "client/net/session/scene_names.h"
 #include "client/platform/device/headless_device.h"
+#include "client/platform/http/curl_http_client.h"
+#include "client/platform/websocket/beast_websocket.h"
 #include "client/present/localisation/translation_instance.h"
 #include "common/json_text.h"
 #include "common/log.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 namespace holdem::app {
@@ -89,40 +97,124 @@ private:
     bool m_told = false;
 };
 
-} // namespace
-
-int run_headless_client(const std::vector<std::string>& arguments) {
-    const ClientOptions options = client_options_from(arguments);
-    const std::string seed_file = option_value(arguments, "--demo-seed").value_or("");
-    const auto account = read_demo_account(seed_file, option_value(arguments, "--login").value_or(""));
-    if (!account) {
-        std::cerr << "holdem-client: --headless needs --demo-seed=FILE with a demo account" << std::endl;
-        return 2;
+// The frame loop's inbox, reached from the transports' threads: they are made before the runtime
+// whose inbox they post to, and outlive it; what arrives with no runtime is dropped.
+class LateInbox {
+public:
+    void attach(core::Inbox* inbox) {
+        std::lock_guard lock(m_mutex);
+        m_inbox = inbox;
+    }
+    void post(core::InboxLane lane, std::function<void()> work) {
+        std::lock_guard lock(m_mutex);
+        if (m_inbox)
+            m_inbox->post(lane, std::move(work));
     }
 
-    platform::HeadlessDevice device;
-    std::string error;
-    auto runtime = ClientRuntime::create(options, device, {}, error);
-    if (!runtime) {
-        std::cerr << "holdem-client: " << error << std::endl;
-        return 2;
-    }
-    say("web API " + runtime->endpoints().web_base + ", realtime " + runtime->endpoints().realtime_url);
-    runtime->start();
+private:
+    std::mutex m_mutex;
+    core::Inbox* m_inbox = nullptr;
+};
 
-    auto& scenes = runtime->scenes();
-    auto& data = runtime->data();
+// The network's own transports, wrapped by the recorder (--record=FILE).
+struct RecordedNetwork {
+    explicit RecordedNetwork(const std::filesystem::path& file)
+        : http(platform::HttpSettings{},
+               [this](std::function<void()> work) { inbox.post(core::InboxLane::Web, std::move(work)); }),
+          websockets(realtime_settings()), recorder(file, http, websockets) {}
+    ~RecordedNetwork() { inbox.attach(nullptr); }
+
+    platform::WebSocketSettings realtime_settings() {
+        platform::WebSocketSettings settings;
+        settings.post_to_frame = [this](std::function<void()> work) {
+            inbox.post(core::InboxLane::Realtime, std::move(work));
+        };
+        return settings;
+    }
+
+    LateInbox inbox;
+    platform::CurlHttpClient http;
+    platform::BeastWebSocketConnector websockets;
+    SessionRecorder recorder;
+};
+
+// Frames of real time: sleeps until the next one is due.
+class FramePacer {
+public:
+    void wait() {
+        m_next += std::chrono::microseconds(16'667);
+        std::this_thread::sleep_until(m_next);
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_next = std::chrono::steady_clock::now();
+};
+
+// Whole lines that have arrived on standard input, without waiting for more.
+class InputLines {
+public:
+    // False once the input has ended.
+    bool read(std::vector<std::string>& lines) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        bool open = true;
+        while (open && ::poll(&input, 1, 0) > 0) {
+            char buffer[4096];
+            const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (count > 0)
+                m_pending.append(buffer, static_cast<std::size_t>(count));
+            else
+                open = false;
+        }
+        for (auto end = m_pending.find('\n'); end != std::string::npos; end = m_pending.find('\n')) {
+            lines.push_back(m_pending.substr(0, end));
+            m_pending.erase(0, end + 1);
+        }
+        return open;
+    }
+
+private:
+    std::string m_pending;
+};
+
+// --control: runs until standard input ends or "quit" arrives.
+int run_controlled(ClientRuntime& runtime, platform::HeadlessDevice& device) {
+    InputLines input;
+    FramePacer pacer;
+    for (;;) {
+        runtime.tick(frame_seconds);
+        pacer.wait();
+        if (device.quit_requested()) {
+            say("quit requested");
+            return 1;
+        }
+        std::vector<std::string> commands;
+        const bool open = input.read(commands);
+        for (const auto& command : commands) {
+            const ControlAnswer answer = run_control_command(runtime, command);
+            std::cout << answer.line << std::endl;
+            if (answer.outcome == ControlOutcome::Quit)
+                return 0;
+        }
+        if (!open)
+            return 0;
+    }
+}
+
+// Without --control: signs in with the demo account and reports how far it got.
+int run_demo_sign_in(ClientRuntime& runtime, platform::HeadlessDevice& device, const DemoAccount& account,
+                     const std::vector<std::string>& arguments) {
+    auto& scenes = runtime.scenes();
+    auto& data = runtime.data();
     // --stay: after reaching the lobby, keep running until the session ends or time runs out.
     const bool stay = has_flag(arguments, "--stay");
     bool reached_lobby = false;
     bool signed_in_clicked = false;
-    auto next_frame = std::chrono::steady_clock::now();
+    FramePacer pacer;
     const int frame_limit = static_cast<int>(give_up_seconds / frame_seconds);
     WaitReporter waits;
     for (int frame = 0; frame < frame_limit; ++frame) {
-        runtime->tick(frame_seconds);
-        next_frame += std::chrono::microseconds(16'667);
-        std::this_thread::sleep_until(next_frame);
+        runtime.tick(frame_seconds);
+        pacer.wait();
 
         if (device.quit_requested()) {
             say("quit requested");
@@ -130,7 +222,7 @@ int run_headless_client(const std::vector<std::string>& arguments) {
         }
         core::Scene* active = scenes.active_scene();
         const std::string scene = active ? active->name() : "";
-        waits.frame(awaited_server(data, runtime->endpoints(), scene, signed_in_clicked),
+        waits.frame(awaited_server(data, runtime.endpoints(), scene, signed_in_clicked),
                     frame * frame_seconds);
         if (net::is_lobby_scene(scene) && data.Node_Connection && !reached_lobby) {
             say("in the lobby as " + data.User_Name.value_or("") + ", account " +
@@ -139,7 +231,7 @@ int run_headless_client(const std::vector<std::string>& arguments) {
                 return 0;
             reached_lobby = true;
         }
-        auto* login = runtime->open_screens().find<account::LogIn>();
+        auto* login = runtime.open_screens().find<account::LogIn>();
         if (!login)
             continue;
         if (const std::string panel = login->panel_text(); !panel.empty()) {
@@ -154,7 +246,7 @@ int run_headless_client(const std::vector<std::string>& arguments) {
         }
         if (signed_in_clicked || !data.Version_Check)
             continue;
-        login->fill_in(account->email, account->password);
+        login->fill_in(account.email, account.password);
         if (!login->press_sign_in())
             continue;
         say("version accepted; signing in");
@@ -166,6 +258,48 @@ int run_headless_client(const std::vector<std::string>& arguments) {
     }
     say(waits.reason().empty() ? "gave up after 30 s" : "gave up after 30 s: " + waits.reason());
     return 1;
+}
+
+} // namespace
+
+int run_headless_client(const std::vector<std::string>& arguments) {
+    ClientOptions options = client_options_from(arguments);
+    const bool controlled = has_flag(arguments, "--control");
+    std::optional<DemoAccount> account;
+    if (!controlled) {
+        const std::string seed_file = option_value(arguments, "--demo-seed").value_or("");
+        account = read_demo_account(seed_file, option_value(arguments, "--login").value_or(""));
+        if (!account) {
+            std::cerr << "holdem-client: --headless needs --demo-seed=FILE with a demo account, or --control"
+                      << std::endl;
+            return 2;
+        }
+    }
+    std::unique_ptr<RecordedNetwork> recorded;
+    if (const auto file = option_value(arguments, "--record")) {
+        recorded = std::make_unique<RecordedNetwork>(*file);
+        options.http = &recorded->recorder.http();
+        options.websockets = &recorded->recorder.websockets();
+    }
+
+    platform::HeadlessDevice device;
+    std::string error;
+    auto runtime = ClientRuntime::create(options, device, {}, error);
+    if (!runtime) {
+        std::cerr << "holdem-client: " << error << std::endl;
+        return 2;
+    }
+    if (recorded) {
+        recorded->inbox.attach(&runtime->loop().inbox());
+        recorded->recorder.set_web_base(runtime->endpoints().web_base);
+    }
+    say("web API " + runtime->endpoints().web_base + ", realtime " + runtime->endpoints().realtime_url);
+    runtime->start();
+    const int code = controlled ? run_controlled(*runtime, device)
+                                : run_demo_sign_in(*runtime, device, *account, arguments);
+    if (recorded)
+        recorded->inbox.attach(nullptr);
+    return code;
 }
 
 } // namespace holdem::app

@@ -1,0 +1,110 @@
+#include "client/app/runtime/control_channel.h"
+
+#include "client/app/runtime/client_runtime.h"
+#include "client/core/input/input.h"
+#include "client/core/scene/components/button.h"
+#include "client/core/scene/components/label.h"
+#include "client/core/scene/components/text_field.h"
+#include "client/core/scene/components/toggle.h"
+#include "client/core/scene/scene_manager.h"
+#include "client/core/session/game_data.h"
+#include "common/json_text.h"
+
+namespace holdem::app {
+namespace {
+
+core::Node* find_in(const core::Scene& scene, std::string_view path) {
+    return path.find('/') == std::string_view::npos ? scene.find_by_name(path) : scene.find(path);
+}
+
+core::Node* find_node(core::SceneManager& scenes, std::string_view path) {
+    if (core::Scene* active = scenes.active_scene())
+        if (core::Node* found = find_in(*active, path))
+            return found;
+    for (core::Scene* scene : scenes.loaded_scenes())
+        if (core::Node* found = find_in(*scene, path))
+            return found;
+    return find_in(scenes.persistent_scene(), path);
+}
+
+Json node_state(const core::Node& node) {
+    Json state = {{"active", node.active_in_hierarchy()}};
+    if (const auto* button = node.get<core::Button>())
+        state["interactable"] = button->interactable();
+    if (const auto* field = node.get<core::TextField>()) {
+        state["interactable"] = field->interactable();
+        state["text"] = field->text();
+    }
+    if (const auto* label = node.get<core::Label>())
+        state["label"] = label->text();
+    if (const auto* toggle = node.get<core::Toggle>())
+        state["on"] = toggle->is_on();
+    return state;
+}
+
+// What a driver needs of the session to know where the flow stands.
+Json session_state(const core::GameData& data) {
+    return {{"Version_Check", data.Version_Check},
+            {"Node_Connection", data.Node_Connection},
+            {"User_Account_ID", data.User_Account_ID.value_or("")},
+            {"User_Name", data.User_Name.value_or("")},
+            {"User_Total_Money", data.User_Total_Money},
+            {"Room_ID", data.Room_ID.value_or("")},
+            {"Room_Type", data.Room_Type.value_or("")},
+            {"Room_Index", data.Room_Index}};
+}
+
+// The first word, and the rest of the line after one space.
+std::pair<std::string_view, std::string_view> split_word(std::string_view text) {
+    const auto space = text.find(' ');
+    if (space == std::string_view::npos)
+        return {text, {}};
+    return {text.substr(0, space), text.substr(space + 1)};
+}
+
+ControlAnswer error(std::string reason) {
+    return {"error " + std::move(reason)};
+}
+
+} // namespace
+
+ControlAnswer run_control_command(ClientRuntime& runtime, std::string_view command) {
+    if (!command.empty() && command.back() == '\r')
+        command.remove_suffix(1);
+    const auto [verb, rest] = split_word(command);
+    auto& scenes = runtime.scenes();
+    if (verb == "scene") {
+        const core::Scene* active = scenes.active_scene();
+        return {"ok " + (active ? active->name() : std::string())};
+    }
+    if (verb == "data")
+        return {"ok " + session_state(runtime.data()).dump()};
+    if (verb == "quit")
+        return {"ok", ControlOutcome::Quit};
+    if (verb == "state") {
+        const core::Node* node = find_node(scenes, rest);
+        return {"ok " + (node ? node_state(*node).dump() : std::string("null"))};
+    }
+    if (verb == "click") {
+        core::Node* node = find_node(scenes, rest);
+        if (!node)
+            return error("no node " + std::string(rest));
+        if (!core::click(*node))
+            return error(std::string(rest) + " took no click");
+        return {"ok"};
+    }
+    if (verb == "type") {
+        const auto [path, text] = split_word(rest);
+        core::Node* node = find_node(scenes, path);
+        auto* field = node ? node->get<core::TextField>() : nullptr;
+        if (!field)
+            return error("no text field " + std::string(path));
+        if (!field->interactable() || !node->active_in_hierarchy())
+            return error(std::string(path) + " takes no text");
+        field->set_text(std::string(text));
+        return {"ok"};
+    }
+    return error("unknown command");
+}
+
+} // namespace holdem::app
