@@ -460,8 +460,17 @@ void Lobby::on_rooms_info(const Json& payload) {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         (*it)->destroy();
     const auto order = isAscendingOrder ? SortOrder::Ascending : SortOrder::Descending;
-    for (const RoomInfo& room : listed_rooms(read_rooms(payload), roomMemberFilter, order))
-        show_slot(room);
+    const auto rooms = listed_rooms(read_rooms(payload), roomMemberFilter, order);
+    if (!rooms.empty()) {
+        // Read once, copied for each room.
+        const bool horizontal =
+            m_services.data.clientSaveData && m_services.data.clientSaveData->isHorizontalMode;
+        const auto slot_template = m_services.assets.GetAssetBundleTemplate(
+            horizontal ? "Lobby_2D/HoldemRoomSlot_Horizontal" : "Lobby_2D/HoldemRoomSlot_Vertical");
+        if (slot_template)
+            for (const RoomInfo& room : rooms)
+                show_slot(*slot_template, *content, room);
+    }
     fit_content_to_slots();
     holdemRoomList->set_normalized_position({0, 1});
 }
@@ -487,16 +496,9 @@ void Lobby::fit_content_to_slots() {
     }
 }
 
-void Lobby::show_slot(const RoomInfo& room) {
-    const bool horizontal =
-        m_services.data.clientSaveData && m_services.data.clientSaveData->isHorizontalMode;
-    auto made = m_services.assets.GetAssetBundleTemplate(horizontal ? "Lobby_2D/HoldemRoomSlot_Horizontal"
-                                                                    : "Lobby_2D/HoldemRoomSlot_Vertical");
-    core::Node* content = holdemRoomList ? holdemRoomList->content() : nullptr;
-    if (!made || !content)
-        return;
-    made->set_scale({1, 1, 1});
-    core::Node& node = content->add_child(std::move(made));
+void Lobby::show_slot(const core::Node& slot_template, core::Node& content, const RoomInfo& room) {
+    core::Node& node = slot_template.instantiate_into(content);
+    node.set_scale({1, 1, 1});
     auto& slot = node.add<HoldemRoomSlot>();
     slot.fill(room);
     if (auto button = slot.button()) {

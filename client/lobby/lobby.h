@@ -177,7 +177,7 @@ private:
     void panel_switch();
     void forget_selection();
     void select(core::Node& entry);
-    void show_slot(const RoomInfo& room);
+    void show_slot(const core::Node& slot_template, core::Node& content, const RoomInfo& room);
     void fit_content_to_slots();
     core::Sequence limitinfoCheck(bool IsCheck);
     core::Sequence message_alarm();
