@@ -497,7 +497,10 @@ void Lobby::fit_content_to_slots() {
 }
 
 void Lobby::show_slot(const core::Node& slot_template, core::Node& content, const RoomInfo& room) {
+    // Named by place in the list, so a driver or a scenario can pick the n-th room.
+    const auto place = room_slots().size();
     core::Node& node = slot_template.instantiate_into(content);
+    node.set_name("RoomSlot_" + std::to_string(place));
     node.set_scale({1, 1, 1});
     auto& slot = node.add<HoldemRoomSlot>();
     slot.fill(room);
