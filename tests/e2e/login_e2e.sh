@@ -31,7 +31,7 @@ fail() {
 start_server() {
   mkfifo "$work/admin"
   "$server" --db "$work/holdem.db" --seed "$seed" --admin-stdin --port 0 --web-port 0 \
-    --password-hash-cost minimal --join-interval 0 "$@" < "$work/admin" > "$work/server.out" 2> "$work/server.log" &
+    --password-hash-cost minimal --join-interval 0 --io-threads 4 "$@" < "$work/admin" > "$work/server.out" 2> "$work/server.log" &
   server_pid=$!
   exec {admin}> "$work/admin"
   for _ in $(seq 1 100); do

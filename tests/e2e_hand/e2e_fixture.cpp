@@ -47,7 +47,9 @@ void ServerTest::TearDown() {
 }
 
 std::unique_ptr<ServerProcess> ServerTest::start_server() const {
-    return std::make_unique<ServerProcess>(directory, seed_file, std::vector<std::string>{"--bots", "0"});
+    // Several I/O threads, as an operator runs it, so that the connections' strands really run in parallel.
+    return std::make_unique<ServerProcess>(directory, seed_file,
+                                           std::vector<std::string>{"--bots", "0", "--io-threads", "4"});
 }
 
 ::testing::AssertionResult ServerTest::enter_all(const ServerProcess& server, Players& players) const {

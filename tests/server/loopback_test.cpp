@@ -38,6 +38,8 @@ public:
                                          "minimal",
                                          "--join-interval",
                                          "0",
+                                         "--io-threads",
+                                         "4",
                                          "--admin-stdin"};
         args.insert(args.end(), extra.begin(), extra.end());
         m_pid = fork();
