@@ -114,9 +114,9 @@ public:
 using RoomPlayFactory = std::function<std::unique_ptr<RoomPlay>(RoomHost& host)>;
 
 // How the dispatcher checks a table event before it reaches `RoomPlay::handle_table_event`.
-// Registered with `Dispatcher::register_table_event`. Members named here must be JSON strings (at most `max_member_length` bytes); "RoomID",
-// "AccountID", "Name" and, where `index_is_seat`, "Index" must match the socket's own room,
-// account, nickname and seat, otherwise the packet is dropped and logged.
+// Registered with `Dispatcher::register_table_event`. Members named here must be JSON strings (at most
+// `max_member_length` bytes); "RoomID", "AccountID", "Name" and, where `index_is_seat`, "Index" must match
+// the socket's own room, account, nickname and seat, otherwise the packet is dropped and logged.
 struct TableEventRule {
     std::string name;
     std::vector<std::string> required_members;
