@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test: unit, scenario, end-to-end and
-# conformance tests under AddressSanitizer + UndefinedBehaviorSanitizer, then short fuzz and
-# benchmark smoke runs.
+# Installs what is needed and runs every check: the formatting of the tree; unit, scenario,
+# end-to-end and conformance tests under AddressSanitizer + UndefinedBehaviorSanitizer; the
+# server, transport and end-to-end tests under ThreadSanitizer; the release build of every target
+# with a smoke run of each benchmark; short fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -14,16 +15,38 @@ if [ -f tests/conformance/package-lock.json ]; then
   (cd tests/conformance && npm ci --no-audit --no-fund --loglevel=error)
 fi
 
+echo "== format: clang-format --dry-run over our sources"
+mapfile -t sources < <(find . \( -name node_modules -o -name .git -o -path './build*' \) -prune -o \
+                         -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort)
+clang-format --dry-run --Werror "${sources[@]}" ||
+  { echo "Formatting differs from .clang-format: run clang-format -i on the files named above."; exit 1; }
+
+echo "== asan"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
+  ctest --preset asan -j "$jobs"
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export UBSAN_OPTIONS=print_stacktrace=1
-export QT_QPA_PLATFORM=offscreen
-ctest --preset asan -j "$jobs"
+# Reports go to files so that those of the server and client processes the end-to-end tests
+# start count as well, whatever those tests make of the processes' exit codes.
+echo "== tsan"
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs"
+reports="$root/build/tsan/reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+TSAN_OPTIONS="log_path=$reports/tsan" ctest --preset tsan -j "$jobs"
+if compgen -G "$reports/tsan*" > /dev/null; then
+  cat "$reports"/tsan*
+  echo "ThreadSanitizer reported the races above."
+  exit 1
+fi
 
+echo "== release"
+cmake --preset release
+cmake --build --preset release -j "$jobs"
 # Benchmarks only as smoke runs: each must start, run once and exit cleanly.
-for bench in build/asan/bench/holdem-bench-*; do
+for bench in build/release/bench/holdem-bench-*; do
   [ -x "$bench" ] || continue
   echo "== smoke: $(basename "$bench")"
   "$bench" --benchmark_min_time=0.001 > /dev/null
