@@ -1,10 +1,10 @@
 // Hands per second of the hand engine alone, every seat played by the bots' decisions.
 
-#include "server/bots/bot_player.h"
 #include "server/engine/betting_request.h"
 #include "server/engine/hand.h"
 #include "server/engine/positions.h"
 #include "server/engine/random_source.h"
+#include "server/table/bots/bot_player.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +41,8 @@ void play_hands(benchmark::State& state) {
                 continue;
             }
             const int seat = *hand.to_act();
-            const bots::BotDecision decision = bots::decide(bots::view_for(hand, seat), random);
+            const table::bots::BotDecision decision =
+                table::bots::decide(table::bots::view_for(hand, seat), random);
             const auto mapped = engine::map_betting_request(hand, seat, {decision.word, decision.money});
             const auto* action = std::get_if<engine::Action>(&mapped);
             if (!action || hand.apply(seat, *action))

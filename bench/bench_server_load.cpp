@@ -36,6 +36,7 @@
 
 #include "common/sio/engine_packet.h"
 #include "common/sio/socket_packet.h"
+#include "tests/support/child_process.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/asio/connect.hpp>
@@ -48,7 +49,6 @@
 #include <boost/beast/websocket.hpp>
 #include <sched.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,61 +80,27 @@ std::string echo_program() {
     return other && *other ? other : std::string(HOLDEM_BINARY_DIR) + "/bin/holdem-sio-echo";
 }
 
-// A server process on core 0; standard input closing stops it.
+// The echo arguments for this build's program or the Node server, which prints the same line.
+std::vector<std::string> echo_command(Target target) {
+    if (target == Target::Ours)
+        return {echo_program(), "--port",         "0",       "--ping-interval",
+                "25000",        "--ping-timeout", "20000",   "--connect-timeout",
+                "45000",        "--max-payload",  "1000000", "--exit-on-stdin-close"};
+    return {"/usr/bin/env", "node", std::string(HOLDEM_SOURCE_DIR) + "/tests/conformance/echo_node_server.js",
+            "25000", "20000"};
+}
+
+// An echo server on core 0, started and stopped as the tests start and stop their servers.
 class ServerProcess {
 public:
-    explicit ServerProcess(Target target) {
-        std::vector<std::string> args;
-        if (target == Target::Ours)
-            args = {echo_program(), "--port",         "0",       "--ping-interval",
-                    "25000",        "--ping-timeout", "20000",   "--connect-timeout",
-                    "45000",        "--max-payload",  "1000000", "--exit-on-stdin-close"};
-        else
-            args = {"/usr/bin/env", "node",
-                    std::string(HOLDEM_SOURCE_DIR) + "/tests/conformance/echo_node_server.js", "25000",
-                    "20000"};
-        int to_child[2];
-        int from_child[2];
-        if (pipe(to_child) != 0 || pipe(from_child) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            cpu_set_t cores;
-            CPU_ZERO(&cores);
-            CPU_SET(0, &cores);
-            sched_setaffinity(0, sizeof cores, &cores);
-            dup2(to_child[0], STDIN_FILENO);
-            dup2(from_child[1], STDOUT_FILENO);
-            close(to_child[1]);
-            close(from_child[0]);
-            std::vector<char*> argv;
-            for (auto& arg : args)
-                argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(to_child[0]);
-        close(from_child[1]);
-        m_input = to_child[1];
-        FILE* output = fdopen(from_child[0], "r");
-        char line[256];
-        if (output && std::fgets(line, sizeof line, output))
-            std::sscanf(line, "listening on %hu", &port);
-        if (output)
-            fclose(output);
-    }
-
-    ~ServerProcess() {
-        if (m_input >= 0)
-            close(m_input);
-        if (m_pid > 0)
-            waitpid(m_pid, nullptr, 0);
+    explicit ServerProcess(Target target) : m_process({.command = echo_command(target), .core = 0}) {
+        if (const auto line = m_process.read_line(std::chrono::seconds(30)))
+            std::sscanf(line->c_str(), "listening on %hu", &port);
     }
 
     // Resident set in megabytes.
     double resident_mb() const {
-        std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+        std::ifstream status("/proc/" + std::to_string(m_process.pid()) + "/status");
         std::string key;
         while (status >> key) {
             if (key == "VmRSS:") {
@@ -148,7 +114,7 @@ public:
 
     // User plus system CPU seconds so far.
     double cpu_seconds() const {
-        std::ifstream stat("/proc/" + std::to_string(m_pid) + "/stat");
+        std::ifstream stat("/proc/" + std::to_string(m_process.pid()) + "/stat");
         std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
         auto close_paren = text.rfind(')');
         if (close_paren == std::string::npos)
@@ -171,8 +137,7 @@ public:
     std::uint16_t port = 0;
 
 private:
-    pid_t m_pid = -1;
-    int m_input = -1;
+    holdem::test_support::ChildProcess m_process;
 };
 
 struct Shared {

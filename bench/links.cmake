@@ -1,6 +1,6 @@
 target_link_libraries(holdem-bench-odds PRIVATE holdem_eval)
 target_link_libraries(holdem-bench-engine PRIVATE holdem_server)
-target_link_libraries(holdem-bench-server-load PRIVATE holdem_common holdem_boost)
+target_link_libraries(holdem-bench-server-load PRIVATE holdem_common holdem_boost holdem_test_support)
 target_compile_definitions(holdem-bench-server-load PRIVATE HOLDEM_BINARY_DIR="${PROJECT_BINARY_DIR}" HOLDEM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(holdem-bench-server-load holdem-sio-echo)
 target_link_libraries(holdem-bench-frame PRIVATE holdem_core)

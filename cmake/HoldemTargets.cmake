@@ -9,12 +9,19 @@ function(holdem_defaults target)
 endfunction()
 
 # A library made of every .cpp below the calling folder, except those under its bin/ folder
-# (bin/<name>.cpp files are programs, see holdem_programs). Include paths start at the repository root.
+# (bin/<name>.cpp files are programs, see holdem_programs) and those below a subfolder with a
+# CMakeLists.txt of its own (that subfolder is a library of its own, such as server/engine).
+# Include paths start at the repository root.
 # Usage: holdem_library(name [DEPS lib...] [SYSTEM_DEPS lib...])
 function(holdem_library name)
     cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     list(FILTER sources EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/bin/")
+    file(GLOB_RECURSE own_libraries CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    foreach(own_list IN LISTS own_libraries)
+        get_filename_component(own_folder ${own_list} DIRECTORY)
+        list(FILTER sources EXCLUDE REGEX "^${own_folder}/")
+    endforeach()
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

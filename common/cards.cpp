@@ -8,6 +8,17 @@ namespace {
 
 constexpr std::array<char, 4> server_suit_letters{'S', 'D', 'H', 'C'};
 
+char text_suit_letter(Suit suit) {
+    constexpr std::array<char, 4> letters{'s', 'd', 'h', 'c'};
+    return letters[static_cast<int>(suit)];
+}
+
+} // namespace
+
+char suit_letter(Suit suit) {
+    return server_suit_letters[static_cast<int>(suit)];
+}
+
 std::optional<Suit> suit_from_letter(char letter) {
     switch (letter) {
     case 'S':
@@ -27,10 +38,10 @@ std::optional<Suit> suit_from_letter(char letter) {
     }
 }
 
-std::optional<int> rank_from_text_character(char c) {
-    if (c >= '2' && c <= '9')
-        return c - '0';
-    switch (c) {
+std::optional<int> rank_from_letter(char letter) {
+    if (letter >= '2' && letter <= '9')
+        return letter - '0';
+    switch (letter) {
     case 'T':
     case 't':
         return 10;
@@ -49,17 +60,6 @@ std::optional<int> rank_from_text_character(char c) {
     default:
         return std::nullopt;
     }
-}
-
-char text_suit_letter(Suit suit) {
-    constexpr std::array<char, 4> letters{'s', 'd', 'h', 'c'};
-    return letters[static_cast<int>(suit)];
-}
-
-} // namespace
-
-char suit_letter(Suit suit) {
-    return server_suit_letters[static_cast<int>(suit)];
 }
 
 std::optional<Card> Card::from_server_name(std::string_view name) {
@@ -86,7 +86,7 @@ std::optional<Card> Card::from_text(std::string_view text) {
         rank = 10;
         rest = text.substr(2);
     } else if (text.size() == 2) {
-        rank = rank_from_text_character(text[0]);
+        rank = rank_from_letter(text[0]);
         rest = text.substr(1);
     }
     if (!rank)

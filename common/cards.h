@@ -53,6 +53,11 @@ private:
 
 char suit_letter(Suit suit); // 'S', 'D', 'H', 'C'
 
+// A card letter of the text form, in either case: 's', 'd', 'h', 'c' the suits; '2'..'9', 'T', 'J',
+// 'Q', 'K', 'A' the ranks 2..14 ("10" is two characters, read by the callers).
+std::optional<Suit> suit_from_letter(char letter);
+std::optional<int> rank_from_letter(char letter);
+
 // A server card name rewritten in the calculator's text form ("S14" -> "As"); nullopt when the
 // name is not a card.
 std::optional<std::string> server_name_to_text(std::string_view name);

@@ -1,5 +1,7 @@
 #include "common/json_text.h"
 
+#include "common/trim.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,18 +12,9 @@ namespace holdem {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view spaces = " \t\r\n";
-    auto first = text.find_first_not_of(spaces);
-    if (first == std::string_view::npos)
-        return {};
-    auto last = text.find_last_not_of(spaces);
-    return text.substr(first, last - first + 1);
-}
-
 // A string's number: an integer when the whole text is one, else a decimal fraction.
 std::optional<double> number_in_text(std::string_view text) {
-    text = trimmed(text);
+    text = trim(text, line_whitespace);
     if (text.empty())
         return std::nullopt;
     if (text.front() == '+')
@@ -35,7 +28,7 @@ std::optional<double> number_in_text(std::string_view text) {
 
 template <typename Integer>
 std::optional<Integer> integer_in_text(std::string_view text) {
-    text = trimmed(text);
+    text = trim(text, line_whitespace);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     Integer value = 0;
@@ -142,7 +135,7 @@ bool json_bool(const Json& value) {
     if (value.is_number())
         return value.get<double>() != 0.0;
     if (value.is_string()) {
-        std::string_view text = trimmed(value.get_ref<const std::string&>());
+        std::string_view text = trim(value.get_ref<const std::string&>(), line_whitespace);
         return text.size() == 4 &&
                std::equal(text.begin(), text.end(), "true", [](char a, char b) { return (a | 0x20) == b; });
     }

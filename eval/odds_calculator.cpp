@@ -1,5 +1,7 @@
 #include "eval/odds_calculator.h"
 
+#include "common/trim.h"
+#include "eval/card_index.h"
 #include "eval/fast_odds.h"
 #include "eval/lookup_tables.h"
 
@@ -9,58 +11,6 @@ namespace holdem::eval {
 namespace {
 
 using OC = Odds_Calculator;
-
-int rank_of_character(char c) {
-    if (c >= '2' && c <= '9')
-        return c - '2';
-    switch (c) {
-    case 'T':
-    case 't':
-        return OC::RankTen;
-    case 'J':
-    case 'j':
-        return OC::RankJack;
-    case 'Q':
-    case 'q':
-        return OC::RankQueen;
-    case 'K':
-    case 'k':
-        return OC::RankKing;
-    case 'A':
-    case 'a':
-        return OC::RankAce;
-    default:
-        return -1;
-    }
-}
-
-int suit_of_character(char c) {
-    switch (c) {
-    case 'C':
-    case 'c':
-        return OC::Clubs;
-    case 'D':
-    case 'd':
-        return OC::Diamonds;
-    case 'H':
-    case 'h':
-        return OC::Hearts;
-    case 'S':
-    case 's':
-        return OC::Spades;
-    default:
-        return -1;
-    }
-}
-
-std::string_view trim(std::string_view text) {
-    constexpr std::string_view blanks = " \t\r\n\f\v";
-    auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    auto last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
 
 // The literal count: every board in turn, every player evaluated on it.
 void count_board_by_board(std::span<const std::uint64_t> masks, std::uint64_t board, std::uint64_t dead,
@@ -100,7 +50,7 @@ int Odds_Calculator::NextCard(std::string_view cards, std::size_t& index) {
     if (index >= cards.size())
         return END_OF_TEXT;
 
-    int rank = 0;
+    std::optional<int> rank;
     char c = cards[index++];
     if (c == '1') {
         if (index >= cards.size())
@@ -108,24 +58,24 @@ int Odds_Calculator::NextCard(std::string_view cards, std::size_t& index) {
         if (cards[index] != '0')
             return END_OF_TEXT;
         ++index;
-        rank = RankTen;
+        rank = 10;
     } else {
-        rank = rank_of_character(c);
-        if (rank < 0)
+        rank = rank_from_letter(c);
+        if (!rank)
             return NOT_A_CARD;
     }
 
     if (index >= cards.size())
         return NOT_A_CARD;
-    int suit = suit_of_character(cards[index++]);
-    if (suit < 0)
+    auto suit = suit_from_letter(cards[index++]);
+    if (!suit)
         return NOT_A_CARD;
-    return rank + 13 * suit;
+    return calculator_index(*Card::from_suit_and_rank(*suit, *rank));
 }
 
 Result<ParsedHand> Odds_Calculator::ParseHand(std::string_view hand) {
     ParsedHand parsed;
-    hand = trim(hand);
+    hand = trim(hand, ascii_whitespace);
     std::size_t index = 0;
     while (!hand.empty()) {
         int card = NextCard(hand, index);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "eval/hand_types.h"
 #include "eval/hands.h"
 #include "eval/odds_result.h"
 
@@ -11,23 +12,6 @@
 #include <vector>
 
 namespace holdem::eval {
-
-enum class HandTypes {
-    HighCard = 0,
-    Pair = 1,
-    TwoPair = 2,
-    Trips = 3,
-    Straight = 4,
-    Flush = 5,
-    FullHouse = 6,
-    FourOfAKind = 7,
-    StraightFlush = 8,
-};
-
-// A hand type placed in the hand value's type field (bits 24-27).
-constexpr std::uint32_t hand_type_value(HandTypes type) {
-    return static_cast<std::uint32_t>(type) << 24;
-}
 
 struct ParsedHand {
     std::uint64_t mask = 0;

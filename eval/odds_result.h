@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
+#include "common/result.h"
+
 #include <string_view>
-#include <utility>
 
 namespace holdem::eval {
 
@@ -19,23 +19,8 @@ constexpr std::string_view error_text(OddsError error) {
     return "";
 }
 
-// A value or the error that prevented it.
-template <typename T>
-class Result {
-public:
-    Result(T value) : m_value(std::move(value)) {}
-    Result(OddsError error) : m_error(error) {}
-
-    bool ok() const { return m_value.has_value(); }
-    explicit operator bool() const { return ok(); }
-    const T& value() const { return *m_value; }
-    T& value() { return *m_value; }
-    const T* operator->() const { return &*m_value; }
-    OddsError error() const { return m_error; }
-
-private:
-    std::optional<T> m_value;
-    OddsError m_error{};
-};
+// A value or the argument error that prevented it.
+template <class T>
+using Result = holdem::Result<T, OddsError>;
 
 } // namespace holdem::eval

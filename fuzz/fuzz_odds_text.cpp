@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> pockets(lines.begin() + 1, lines.end());
     const auto fast = Odds_Calculator::HandOdds(pockets, lines.front(), eval::OddsMethod::Fast);
     const auto literal = Odds_Calculator::HandOdds(pockets, lines.front(), eval::OddsMethod::Literal);
-    if (fast.ok() != literal.ok())
+    if (fast.has_value() != literal.has_value())
         std::abort();
     if (!fast)
         return fast.error() == literal.error() ? 0 : (std::abort(), 0);

@@ -2,7 +2,7 @@
 // every chip stays accounted for, and each hand still ends by the clock alone.
 
 #include "server/engine/random_source.h"
-#include "server/engine/table_play.h"
+#include "server/table/table_play.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +13,7 @@ namespace {
 
 using namespace holdem::server;
 using namespace holdem::server::engine;
+using namespace holdem::server::table;
 
 class QuietHost final : public RoomHost {
 public:

@@ -1,28 +1,21 @@
 #include "server/admin/admin_commands.h"
 
 #include "common/log.h"
+#include "common/trim.h"
 #include "server/session/payload.h"
 
 namespace holdem::server {
 
 namespace {
 
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() &&
-           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-        text.remove_suffix(1);
-    return text;
-}
-
-// Splits off the first word.
+// Splits off the first word. Blanks go from both ends, the line end from the end only.
 std::pair<std::string_view, std::string_view> first_word(std::string_view text) {
-    text = trim(text);
+    text = trim_back(trim_front(text, spaces_and_tabs), line_whitespace);
     auto space = text.find(' ');
     if (space == std::string_view::npos)
         return {text, {}};
-    return {text.substr(0, space), trim(text.substr(space + 1))};
+    return {text.substr(0, space),
+            trim_back(trim_front(text.substr(space + 1), spaces_and_tabs), line_whitespace)};
 }
 
 AdminReply ok(std::string text) {

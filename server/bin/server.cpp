@@ -6,7 +6,7 @@
 #include "common/log.h"
 #include "server/app/server_core.h"
 #include "server/config/settings.h"
-#include "server/engine/table_wiring.h"
+#include "server/table/table_wiring.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
@@ -52,14 +52,14 @@ int main(int argc, char** argv) {
     boost::asio::io_context io;
     SystemClock clock;
     // The hand engine deals at every table; bots fill seats so one person can play.
-    holdem::server::engine::TableSettings table;
+    holdem::server::table::TableSettings table;
     table.bots = settings.table_bots;
-    holdem::server::engine::TableRecords records{holdem::server::engine::LimitRule{}};
+    holdem::server::table::TableRecords records{holdem::server::table::LimitRule{}};
     PlayWiring wiring;
     wiring.make_factory = [&](Store& store, const Clock& game_clock) {
-        return holdem::server::engine::table_play_factory(table, store, records, game_clock);
+        return holdem::server::table::table_play_factory(table, store, records, game_clock);
     };
-    wiring.table_events = holdem::server::engine::table_event_rules();
+    wiring.table_events = holdem::server::table::table_event_rules();
     wiring.add_web_endpoints = [&](WebApi& web) {
         const auto account_key = [](const Account& account) { return std::to_string(account.id); };
         const auto unix_now = [&clock] { return clock.unix_seconds(); };

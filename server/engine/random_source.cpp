@@ -1,9 +1,6 @@
 #include "server/engine/random_source.h"
 
-#include <sodium.h>
-
 #include <cassert>
-#include <cstdlib>
 #include <limits>
 
 namespace holdem::server::engine {
@@ -17,16 +14,6 @@ std::uint32_t SeededRandom::below(std::uint32_t bound) {
     while (value >= limit)
         value = m_engine();
     return static_cast<std::uint32_t>(value % bound);
-}
-
-SecureRandom::SecureRandom() {
-    if (sodium_init() < 0)
-        std::abort(); // no safe shuffle without a working cryptographic source
-}
-
-std::uint32_t SecureRandom::below(std::uint32_t bound) {
-    assert(bound > 0 && "below() needs a positive bound");
-    return randombytes_uniform(bound);
 }
 
 } // namespace holdem::server::engine

@@ -5,7 +5,8 @@
 
 namespace holdem::server::engine {
 
-// Uniform integers for the shuffle and the bots.
+// Uniform integers for the shuffle and the bots. The engine never chooses its source: production
+// injects the cryptographic one (server/util/secure_random.h), tests and benchmarks a seeded one.
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
@@ -21,14 +22,6 @@ public:
 
 private:
     std::mt19937_64 m_engine;
-};
-
-// The operating system's cryptographic source (libsodium's randombytes_uniform): the shuffle of
-// every production hand.
-class SecureRandom final : public RandomSource {
-public:
-    SecureRandom();
-    std::uint32_t below(std::uint32_t bound) override;
 };
 
 } // namespace holdem::server::engine

@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <cassert>
+#include <cstdlib>
 #include <vector>
 
 namespace holdem::server {
@@ -43,6 +45,16 @@ bool secrets_equal(std::string_view a, std::string_view b) {
     if (a.empty())
         return true;
     return sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+SecureRandom::SecureRandom() {
+    if (!secure_random_ready())
+        std::abort(); // no safe shuffle without a working cryptographic source
+}
+
+std::uint32_t SecureRandom::below(std::uint32_t bound) {
+    assert(bound > 0 && "below() needs a positive bound");
+    return randombytes_uniform(bound);
 }
 
 } // namespace holdem::server

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/engine/random_source.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,5 +19,13 @@ std::string digest_hex(std::string_view text);
 
 // Constant-time equality for secrets of possibly different lengths.
 bool secrets_equal(std::string_view a, std::string_view b);
+
+// The operating system's cryptographic source (libsodium's randombytes_uniform): the shuffle of
+// every production hand.
+class SecureRandom final : public engine::RandomSource {
+public:
+    SecureRandom();
+    std::uint32_t below(std::uint32_t bound) override;
+};
 
 } // namespace holdem::server

@@ -1,5 +1,7 @@
 #include "server/web/multipart.h"
 
+#include "common/trim.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -14,14 +16,6 @@ bool iequals(std::string_view a, std::string_view b) {
            });
 }
 
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // Value of `key=` inside a header value such as `form-data; name="email"`.
 std::optional<std::string> header_parameter(std::string_view value, std::string_view key) {
     std::size_t position = 0;
@@ -29,12 +23,12 @@ std::optional<std::string> header_parameter(std::string_view value, std::string_
         auto end = value.find(';', position);
         if (end == std::string_view::npos)
             end = value.size();
-        auto item = trim(value.substr(position, end - position));
+        auto item = trim(value.substr(position, end - position), spaces_and_tabs);
         position = end + 1;
         auto equals = item.find('=');
-        if (equals == std::string_view::npos || !iequals(trim(item.substr(0, equals)), key))
+        if (equals == std::string_view::npos || !iequals(trim(item.substr(0, equals), spaces_and_tabs), key))
             continue;
-        auto parameter = trim(item.substr(equals + 1));
+        auto parameter = trim(item.substr(equals + 1), spaces_and_tabs);
         if (parameter.size() >= 2 && parameter.front() == '"' && parameter.back() == '"')
             parameter = parameter.substr(1, parameter.size() - 2);
         return std::string(parameter);
@@ -46,7 +40,7 @@ std::optional<std::string> header_parameter(std::string_view value, std::string_
 
 std::optional<std::string> multipart_boundary(std::string_view content_type) {
     auto semicolon = content_type.find(';');
-    if (!iequals(trim(content_type.substr(0, semicolon)), "multipart/form-data") ||
+    if (!iequals(trim(content_type.substr(0, semicolon), spaces_and_tabs), "multipart/form-data") ||
         semicolon == std::string_view::npos)
         return std::nullopt;
     auto boundary = header_parameter(content_type.substr(semicolon + 1), "boundary");
@@ -94,7 +88,7 @@ std::optional<FormFields> parse_multipart(std::string_view body, std::string_vie
                     return std::nullopt;
                 continue;
             }
-            if (iequals(trim(line.substr(0, colon)), "Content-Disposition"))
+            if (iequals(trim(line.substr(0, colon), spaces_and_tabs), "Content-Disposition"))
                 name = header_parameter(line.substr(colon + 1), "name");
         }
         if (!name)

@@ -16,6 +16,7 @@ TEST(Enums, NamesAreTheExternalSpelling) {
     EXPECT_EQ(enum_value(Character_Name::DIANA), 11);
     EXPECT_EQ(enum_name(Resolution_Vertical::_1080x1920), "_1080x1920");
     EXPECT_EQ(enum_value(Resolution_Vertical::_1080x1920), 1920);
+    EXPECT_EQ(enum_name(HandTypes::FourOfAKind), "FourOfAKind");
     EXPECT_EQ(enum_name(static_cast<Room_Type>(99)), "");
 }
 

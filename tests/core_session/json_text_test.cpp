@@ -60,6 +60,16 @@ TEST(JsonText, NumericReadsConvertOrReadZero) {
     EXPECT_EQ(json_int(Json::parse("[1]"), "int"), 0);
 }
 
+// Text around a number or "true" loses spaces, tabs and line ends, and nothing else.
+TEST(JsonText, TextReadsIgnoreBlanksAndLineEndsOnly) {
+    EXPECT_EQ(json_int(Json("\r\n 17\t")), 17);
+    EXPECT_DOUBLE_EQ(json_double(Json("\t2.5\r\n")), 2.5);
+    EXPECT_TRUE(json_bool(Json(" true\r\n")));
+    EXPECT_EQ(json_int(Json("\f17")), 0);
+    EXPECT_EQ(json_double(Json("2.5\v")), 0.0);
+    EXPECT_FALSE(json_bool(Json("true\f")));
+}
+
 TEST(JsonText, LongKeepsMoneyAboveTwoToTheFiftyThree) {
     Json object = Json::parse(R"({"m": 9007199254740993, "s": "9007199254740993"})");
     EXPECT_EQ(json_long(object, "m"), 9007199254740993);

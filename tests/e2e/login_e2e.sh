@@ -1,23 +1,17 @@
 #!/usr/bin/env bash
 # Sign-in end to end: the headless client core, in real time, against a real holdem-server on
-# loopback with its own database. Usage: login_e2e.sh SERVER CLIENT SEED CASE
+# loopback with its own database, run by holdem-test-server (which starts and stops it as the C++
+# tests do). Usage: login_e2e.sh LAUNCHER CLIENT SEED CASE
 set -uo pipefail
-server=$1 client=$2 seed=$3 case=$4
+launcher=$1 client=$2 seed=$3 case=$4
 work=$(mktemp -d)
-server_pid=""
+launcher_pid=""
 
-# Closing the operator pipe stops the server; a server that has not stopped within 10 s is killed,
-# so the test always ends.
+# Closing the operator pipe makes the launcher stop the server; the launcher kills a server that
+# does not stop in time, so this wait ends.
 cleanup() {
   exec {admin}>&- 2> /dev/null
-  if [ -n "$server_pid" ]; then
-    for _ in $(seq 1 100); do kill -0 "$server_pid" 2> /dev/null || break; sleep 0.1; done
-    if kill -0 "$server_pid" 2> /dev/null; then
-      echo "note: the server had not stopped 10 s after its operator input closed; killing it"
-      kill -KILL "$server_pid" 2> /dev/null
-    fi
-    wait "$server_pid" 2> /dev/null
-  fi
+  [ -n "$launcher_pid" ] && wait "$launcher_pid" 2> /dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -30,9 +24,8 @@ fail() {
 
 start_server() {
   mkfifo "$work/admin"
-  "$server" --db "$work/holdem.db" --seed "$seed" --admin-stdin --port 0 --web-port 0 \
-    --password-hash-cost minimal --join-interval 0 --io-threads 4 "$@" < "$work/admin" > "$work/server.out" 2> "$work/server.log" &
-  server_pid=$!
+  "$launcher" "$work" "$seed" "$@" < "$work/admin" > "$work/server.out" &
+  launcher_pid=$!
   exec {admin}> "$work/admin"
   for _ in $(seq 1 100); do
     read -r _ realtime _ web < <(grep '^realtime ' "$work/server.out") 2> /dev/null && [ -n "${web:-}" ] && return

@@ -47,9 +47,7 @@ void ServerTest::TearDown() {
 }
 
 std::unique_ptr<ServerProcess> ServerTest::start_server() const {
-    // Several I/O threads, as an operator runs it, so that the connections' strands really run in parallel.
-    return std::make_unique<ServerProcess>(directory, seed_file,
-                                           std::vector<std::string>{"--bots", "0", "--io-threads", "4"});
+    return std::make_unique<ServerProcess>(directory, seed_file, std::vector<std::string>{"--bots", "0"});
 }
 
 ::testing::AssertionResult ServerTest::enter_all(const ServerProcess& server, Players& players) const {

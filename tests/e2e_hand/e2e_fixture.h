@@ -3,8 +3,8 @@
 // A fresh database folder and seed accounts per test, the real server started on it, and players
 // signed in, seated at one table and playing on their own threads.
 
-#include "tests/e2e_hand/server_process.h"
 #include "tests/e2e_hand/table_player.h"
+#include "tests/support/server_process.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 
 namespace holdem::e2e {
 
+using test_support::ServerProcess;
 using Players = std::vector<std::unique_ptr<TablePlayer>>;
 
 const std::vector<Account>& seed_accounts();

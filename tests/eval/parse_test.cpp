@@ -60,11 +60,13 @@ TEST(ParseHand, CountsCardsAndStopsSilentlyAtTheFirstBadOne) {
         {"AsKd", 2, as | kd},
         {"As Kd 10h", 3, as | kd | th},
         {" As  Kd ", 2, as | kd},
-        {"As As", 2, as},            // named twice: counted twice, one bit
-        {"As Xd Kd", 1, as},         // stops at the bad card
-        {"As 1d Kd", 1, as},         // "1" not followed by "0" ends the text
-        {"As Kd 10", 2, as | kd},    // a ten without its suit
-        {"AsKdTh", 3, as | kd | th}, // no separators needed
+        {"\f\v\r\nAs Kd\n\v", 2, as | kd}, // every C whitespace goes from both ends
+        {"As\tKd", 1, as},                 // but inside only spaces separate
+        {"As As", 2, as},                  // named twice: counted twice, one bit
+        {"As Xd Kd", 1, as},               // stops at the bad card
+        {"As 1d Kd", 1, as},               // "1" not followed by "0" ends the text
+        {"As Kd 10", 2, as | kd},          // a ten without its suit
+        {"AsKdTh", 3, as | kd | th},       // no separators needed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

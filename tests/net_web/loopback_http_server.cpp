@@ -1,5 +1,7 @@
 #include "tests/net_web/loopback_http_server.h"
 
+#include "common/trim.h"
+
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -34,14 +36,6 @@ namespace {
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
     return text;
 }
 
@@ -223,7 +217,9 @@ std::vector<std::pair<std::string, std::string>> parse_multipart(const std::stri
         const auto name_at = headers.find("name=\"");
         if (name_at != std::string_view::npos) {
             const auto start = name_at + 6;
-            name = std::string(trim(headers.substr(start, headers.find('"', start) - start)));
+            name = std::string(trim_back(
+                trim_front(headers.substr(start, headers.find('"', start) - start), spaces_and_tabs),
+                " \t\r"));
         }
         fields.emplace_back(name, body.substr(headers_end + 4, next - headers_end - 4));
         position = next + 2;

@@ -49,5 +49,18 @@ TEST(Admin, OperatorCommands) {
     EXPECT_FALSE(logic.admin.execute("block-play " + id + " many").ok);
 }
 
+// Operator lines arrive from a terminal or a pipe: blanks around the words and the line end go.
+TEST(Admin, BlanksAndTheLineEndAroundACommandAreIgnored) {
+    GameLogic logic;
+    auto player = logic.signed_in("Player");
+    auto connection = logic.bind(player);
+
+    auto rooms = logic.admin.execute("\t rooms \r\n");
+    EXPECT_TRUE(rooms.ok);
+    EXPECT_EQ(rooms.text, "no rooms");
+    EXPECT_TRUE(logic.admin.execute(" notice \t Server restarts soon\t\r\n").ok);
+    EXPECT_EQ(only_event(logic.outbox.take(connection)).payload["Msg"], "Server restarts soon");
+}
+
 } // namespace
 } // namespace holdem::server::testing

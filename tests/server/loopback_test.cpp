@@ -1,13 +1,12 @@
 // The holdem-server program on loopback, driven like the client drives it.
 
 #include "tests/server/test_client.h"
+#include "tests/support/server_process.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,103 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One holdem-server process. Its standard input is a pipe: closing it stops the server.
-class ServerProcess {
-public:
-    explicit ServerProcess(const fs::path& directory, std::vector<std::string> extra = {}) {
-        int to_child[2];
-        int from_child[2];
-        if (pipe(to_child) != 0 || pipe(from_child) != 0)
-            return;
-        std::vector<std::string> args = {std::string(HOLDEM_BINARY_DIR) + "/bin/holdem-server",
-                                         "--db",
-                                         (directory / "holdem.db").string(),
-                                         "--seed",
-                                         (directory / "seed.json").string(),
-                                         "--port",
-                                         "0",
-                                         "--web-port",
-                                         "0",
-                                         "--password-hash-cost",
-                                         "minimal",
-                                         "--join-interval",
-                                         "0",
-                                         "--io-threads",
-                                         "4",
-                                         "--admin-stdin"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(to_child[0], STDIN_FILENO);
-            dup2(from_child[1], STDOUT_FILENO);
-            close(to_child[1]);
-            close(from_child[0]);
-            std::vector<char*> argv;
-            for (auto& arg : args)
-                argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(to_child[0]);
-        close(from_child[1]);
-        m_input = fdopen(to_child[1], "w");
-        m_output = fdopen(from_child[0], "r");
-        auto line = read_line();
-        std::sscanf(line.c_str(), "realtime %hu web %hu", &realtime_port, &web_port);
-    }
-
-    ~ServerProcess() {
-        stop();
-        if (m_output)
-            fclose(m_output);
-    }
-
-    std::string admin(const std::string& command) {
-        std::fputs((command + "\n").c_str(), m_input);
-        std::fflush(m_input);
-        return read_line();
-    }
-
-    // A clean stop: standard input closes.
-    int stop() {
-        if (m_input) {
-            fclose(m_input);
-            m_input = nullptr;
-        }
-        return wait();
-    }
-
-    void kill_hard() {
-        if (m_pid > 0)
-            ::kill(m_pid, SIGKILL);
-        wait();
-    }
-
-    std::uint16_t realtime_port = 0;
-    std::uint16_t web_port = 0;
-
-private:
-    std::string read_line() {
-        char buffer[4096];
-        if (!m_output || !std::fgets(buffer, sizeof buffer, m_output))
-            return {};
-        return buffer;
-    }
-
-    int wait() {
-        if (m_pid <= 0)
-            return -1;
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return status;
-    }
-
-    pid_t m_pid = -1;
-    FILE* m_input = nullptr;
-    FILE* m_output = nullptr;
-};
+using test_support::ServerProcess;
 
 class Loopback : public ::testing::Test {
 protected:
@@ -121,7 +24,8 @@ protected:
         directory = fs::temp_directory_path() / ("holdem_loopback_" + std::to_string(getpid()));
         fs::remove_all(directory);
         fs::create_directories(directory);
-        std::ofstream(directory / "seed.json")
+        seed_file = directory / "seed.json";
+        std::ofstream(seed_file)
             << R"([{"email":"one@test.local","password":"first pass","player_name":"PlayerOne","money":5000000},
                    {"email":"two@test.local","password":"second pass","player_name":"PlayerTwo","money":5000000}])";
     }
@@ -154,10 +58,11 @@ protected:
     }
 
     fs::path directory;
+    fs::path seed_file;
 };
 
 TEST_F(Loopback, TheClientsRoadFromSignInToATable) {
-    ServerProcess server(directory);
+    ServerProcess server(directory, seed_file);
     ASSERT_NE(server.realtime_port, 0);
 
     auto state = http_get(server.web_port, "Login/GameState.php").json();
@@ -217,7 +122,7 @@ TEST_F(Loopback, TheClientsRoadFromSignInToATable) {
     EXPECT_EQ(check(session.token, "two@test.local"), -403);
 
     // Operator notice reaches the bound socket.
-    EXPECT_EQ(server.admin("notice Hello tables"), "ok notice sent\n");
+    EXPECT_EQ(server.admin("notice Hello tables"), "ok notice sent");
     EXPECT_EQ(client.next_named("NoticeSend")->payload["Msg"], "Hello tables");
 
     // Signing in elsewhere revokes this session: the socket goes, the watchdog learns why.
@@ -231,7 +136,7 @@ TEST_F(Loopback, TheClientsRoadFromSignInToATable) {
 }
 
 TEST_F(Loopback, UnboundSocketsAreRefusedAndBadFramesDoNoHarm) {
-    ServerProcess proper(directory);
+    ServerProcess proper(directory, seed_file);
     ASSERT_NE(proper.realtime_port, 0);
 
     auto one = sign_in(proper.web_port, "one@test.local", "first pass");
@@ -273,7 +178,7 @@ TEST_F(Loopback, UnboundSocketsAreRefusedAndBadFramesDoNoHarm) {
 }
 
 TEST_F(Loopback, ProtectedRoomRefusesAWrongPin) {
-    ServerProcess server(directory);
+    ServerProcess server(directory, seed_file);
     auto one = sign_in(server.web_port, "one@test.local", "first pass");
     auto two = sign_in(server.web_port, "two@test.local", "second pass");
     RealtimeClient owner;
@@ -318,7 +223,7 @@ TEST_F(Loopback, ProtectedRoomRefusesAWrongPin) {
 
 TEST_F(Loopback, AKilledServerKeepsEveryAccountsMoney) {
     {
-        ServerProcess server(directory);
+        ServerProcess server(directory, seed_file);
         auto one = sign_in(server.web_port, "one@test.local", "first pass");
         RealtimeClient client;
         ASSERT_TRUE(client.connect(server.realtime_port));
@@ -336,9 +241,9 @@ TEST_F(Loopback, AKilledServerKeepsEveryAccountsMoney) {
                                       {"IsAnte", "False"}});
         EXPECT_EQ(client.next_named("Join OR Creat")->payload["User_Chips"], 3'000'000);
         EXPECT_EQ(money(client, one, "PlayerOne")["Money"], 2'000'000);
-        server.kill_hard();
+        server.signal_and_wait(SIGKILL);
     }
-    ServerProcess restarted(directory);
+    ServerProcess restarted(directory, seed_file);
     auto one = sign_in(restarted.web_port, "one@test.local", "first pass");
     RealtimeClient client;
     ASSERT_TRUE(client.connect(restarted.realtime_port));

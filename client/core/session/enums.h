@@ -1,5 +1,7 @@
 #pragma once
 
+#include "eval/hand_types.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -275,17 +277,8 @@ constexpr auto enum_entries(MaxRoomMamberFilter) {
     };
 }
 
-enum class HandTypes : std::int32_t {
-    HighCard = 0,
-    Pair = 1,
-    TwoPair = 2,
-    Trips = 3,
-    Straight = 4,
-    Flush = 5,
-    FullHouse = 6,
-    FourOfAKind = 7,
-    StraightFlush = 8,
-};
+// The evaluator's hand kinds, with the names enum_name gives them.
+using eval::HandTypes;
 constexpr auto enum_entries(HandTypes) {
     return std::array{
         EnumEntry<HandTypes>{HandTypes::HighCard, "HighCard"},

@@ -2,8 +2,8 @@
 
 #include "server/engine/hand.h"
 #include "server/engine/random_source.h"
-#include "server/engine/table_settings.h"
 #include "server/rooms/room_play.h"
+#include "server/table/table_settings.h"
 
 #include <functional>
 #include <map>
@@ -12,14 +12,14 @@
 #include <set>
 #include <string>
 
-namespace holdem::server::engine {
+namespace holdem::server::table {
 
 // Optional services a table uses beyond its room host.
 struct TableServices {
     // The money in an account (for "RebuyCheck"); nullopt when unknown.
-    std::function<std::optional<Chips>(const std::string& account_id)> account_money;
+    std::function<std::optional<engine::Chips>(const std::string& account_id)> account_money;
     // Every finished hand, for the hand log and the playing limits (the seated players by seat).
-    std::function<void(const Hand& hand, const std::map<int, SeatedPlayer>& players)> hand_finished;
+    std::function<void(const engine::Hand& hand, const std::map<int, SeatedPlayer>& players)> hand_finished;
 };
 
 enum class Participation { Participation, SitOut, Booking };
@@ -31,8 +31,8 @@ std::string_view participation_name(Participation participation);
 // can play; a person joining a bot's seat sends the bot away.
 class TablePlay final : public RoomPlay {
 public:
-    TablePlay(RoomHost& host, TableSettings settings, RandomSource& shuffle, RandomSource& bot_random,
-              TableServices services = {});
+    TablePlay(RoomHost& host, TableSettings settings, engine::RandomSource& shuffle,
+              engine::RandomSource& bot_random, TableServices services = {});
 
     void seat_player(const SeatedPlayer& player) override;
     std::int64_t unseat_player(int seat) override;
@@ -43,7 +43,7 @@ public:
     std::optional<std::int64_t> stack_of(int seat) const override;
 
     // For tests and the benchmark.
-    const Hand* hand() const { return m_hand ? &*m_hand : nullptr; }
+    const engine::Hand* hand() const { return m_hand ? &*m_hand : nullptr; }
     bool is_bot(int seat) const;
     int hands_played() const { return m_hands_played; }
 
@@ -54,7 +54,7 @@ private:
         SeatedPlayer player;
         bool bot = false;
         bool connected = true;
-        Chips stack = 0; // between hands; while dealt in, the hand holds the chips
+        engine::Chips stack = 0; // between hands; while dealt in, the hand holds the chips
         Participation participation = Participation::Participation;
         bool ready = false;
         bool in_hand = false;
@@ -81,11 +81,11 @@ private:
 
     // Hand flow.
     void try_start_hand();
-    void deal_hand_to(const std::vector<int>& candidates, Chips ante);
+    void deal_hand_to(const std::vector<int>& candidates, engine::Chips ante);
     void send_set_blind();
     void send_game_start();
     void start_turn();
-    void act(int seat, Action action, bool timed_out);
+    void act(int seat, engine::Action action, bool timed_out);
     void after_change(int actor, std::string_view word);
     void close_street(int actor, std::string_view word);
     void begin_street_betting();
@@ -96,26 +96,23 @@ private:
     void fill_bots();
     void bot_turn();
 
-    // Payload helpers.
-    Json user_money() const;
+    // What the table tells about its seats (table_play_snapshot.cpp); the events built from the
+    // hand alone are in table_events.h.
     Json players_all_money() const;
-    Json betting_event(int actor, std::string_view word, int next) const;
     Json room_setting(int receiver) const;
     Json player_entry(int seat, const Seat& s) const;
-    void add_settlement(Json& event) const;
-    static Json rank_view_of(const Hand& hand, int seat, std::size_t board_cards);
     std::set<int> waiting_clients(bool live_only) const;
     bool dealt_in(int seat) const;
     std::map<int, SeatedPlayer> players() const;
 
     RoomHost& m_host;
     TableSettings m_settings;
-    RandomSource& m_shuffle;
-    RandomSource& m_bot_random;
+    engine::RandomSource& m_shuffle;
+    engine::RandomSource& m_bot_random;
     TableServices m_services;
     std::map<int, Seat> m_seats;
-    std::optional<Hand> m_hand;
-    std::optional<Hand> m_last_hand; // answers the run-out's "RankView" asks after the hand ended
+    std::optional<engine::Hand> m_hand;
+    std::optional<engine::Hand> m_last_hand; // answers the run-out's "RankView" asks after the hand ended
     std::optional<int> m_previous_dealer;
     Stage m_stage = Stage::Waiting;
     std::set<int> m_asked; // clients that sent the awaited handshake
@@ -129,4 +126,4 @@ private:
     int m_bot_names = 0;
 };
 
-} // namespace holdem::server::engine
+} // namespace holdem::server::table

@@ -1,13 +1,15 @@
-#include "engine_test_support.h"
-#include "server/engine/hand_log.h"
-#include "server/engine/play_limits.h"
+#include "server/table/hand_log.h"
+#include "server/table/play_limits.h"
+#include "tests/engine/engine_test_support.h"
 
 #include <gtest/gtest.h>
 
-namespace holdem::server::engine {
+namespace holdem::server::table {
 namespace {
 
-using testing::deck_for;
+using namespace engine;
+
+using engine::testing::deck_for;
 
 HandSetup three_handed() {
     HandSetup setup;
@@ -114,4 +116,4 @@ TEST(PlayLimits, NoLimitNeverBlocks) {
 }
 
 } // namespace
-} // namespace holdem::server::engine
+} // namespace holdem::server::table

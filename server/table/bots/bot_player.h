@@ -5,9 +5,10 @@
 #include "server/engine/random_source.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-namespace holdem::server::bots {
+namespace holdem::server::table::bots {
 
 using engine::Chips;
 
@@ -38,7 +39,10 @@ struct BotDecision {
 };
 BotDecision decide(const BotView& view, engine::RandomSource& random);
 
+// The account id a bot's seat carries: "bot:" and its number; never a real account.
+inline constexpr std::string_view bot_account_prefix = "bot:";
+
 // Display names for bot seats.
 std::string bot_name(int number);
 
-} // namespace holdem::server::bots
+} // namespace holdem::server::table::bots

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
-namespace holdem::server::engine {
+namespace holdem::server::table {
 namespace {
+
+using namespace engine;
 
 using namespace std::chrono_literals;
 using testing::betting;
@@ -158,4 +160,4 @@ TEST(TableBots, BotsFillTheTableAndPlayWholeHands) {
 }
 
 } // namespace
-} // namespace holdem::server::engine
+} // namespace holdem::server::table

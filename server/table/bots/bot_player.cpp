@@ -1,11 +1,11 @@
-#include "server/bots/bot_player.h"
+#include "server/table/bots/bot_player.h"
 
 #include "eval/showdown.h"
 
 #include <algorithm>
 #include <array>
 
-namespace holdem::server::bots {
+namespace holdem::server::table::bots {
 
 BotView view_for(const engine::Hand& hand, int seat) {
     BotView view;
@@ -94,4 +94,4 @@ std::string bot_name(int number) {
     return std::string(names[static_cast<std::size_t>(number) % names.size()]) + "_Bot";
 }
 
-} // namespace holdem::server::bots
+} // namespace holdem::server::table::bots

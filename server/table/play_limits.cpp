@@ -1,8 +1,10 @@
-#include "server/engine/play_limits.h"
+#include "server/table/play_limits.h"
 
 #include <ctime>
 
-namespace holdem::server::engine {
+namespace holdem::server::table {
+
+using namespace engine;
 
 std::string utc_time_text(std::int64_t unix_seconds) {
     const std::time_t t = static_cast<std::time_t>(unix_seconds);
@@ -51,4 +53,4 @@ nlohmann::ordered_json PlayLimits::player_limit_info(const std::string& account,
     return {{"player_limitinfo", info}};
 }
 
-} // namespace holdem::server::engine
+} // namespace holdem::server::table

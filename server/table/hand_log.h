@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace holdem::server::engine {
+namespace holdem::server::table {
 
 // One finished hand as the hand history keeps it. Hidden cards are kept here but only ever
 // written out for their owner or when they were shown at the showdown.
@@ -24,21 +24,21 @@ struct HandLogEntry {
         std::string name;
         std::array<Card, 2> hole{};
         bool shown = false;
-        Chips result = 0; // net chips won or lost in the hand
+        engine::Chips result = 0; // net chips won or lost in the hand
     };
     std::int64_t key = 0;
     std::string time;
     std::vector<Card> board;
     std::vector<Player> players; // ascending user numbers
     std::vector<long long> winners;
-    Chips pot = 0;
+    engine::Chips pot = 0;
     // The action log with every card hidden that was not shown; names and words only.
     std::vector<std::string> detail;
 };
 
 // Builds the entry of a finished hand. `players` are the seated players by seat.
-HandLogEntry make_log_entry(const Hand& hand, const std::map<int, SeatedPlayer>& players, std::int64_t key,
-                            std::string time);
+HandLogEntry make_log_entry(const engine::Hand& hand, const std::map<int, SeatedPlayer>& players,
+                            std::int64_t key, std::string time);
 
 // The user number of an account id: its decimal value; bots get numbers of their own.
 long long user_number_of(const std::string& account);
@@ -63,4 +63,4 @@ private:
     std::map<std::string, std::deque<std::shared_ptr<const HandLogEntry>>> m_by_account;
 };
 
-} // namespace holdem::server::engine
+} // namespace holdem::server::table

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "server/engine/table_play.h"
+#include "server/table/table_play.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
-namespace holdem::server::engine::testing {
+namespace holdem::server::table::testing {
 
 struct SentEvent {
     enum class To { Seat, Table, TableExcept } to = To::Table;
@@ -112,4 +112,4 @@ inline Json betting(std::string_view word, std::int64_t money) {
     return packet({{"BettingType", std::string(word)}, {"BettingMoney", std::to_string(money)}});
 }
 
-} // namespace holdem::server::engine::testing
+} // namespace holdem::server::table::testing

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
-namespace holdem::server::engine {
+namespace holdem::server::table {
 namespace {
+
+using namespace engine;
 
 using namespace std::chrono_literals;
 using testing::betting;
@@ -365,4 +367,4 @@ TEST(TableRebuy, StackBecomesTheAmountWithTheRestLeftInTheAccount) {
 }
 
 } // namespace
-} // namespace holdem::server::engine
+} // namespace holdem::server::table

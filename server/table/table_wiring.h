@@ -1,9 +1,9 @@
 #pragma once
 
-#include "server/engine/hand_log.h"
-#include "server/engine/play_limits.h"
-#include "server/engine/table_settings.h"
 #include "server/rooms/room_play.h"
+#include "server/table/hand_log.h"
+#include "server/table/play_limits.h"
+#include "server/table/table_settings.h"
 
 #include <vector>
 
@@ -12,7 +12,7 @@ class Clock;
 class Store;
 } // namespace holdem::server
 
-namespace holdem::server::engine {
+namespace holdem::server::table {
 
 // The table packets the hand engine reads, with the members each must carry, for the
 // dispatcher's `register_table_event`.
@@ -33,4 +33,4 @@ struct TableRecords {
 RoomPlayFactory table_play_factory(TableSettings settings, Store& store, TableRecords& records,
                                    const Clock& clock);
 
-} // namespace holdem::server::engine
+} // namespace holdem::server::table

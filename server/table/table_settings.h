@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-namespace holdem::server::engine {
+namespace holdem::server::table {
 
 // Rules that differ between table kinds (a tournament table sets its own).
 struct TableRules {
@@ -38,4 +38,4 @@ struct TableSettings {
     std::map<std::string, int, std::less<>> bots_by_rank;
 };
 
-} // namespace holdem::server::engine
+} // namespace holdem::server::table

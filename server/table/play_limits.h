@@ -9,11 +9,11 @@
 #include <map>
 #include <string>
 
-namespace holdem::server::engine {
+namespace holdem::server::table {
 
 // The playing limit: losing more than `loss_limit` within `period` blocks play for `block`.
 struct LimitRule {
-    Chips loss_limit = 0; // 0: no limit
+    engine::Chips loss_limit = 0; // 0: no limit
     std::int64_t period_seconds = 24 * 3600;
     std::int64_t block_seconds = 24 * 3600;
 };
@@ -24,7 +24,7 @@ class PlayLimits {
 public:
     explicit PlayLimits(LimitRule rule) : m_rule(rule) {}
 
-    void record_result(const std::string& account, Chips net, std::int64_t unix_seconds);
+    void record_result(const std::string& account, engine::Chips net, std::int64_t unix_seconds);
     bool blocked(const std::string& account, std::int64_t unix_seconds) const;
 
     // {"player_limit": {"retCode": 1, "Limit_Time": 1 while blocked else 0}}
@@ -36,7 +36,7 @@ public:
 private:
     struct Entry {
         std::int64_t at = 0;
-        Chips net = 0;
+        engine::Chips net = 0;
     };
     struct AccountRecord {
         std::deque<Entry> results;
@@ -51,4 +51,4 @@ private:
 // "yyyy-MM-dd HH:mm:ss" in UTC.
 std::string utc_time_text(std::int64_t unix_seconds);
 
-} // namespace holdem::server::engine
+} // namespace holdem::server::table

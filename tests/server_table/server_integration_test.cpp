@@ -2,10 +2,10 @@
 // screen does play whole hands, and a void hand gives every committed chip back.
 
 #include "server/accounts/accounts.h"
-#include "server/engine/table_wiring.h"
 #include "server/rooms/room_registry.h"
 #include "server/session/dispatcher.h"
 #include "server/store/store.h"
+#include "server/table/table_wiring.h"
 #include "server/util/clock.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,10 @@
 
 #include <filesystem>
 
-namespace holdem::server::engine {
+namespace holdem::server::table {
 namespace {
+
+using namespace engine;
 
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
@@ -276,4 +278,4 @@ TEST_F(ServerIntegration, ShutdownVoidsTheHandInProgress) {
 }
 
 } // namespace
-} // namespace holdem::server::engine
+} // namespace holdem::server::table

@@ -1,13 +1,17 @@
-#include "server/engine/table_wiring.h"
+#include "server/table/table_wiring.h"
 
 #include "server/engine/random_source.h"
-#include "server/engine/table_play.h"
 #include "server/store/store.h"
+#include "server/table/bots/bot_player.h"
+#include "server/table/table_play.h"
 #include "server/util/clock.h"
+#include "server/util/secure_random.h"
 
 #include <charconv>
 
-namespace holdem::server::engine {
+namespace holdem::server::table {
+
+using namespace engine;
 
 namespace {
 
@@ -86,7 +90,7 @@ RoomPlayFactory table_play_factory(TableSettings settings, Store& store, TableRe
             HandLogEntry entry =
                 make_log_entry(hand, players, records.hand_log.next_key(), utc_time_text(now));
             for (const auto& player : entry.players)
-                if (!player.account.starts_with("bot:"))
+                if (!player.account.starts_with(bots::bot_account_prefix))
                     records.limits.record_result(player.account, player.result, now);
             records.hand_log.record(std::move(entry));
         };
@@ -94,4 +98,4 @@ RoomPlayFactory table_play_factory(TableSettings settings, Store& store, TableRe
     };
 }
 
-} // namespace holdem::server::engine
+} // namespace holdem::server::table

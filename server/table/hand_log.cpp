@@ -1,10 +1,12 @@
-#include "server/engine/hand_log.h"
+#include "server/table/hand_log.h"
 
 #include <algorithm>
 #include <charconv>
 #include <memory>
 
-namespace holdem::server::engine {
+namespace holdem::server::table {
+
+using namespace engine;
 
 namespace {
 
@@ -167,4 +169,4 @@ Json HandLogBook::load_holdem_log(const std::string& account) const {
     return {{"LoadHoldemLog", {{"retCode", 1}, {"GameData", data}}}};
 }
 
-} // namespace holdem::server::engine
+} // namespace holdem::server::table
