@@ -52,24 +52,37 @@ for bench in build/release/bench/holdem-bench-*; do
   "$bench" --benchmark_min_time=0.001 > /dev/null
 done
 
-# Fuzz targets: a bounded run each, from the committed seed corpora.
+# Fuzz targets: a bounded run each, from the committed seed corpora, as many at once as there are
+# cores (each run uses one).
+fuzz_one() {
+  local target=$1 seconds=$2
+  local name corpus stem seeds
+  name=$(basename "$target")
+  corpus=$(mktemp -d)
+  stem=${name#holdem-fuzz-}
+  seeds="$root/fuzz/corpus/${stem//-/_}"
+  [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
+  echo "== fuzz: $name for ${seconds}s"
+  if ! "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" 2> "$corpus.log"; then
+    echo "== fuzz: $name failed"
+    tail -n 60 "$corpus.log"
+    return 1
+  fi
+  rm -rf "$corpus" "$corpus.log"
+}
 if ls fuzz/fuzz_*.cpp > /dev/null 2>&1; then
   cmake --preset fuzz
   targets=$(cmake --build --preset fuzz --target help | grep -o 'holdem-fuzz-[a-z0-9-]*' | sort -u)
   cmake --build --preset fuzz -j "$jobs" --target $targets
   seconds=${HOLDEM_FUZZ_SECONDS:-30}
+  fuzz_failed=0
   for target in build/fuzz/fuzz/holdem-fuzz-*; do
     [ -x "$target" ] || continue
-    name=$(basename "$target")
-    corpus=$(mktemp -d)
-    stem=${name#holdem-fuzz-}
-    seeds="$root/fuzz/corpus/${stem//-/_}"
-    [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
-    echo "== fuzz: $name for ${seconds}s"
-    "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" 2> "$corpus.log" \
-      || { tail -n 60 "$corpus.log"; exit 1; }
-    rm -rf "$corpus" "$corpus.log"
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || fuzz_failed=1; done
+    fuzz_one "$target" "$seconds" &
   done
+  while [ "$(jobs -rp | wc -l)" -gt 0 ]; do wait -n || fuzz_failed=1; done
+  [ "$fuzz_failed" -eq 0 ] || exit 1
 fi
 
 echo "All tests passed."
