@@ -21,13 +21,14 @@ public:
     void send_to_table(std::string_view, const Json&) override {}
     void send_to_table_except(int, std::string_view, const Json&) override {}
     void journal_stack(int, std::int64_t) override {}
+    void settle_hand(const std::vector<std::pair<int, std::int64_t>>&) override {}
     std::int64_t take_from_account(int seat, std::int64_t requested) override {
         const std::int64_t moved = std::min(requested, accounts[seat]);
         accounts[seat] -= moved;
         return moved;
     }
     void leave_seat(int seat) override {
-        accounts[seat] += play->unseat_player(seat);
+        accounts[seat] += play->unseat_player(seat).stack;
         seated.erase(seat);
     }
     void move_to_another_room(int, std::int64_t) override {}
@@ -114,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if (op < 245) {
             table.socket_changed(seat, arg & 1 ? SocketState::Connected : SocketState::Disconnected);
         } else {
-            host.accounts[seat] += table.unseat_player(seat);
+            host.accounts[seat] += table.unseat_player(seat).stack;
             host.seated.erase(seat);
         }
         // Bots play with house chips: count only when none sit.

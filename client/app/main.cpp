@@ -7,6 +7,10 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (holdem::app::has_flag(arguments, "--help") || holdem::app::has_flag(arguments, "-h")) {
+        std::cout << holdem::app::usage_text();
+        return 0;
+    }
     if (holdem::app::has_flag(arguments, "--headless"))
         return holdem::app::run_headless_client(arguments);
 #ifdef HOLDEM_HAS_WINDOW

@@ -13,6 +13,10 @@ namespace holdem::core {
 
 enum class NetworkReachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
 
+// Whether a loopback interface alone counts as network: it does for a client whose servers are all
+// on this machine.
+enum class LoopbackNetwork { Ignored, Counted };
+
 // Screen orientation values as the layout code uses them.
 enum class ScreenOrientation {
     Unknown = 0,
@@ -75,6 +79,7 @@ public:
     virtual ~Device() = default;
 
     virtual NetworkReachability reachability() const = 0;
+    virtual void set_loopback_network(LoopbackNetwork loopback) = 0;
     // The host's own IPv4 addresses as dotted text, loopback last, in a stable order. No name
     // look-up; empty when there is none. Never throws.
     virtual std::vector<std::string> host_addresses() const = 0;

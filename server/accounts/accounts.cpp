@@ -40,8 +40,12 @@ SignInResult Accounts::sign_in(std::string_view email, std::string_view password
     account->login_count = login_count;
     account->failed_logins = 0;
     auto token = m_tokens.issue(account->id, login_count);
-    if (had_session && m_on_revoked)
+    if (had_session && m_on_revoked) {
         m_on_revoked(account->id);
+        // Standing the old session up paid its stack back: answer the money as it is now.
+        if (auto after = m_store.find_account(account->id))
+            account->money = after->money;
+    }
     log_info("sign-in: account " + std::to_string(account->id) + " signed in (login " +
              std::to_string(login_count) + ")");
     return {SignInCode::Success, account, std::move(token)};

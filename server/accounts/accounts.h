@@ -2,6 +2,7 @@
 
 // Sign-in, session tokens and the account checks every web call and socket binding relies on.
 
+#include "common/protocol/codes.h"
 #include "server/accounts/password_hash.h"
 #include "server/accounts/session_tokens.h"
 #include "server/store/store.h"
@@ -13,14 +14,8 @@
 
 namespace holdem::server {
 
-// "retCode" values of the sign-in and account calls. Negative values are refusals.
-enum class SignInCode {
-    Success = 1,
-    UnknownId = -5,
-    WrongPassword = -6,
-    Locked = -10,
-    GameClosed = -110,
-};
+// "retCode" values of the sign-in call. Negative values are refusals.
+using SignInCode = protocol::SignInCode;
 
 struct SignInResult {
     SignInCode code = SignInCode::UnknownId;

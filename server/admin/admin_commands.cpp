@@ -1,6 +1,7 @@
 #include "server/admin/admin_commands.h"
 
 #include "common/log.h"
+#include "common/protocol/event_names.h"
 #include "common/trim.h"
 #include "server/session/payload.h"
 
@@ -28,13 +29,22 @@ AdminReply failed(std::string text) {
 constexpr const char* help_text =
     "commands: close-game, open-game, lock ACCOUNT, unlock ACCOUNT, "
     "require-verification ACCOUNT, clear-verification ACCOUNT, block-play ACCOUNT "
-    "HOURS, close-room ROOM_ID, rooms, drop ACCOUNT, notice TEXT";
+    "HOURS, close-room ROOM_ID, rooms, drop ACCOUNT, notice TEXT, mail ACCOUNT SUBJECT | BODY";
+
+// Who the operator's mail comes from, and how long it stays in the box.
+constexpr const char* operator_sender_name = "Operator";
+constexpr std::int64_t operator_mail_lifetime_seconds = 30 * 24 * 3600;
+
+std::string_view trimmed(std::string_view text) {
+    return trim_back(trim_front(text, spaces_and_tabs), spaces_and_tabs);
+}
 
 } // namespace
 
-AdminCommands::AdminCommands(Accounts& accounts, RoomRegistry& rooms, Dispatcher& dispatcher,
+AdminCommands::AdminCommands(Accounts& accounts, RoomRegistry& rooms, Dispatcher& dispatcher, Outbox& outbox,
                              GameControl& control, const Clock& clock)
-    : m_accounts(accounts), m_rooms(rooms), m_dispatcher(dispatcher), m_control(control), m_clock(clock) {}
+    : m_accounts(accounts), m_rooms(rooms), m_dispatcher(dispatcher), m_outbox(outbox), m_control(control),
+      m_clock(clock) {}
 
 std::optional<Account> AdminCommands::find_account(std::string_view key) {
     if (auto id = parse_decimal(key))
@@ -75,7 +85,8 @@ AdminReply AdminCommands::execute(std::string_view line) {
     auto account = find_account(account_key);
     if (!account)
         return failed(command == "lock" || command == "unlock" || command == "require-verification" ||
-                              command == "clear-verification" || command == "block-play" || command == "drop"
+                              command == "clear-verification" || command == "block-play" ||
+                              command == "drop" || command == "mail"
                           ? "no such account"
                           : "unknown command; " + std::string(help_text));
     auto& store = m_accounts.store();
@@ -98,17 +109,46 @@ AdminReply AdminCommands::execute(std::string_view line) {
         auto hours = parse_decimal(argument);
         if (!hours || *hours < 0 || *hours > 24 * 365)
             return failed("block-play needs a number of hours");
-        store.set_play_blocked_until(account->id, *hours == 0 ? 0 : m_clock.unix_seconds() + *hours * 3600);
+        const auto now = m_clock.unix_seconds();
+        store.set_play_block(account->id, *hours == 0 ? PlayBlock{} : PlayBlock{now, now + *hours * 3600});
         if (*hours > 0)
             m_rooms.leave(account->id);
         return ok(*hours == 0 ? "play unblocked" : "play blocked");
     }
+    if (command == "mail")
+        return send_mail(*account, argument);
     if (command == "drop") {
         bool had_socket = m_dispatcher.drop_account(account->id);
         m_accounts.revoke_sessions(account->id);
         return ok(had_socket ? "dropped" : "no socket; sessions revoked");
     }
     return failed("unknown command; " + std::string(help_text));
+}
+
+// "SUBJECT | BODY" (the body may be left out). The account's lobby, when it is signed in, is told
+// at once so that it shows the new-mail badge.
+AdminReply AdminCommands::send_mail(const Account& account, std::string_view text) {
+    const auto bar = text.find('|');
+    const auto subject = trimmed(text.substr(0, bar));
+    const auto body = bar == std::string_view::npos ? std::string_view{} : trimmed(text.substr(bar + 1));
+    if (subject.empty())
+        return failed("mail needs a subject");
+    const auto now = m_clock.unix_seconds();
+    Mail mail;
+    mail.recipient = account.id;
+    mail.sender_name = operator_sender_name;
+    mail.subject = std::string(subject);
+    mail.body = std::string(body);
+    mail.sent_at = now;
+    mail.expires_at = now + operator_mail_lifetime_seconds;
+    const auto number = m_accounts.store().add_mail(mail);
+    if (!number)
+        return failed("the mail could not be stored");
+    log_info("admin: mail " + std::to_string(*number) + " put in the box of account " +
+             std::to_string(account.id));
+    if (auto connection = m_dispatcher.connection_of(account.id))
+        m_outbox.emit(*connection, protocol::event::SendMessage, {{"Name", operator_sender_name}});
+    return ok("mail sent");
 }
 
 } // namespace holdem::server

@@ -8,6 +8,7 @@
 //   close-room ROOM_ID | rooms
 //   drop ACCOUNT
 //   notice TEXT
+//   mail ACCOUNT SUBJECT | BODY
 //   help
 // ACCOUNT is an account number or a login e-mail address.
 
@@ -15,6 +16,7 @@
 #include "server/rooms/room_registry.h"
 #include "server/session/dispatcher.h"
 #include "server/session/game_control.h"
+#include "server/session/outbox.h"
 #include "server/util/clock.h"
 
 #include <string>
@@ -29,17 +31,19 @@ struct AdminReply {
 
 class AdminCommands {
 public:
-    AdminCommands(Accounts& accounts, RoomRegistry& rooms, Dispatcher& dispatcher, GameControl& control,
-                  const Clock& clock);
+    AdminCommands(Accounts& accounts, RoomRegistry& rooms, Dispatcher& dispatcher, Outbox& outbox,
+                  GameControl& control, const Clock& clock);
 
     AdminReply execute(std::string_view line);
 
 private:
     std::optional<Account> find_account(std::string_view key);
+    AdminReply send_mail(const Account& account, std::string_view text);
 
     Accounts& m_accounts;
     RoomRegistry& m_rooms;
     Dispatcher& m_dispatcher;
+    Outbox& m_outbox;
     GameControl& m_control;
     const Clock& m_clock;
 };

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/version.h"
 #include "server/accounts/seed_file.h"
+#include "server/web/mail_box.h"
 
 #include <boost/asio/post.hpp>
 
@@ -94,6 +95,7 @@ bool ServerCore::start() {
         factory = m_wiring.make_factory(*m_store, m_clock);
     m_rooms = std::make_unique<RoomRegistry>(*m_store, *m_outlet, m_clock, std::move(factory),
                                              std::chrono::milliseconds(m_settings.seat_grace_ms));
+    m_rooms->open_standing_rooms(m_settings.standing_rooms);
     SessionSettings session;
     session.accepted_versions = m_settings.accepted_versions;
     session.app_ping_interval = std::chrono::milliseconds(m_settings.app_ping_interval_ms);
@@ -102,14 +104,16 @@ bool ServerCore::start() {
     session.pin_tries_per_minute = m_settings.pin_tries_per_minute;
     m_dispatcher =
         std::make_unique<Dispatcher>(session, *m_accounts, *m_rooms, *m_outlet, m_clock, m_control);
-    for (auto& rule : m_wiring.table_events)
-        m_dispatcher->register_table_event(rule);
+    for (auto name : m_wiring.table_events)
+        m_dispatcher->register_table_event(name);
     m_accounts->set_revoked_listener([this](AccountId account) { m_dispatcher->account_revoked(account); });
     m_web = std::make_unique<WebApi>(WebApiSettings{m_settings.developer_endpoints}, *m_accounts, m_control);
     m_web->set_account_deleted_listener([this](AccountId account) { m_rooms->leave(account); });
+    add_mail_endpoints(*m_web, *m_store, m_clock);
     if (m_wiring.add_web_endpoints)
         m_wiring.add_web_endpoints(*m_web);
-    m_admin = std::make_unique<AdminCommands>(*m_accounts, *m_rooms, *m_dispatcher, m_control, m_clock);
+    m_admin =
+        std::make_unique<AdminCommands>(*m_accounts, *m_rooms, *m_dispatcher, *m_outlet, m_control, m_clock);
 
     EndpointSettings endpoint;
     endpoint.bind_address = m_settings.bind_address;

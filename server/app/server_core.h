@@ -30,7 +30,7 @@ namespace holdem::server {
 // events the dispatcher routes to it. Empty: tables that hold stacks and deal no hands.
 struct PlayWiring {
     std::function<RoomPlayFactory(Store&, const Clock&)> make_factory;
-    std::vector<TableEventRule> table_events;
+    std::vector<std::string_view> table_events;
     // Web endpoints the tables answer (hand history, playing limits), added once the web API exists.
     std::function<void(WebApi&)> add_web_endpoints;
 };

@@ -54,12 +54,14 @@ int main(int argc, char** argv) {
     // The hand engine deals at every table; bots fill seats so one person can play.
     holdem::server::table::TableSettings table;
     table.bots = settings.table_bots;
-    holdem::server::table::TableRecords records{holdem::server::table::LimitRule{}};
+    holdem::server::table::TableRecords records{
+        holdem::server::table::LimitRule{settings.loss_limit, settings.loss_limit_period_hours * 3600LL,
+                                         settings.loss_limit_block_hours * 3600LL}};
     PlayWiring wiring;
     wiring.make_factory = [&](Store& store, const Clock& game_clock) {
         return holdem::server::table::table_play_factory(table, store, records, game_clock);
     };
-    wiring.table_events = holdem::server::table::table_event_rules();
+    wiring.table_events = holdem::server::table::table_packets();
     wiring.add_web_endpoints = [&](WebApi& web) {
         const auto account_key = [](const Account& account) { return std::to_string(account.id); };
         const auto unix_now = [&clock] { return clock.unix_seconds(); };
@@ -68,16 +70,14 @@ int main(int argc, char** argv) {
                                      return records.hand_log.load_holdem_log(
                                          account_key(account))["LoadHoldemLog"];
                                  });
-        web.add_account_endpoint(
-            "Limit/Player_Limit.php", "player_limit",
-            [&records, account_key, unix_now](const Account& account, const FormFields&) {
-                return records.limits.player_limit(account_key(account), unix_now())["player_limit"];
-            });
-        web.add_account_endpoint(
-            "Limit/Player_LimitInfo.php", "player_limitinfo",
-            [&records, account_key, unix_now](const Account& account, const FormFields&) {
-                return records.limits.player_limit_info(account_key(account), unix_now())["player_limitinfo"];
-            });
+        web.add_account_endpoint("Limit/Player_Limit.php", "player_limit",
+                                 [unix_now](const Account& account, const FormFields&) {
+                                     return holdem::server::table::player_limit(account, unix_now());
+                                 });
+        web.add_account_endpoint("Limit/Player_LimitInfo.php", "player_limitinfo",
+                                 [unix_now](const Account& account, const FormFields&) {
+                                     return holdem::server::table::player_limit_info(account, unix_now());
+                                 });
     };
     ServerCore core(io, settings, clock, std::move(wiring));
     if (!core.start())

@@ -31,7 +31,53 @@ bool parse_number(std::string_view text, T& target) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// "Free6,Junior9" or "none".
+bool parse_standing_rooms(std::string_view text, std::vector<StandingRoom>& target) {
+    std::vector<StandingRoom> rooms;
+    if (text != "none") {
+        for (std::size_t start = 0;;) {
+            const auto comma = text.find(',', start);
+            auto room = parse_standing_room(text.substr(start, comma - start));
+            if (!room)
+                return false;
+            rooms.push_back(*room);
+            if (comma == std::string_view::npos)
+                break;
+            start = comma + 1;
+        }
+    }
+    target = std::move(rooms);
+    return true;
+}
+
+bool read_standing_rooms(const nlohmann::json& config, Settings& s, std::string& error) {
+    if (!config.contains("standing_rooms"))
+        return true;
+    std::vector<std::string> names;
+    if (!read_member(config, "standing_rooms", names, error))
+        return false;
+    std::vector<StandingRoom> rooms;
+    for (const auto& name : names) {
+        auto room = parse_standing_room(name);
+        if (!room) {
+            error = "standing_rooms: \"" + name + "\" is not a rank followed by 6 or 9";
+            return false;
+        }
+        rooms.push_back(*room);
+    }
+    s.standing_rooms = std::move(rooms);
+    return true;
+}
+
 } // namespace
+
+std::vector<StandingRoom> default_standing_rooms() {
+    std::vector<StandingRoom> rooms;
+    for (std::size_t index = 0; index < 4; ++index)
+        for (int size : {6, 9})
+            rooms.push_back({rank_table[index], size});
+    return rooms;
+}
 
 bool apply_config_text(const std::string& text, Settings& s, std::string& error) {
     auto config = nlohmann::json::parse(text, nullptr, false);
@@ -58,6 +104,10 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
               read_member(config, "pin_tries_per_minute", s.pin_tries_per_minute, error) &&
               read_member(config, "seat_grace_ms", s.seat_grace_ms, error) &&
               read_member(config, "table_bots", s.table_bots, error) &&
+              read_standing_rooms(config, s, error) &&
+              read_member(config, "loss_limit", s.loss_limit, error) &&
+              read_member(config, "loss_limit_period_hours", s.loss_limit_period_hours, error) &&
+              read_member(config, "loss_limit_block_hours", s.loss_limit_block_hours, error) &&
               read_member(config, "max_wrong_passwords", s.max_wrong_passwords, error) &&
               read_member(config, "password_hash_cost", hash_cost, error) &&
               read_member(config, "max_web_requests_in_flight", s.max_web_requests_in_flight, error) &&
@@ -69,6 +119,10 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
         return false;
     if (s.table_bots < 0) {
         error = "table_bots must not be negative";
+        return false;
+    }
+    if (s.loss_limit < 0 || s.loss_limit_period_hours <= 0 || s.loss_limit_block_hours <= 0) {
+        error = "loss_limit must not be negative, its period and block must be at least an hour";
         return false;
     }
     if (!hash_cost.empty()) {
@@ -88,7 +142,8 @@ std::string settings_usage() {
            "                     [--developer-endpoints] [--password-hash-cost "
            "minimal|interactive|moderate]\n"
            "                     [--ping-interval MS] [--ping-timeout MS] [--connect-timeout MS]\n"
-           "                     [--join-interval MS] [--bots N] [--closed]\n";
+           "                     [--join-interval MS] [--bots N] [--standing-rooms Free6,Junior9|none]\n"
+           "                     [--closed]\n";
 }
 
 SettingsResult load_settings(int argc, const char* const* argv) {
@@ -170,6 +225,8 @@ SettingsResult load_settings(int argc, const char* const* argv) {
             ok = number(settings.join_interval_ms);
         else if (flag == "--bots")
             ok = number(settings.table_bots) && settings.table_bots >= 0;
+        else if (flag == "--standing-rooms")
+            ok = value(text) && parse_standing_rooms(text, settings.standing_rooms);
         else
             return {std::nullopt, "unknown option " + std::string(flag), false};
         if (!ok)

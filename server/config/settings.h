@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/accounts/password_hash.h"
+#include "server/rooms/rank_table.h"
 
 #include <cstdint>
 #include <optional>
@@ -8,6 +9,9 @@
 #include <vector>
 
 namespace holdem::server {
+
+// Both sizes of the four lowest ranks.
+std::vector<StandingRoom> default_standing_rooms();
 
 // Everything an operator can set. Read from a JSON config file, then overridden from the command
 // line. Defaults suit local play on one machine.
@@ -34,6 +38,14 @@ struct Settings {
     int pin_tries_per_minute = 5;
     int seat_grace_ms = 30000; // a seat whose socket went away is kept this long for "Re_Connect"
     int table_bots = 3;        // bots kept at every cash table while a person sits there
+    // Rooms open and listed while empty ("Free6", "Junior9"), so a fresh server has tables to show.
+    std::vector<StandingRoom> standing_rooms = default_standing_rooms();
+
+    // Playing limit: losing more than `loss_limit` within the period blocks play for the block
+    // length. 0: no limit.
+    std::int64_t loss_limit = 0;
+    int loss_limit_period_hours = 24;
+    int loss_limit_block_hours = 24;
 
     // Accounts
     int max_wrong_passwords = 5;

@@ -11,13 +11,13 @@ namespace holdem::server {
 class HoldingPlay final : public RoomPlay {
 public:
     void seat_player(const SeatedPlayer& player) override { m_stacks[player.seat] = player.stack; }
-    std::int64_t unseat_player(int seat) override {
+    LeftSeat unseat_player(int seat) override {
         auto it = m_stacks.find(seat);
         if (it == m_stacks.end())
-            return 0;
+            return {};
         auto stack = it->second;
         m_stacks.erase(it);
-        return stack;
+        return {stack, 0};
     }
     void socket_changed(int, SocketState) override {}
     void handle_table_event(int, std::string_view, const Json&) override {}

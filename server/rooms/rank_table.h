@@ -34,4 +34,23 @@ inline std::optional<Rank> find_rank(std::string_view name) {
     return std::nullopt;
 }
 
+// A room the server keeps open and listed while nobody sits there: normal speed, no ante.
+struct StandingRoom {
+    Rank rank;
+    int max_member = 6;
+};
+
+// "Free6", "Junior9": a rank name followed by the table size.
+inline std::optional<StandingRoom> parse_standing_room(std::string_view text) {
+    if (text.size() < 2)
+        return std::nullopt;
+    const char size = text.back();
+    if (size != '6' && size != '9')
+        return std::nullopt;
+    auto rank = find_rank(text.substr(0, text.size() - 1));
+    if (!rank)
+        return std::nullopt;
+    return StandingRoom{*rank, size - '0'};
+}
+
 } // namespace holdem::server

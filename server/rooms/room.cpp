@@ -4,8 +4,8 @@
 
 namespace holdem::server {
 
-Room::Room(RoomRegistry& registry, RoomSettings settings, std::string pin)
-    : m_registry(registry), m_settings(std::move(settings)), m_pin(std::move(pin)),
+Room::Room(RoomRegistry& registry, RoomSettings settings, std::string pin, RoomLife life)
+    : m_registry(registry), m_settings(std::move(settings)), m_pin(std::move(pin)), m_life(life),
       m_seats(static_cast<std::size_t>(m_settings.max_member)) {}
 
 std::optional<int> Room::free_seat() const {
@@ -54,6 +54,15 @@ void Room::journal_stack(int seat, std::int64_t committed_stack) {
     if (!m_registry.m_store.journal_stack(occupant(seat)->account, m_settings.room_id, committed_stack))
         log_error("rooms: could not journal the stack of seat " + std::to_string(seat) + " in " +
                   m_settings.room_id);
+}
+
+void Room::settle_hand(const std::vector<std::pair<int, std::int64_t>>& stacks) {
+    std::vector<std::pair<AccountId, std::int64_t>> by_account;
+    for (const auto& [seat, stack] : stacks)
+        if (seat >= 0 && seat < seat_count() && occupant(seat))
+            by_account.emplace_back(occupant(seat)->account, stack);
+    if (!m_registry.m_store.settle_hand(m_settings.room_id, by_account))
+        log_error("rooms: could not journal the end of a hand in " + m_settings.room_id);
 }
 
 std::int64_t Room::take_from_account(int seat, std::int64_t requested) {

@@ -20,13 +20,14 @@ struct SeatOccupant {
 // One room: its seats and its play. The registry owns it.
 class Room final : public RoomHost {
 public:
-    Room(RoomRegistry& registry, RoomSettings settings, std::string pin);
+    Room(RoomRegistry& registry, RoomSettings settings, std::string pin, RoomLife life);
 
     void set_play(std::unique_ptr<RoomPlay> play) { m_play = std::move(play); }
     RoomPlay& play() { return *m_play; }
     const RoomPlay& play() const { return *m_play; }
 
     const std::string& pin() const { return m_pin; }
+    RoomLife life() const { return m_life; }
     std::optional<int> free_seat() const;
     std::optional<int> seat_of(AccountId account) const;
     int seated_count() const;
@@ -41,6 +42,7 @@ public:
     void send_to_table(std::string_view event, const Json& payload) override;
     void send_to_table_except(int seat, std::string_view event, const Json& payload) override;
     void journal_stack(int seat, std::int64_t committed_stack) override;
+    void settle_hand(const std::vector<std::pair<int, std::int64_t>>& stacks) override;
     std::int64_t take_from_account(int seat, std::int64_t requested) override;
     void leave_seat(int seat) override;
     void move_to_another_room(int seat, std::int64_t requested_buy_in) override;
@@ -52,6 +54,7 @@ private:
     RoomRegistry& m_registry;
     RoomSettings m_settings;
     std::string m_pin;
+    RoomLife m_life;
     std::vector<std::optional<SeatOccupant>> m_seats;
     std::unique_ptr<RoomPlay> m_play;
 };

@@ -56,8 +56,12 @@ public:
     virtual void send_to_table_except(int seat, std::string_view event, const Json& payload) = 0;
 
     // Journal a seat's committed stack (the chips that would go back to the account if the
-    // hand in progress were voided now). Call it whenever a hand settles and at a rebuy.
+    // hand in progress were voided now). Call it at a seat and at a rebuy.
     virtual void journal_stack(int seat, std::int64_t committed_stack) = 0;
+
+    // A hand ended: journal the new stacks of the seats dealt in (seat, stack) and end the
+    // commitments of those who left it, at once.
+    virtual void settle_hand(const std::vector<std::pair<int, std::int64_t>>& stacks) = 0;
 
     // Take chips from the seat's account onto the table (a rebuy). Returns the amount actually
     // moved: at most `requested`, limited by the account's money; 0 when nothing could be moved.
@@ -79,6 +83,14 @@ public:
     virtual const RoomSettings& settings() const = 0;
 };
 
+// What a player stood up from a seat takes along: `stack` back to the account now, and
+// `committed_to_hand`, the chips already in a hand that goes on without the player. Those stay
+// journalled until the hand ends, and go back to the account if it never does.
+struct LeftSeat {
+    std::int64_t stack = 0;
+    std::int64_t committed_to_hand = 0;
+};
+
 // The play inside one room.
 class RoomPlay {
 public:
@@ -90,9 +102,9 @@ public:
     // The registry stands a player up ("Room Exit", which the dispatcher handles itself, a room
     // move, a revoked session, an operator action, a seat whose socket did not come back). May
     // be called from within `handle_table_event` when the play itself calls `leave_seat`.
-    // Returns the chips the player takes back to the account; a hand in progress treats the
-    // seat as folded and keeps what the seat has already put in the pot.
-    virtual std::int64_t unseat_player(int seat) = 0;
+    // A hand in progress treats the seat as folded and keeps what the seat has already put in
+    // the pot.
+    virtual LeftSeat unseat_player(int seat) = 0;
 
     // The seat's socket went away or came back (a "Re_Connect" rebinds it).
     virtual void socket_changed(int seat, SocketState state) = 0;
@@ -104,7 +116,8 @@ public:
     virtual void advance(SteadyTime now) = 0;
 
     // The room closes (operator, or server shutdown): void the hand in progress and return
-    // every seat's committed stack. The registry pays them back and sends "GoLobby".
+    // every seat's committed stack. The registry pays them back, and the commitments of those
+    // who left the void hand, and sends "GoLobby".
     virtual std::vector<std::pair<int, std::int64_t>> close_room() = 0;
 
     // Stacks for the room list and "RequestUserList" (seat, current stack).
@@ -112,15 +125,5 @@ public:
 };
 
 using RoomPlayFactory = std::function<std::unique_ptr<RoomPlay>(RoomHost& host)>;
-
-// How the dispatcher checks a table event before it reaches `RoomPlay::handle_table_event`.
-// Registered with `Dispatcher::register_table_event`. Members named here must be JSON strings (at most
-// `max_member_length` bytes); "RoomID", "AccountID", "Name" and, where `index_is_seat`, "Index" must match
-// the socket's own room, account, nickname and seat, otherwise the packet is dropped and logged.
-struct TableEventRule {
-    std::string name;
-    std::vector<std::string> required_members;
-    enum class Index { Seat, NotASeat } index = Index::Seat;
-};
 
 } // namespace holdem::server

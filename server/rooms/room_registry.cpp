@@ -1,6 +1,8 @@
 #include "server/rooms/room_registry.h"
 
 #include "common/log.h"
+#include "common/protocol/codes.h"
+#include "common/protocol/event_names.h"
 #include "server/rooms/holding_play.h"
 #include "server/rooms/room.h"
 #include "server/util/secure_random.h"
@@ -56,8 +58,13 @@ Room* RoomRegistry::find_open_room(const Rank& rank, int max_member, bool fast, 
     return best;
 }
 
+void RoomRegistry::open_standing_rooms(const std::vector<StandingRoom>& rooms) {
+    for (const auto& standing : rooms)
+        create_room(standing.rank, standing.max_member, false, false, {}, RoomLife::Standing);
+}
+
 Room& RoomRegistry::create_room(const Rank& rank, int max_member, bool fast, bool ante,
-                                const std::string& pin) {
+                                const std::string& pin, RoomLife life) {
     RoomSettings settings;
     settings.room_id =
         std::string(rank.name) + std::to_string(max_member) + "." + std::to_string(m_next_room_number++);
@@ -68,11 +75,12 @@ Room& RoomRegistry::create_room(const Rank& rank, int max_member, bool fast, boo
     settings.fast = fast;
     settings.ante = ante;
     settings.protected_by_pin = !pin.empty();
-    auto room = std::make_unique<Room>(*this, settings, pin);
+    auto room = std::make_unique<Room>(*this, settings, pin, life);
     room->set_play(m_factory(*room));
     auto& created = *room;
     m_rooms[settings.room_id] = std::move(room);
-    log_info("rooms: created " + settings.room_id + (settings.protected_by_pin ? " (protected)" : ""));
+    log_info("rooms: created " + settings.room_id + (settings.protected_by_pin ? " (protected)" : "") +
+             (life == RoomLife::Standing ? " (standing)" : ""));
     return created;
 }
 
@@ -124,7 +132,8 @@ JoinResult RoomRegistry::join(const JoinRequest& request) {
         room = find_open_room(*rank, request.max_member, request.fast, request.ante, {});
     }
     if (!room)
-        room = &create_room(*rank, request.max_member, request.fast, request.ante, request.pin);
+        room = &create_room(*rank, request.max_member, request.fast, request.ante, request.pin,
+                            RoomLife::OnDemand);
 
     leave(request.account);
     return seat_in(*room, request);
@@ -170,9 +179,9 @@ void RoomRegistry::leave(AccountId account) {
     auto seat = room->seat_of(account);
     if (!seat)
         return;
-    auto stack = room->play().unseat_player(*seat);
+    const LeftSeat left = room->play().unseat_player(*seat);
     room->occupant(*seat).reset();
-    if (!m_store.return_from_table(account, room_id, stack))
+    if (!m_store.return_from_table(account, room_id, left.stack, left.committed_to_hand))
         log_error("rooms: could not pay back the stack of account " + std::to_string(account));
     log_info("rooms: account " + std::to_string(account) + " left " + room_id);
 }
@@ -249,9 +258,23 @@ std::optional<nlohmann::ordered_json> RoomRegistry::user_list(const std::string&
 }
 
 bool RoomRegistry::close_room(const std::string& room_id) {
+    auto room = find(room_id);
+    if (!room)
+        return false;
+    const auto life = room->life();
+    const auto settings = room->settings();
+    close(room_id);
+    if (life == RoomLife::Standing) {
+        auto rank = find_rank(settings.rank);
+        create_room(*rank, settings.max_member, settings.fast, settings.ante, {}, RoomLife::Standing);
+    }
+    return true;
+}
+
+void RoomRegistry::close(const std::string& room_id) {
     auto it = m_rooms.find(room_id);
     if (it == m_rooms.end())
-        return false;
+        return;
     auto& room = *it->second;
     auto stacks = room.play().close_room();
     for (const auto& [seat, stack] : stacks) {
@@ -261,6 +284,8 @@ bool RoomRegistry::close_room(const std::string& room_id) {
         if (!m_store.return_from_table(account, room_id, stack))
             log_error("rooms: could not pay back the stack of account " + std::to_string(account));
     }
+    if (!m_store.return_hand_commitments(room_id))
+        log_error("rooms: could not pay back the hand commitments in " + room_id);
     for (int seat = 0; seat < room.seat_count(); ++seat) {
         auto& who = room.occupant(seat);
         if (!who)
@@ -270,18 +295,17 @@ bool RoomRegistry::close_room(const std::string& room_id) {
             if (entry.account == who->account && entry.room_id == room_id)
                 m_store.return_from_table(entry.account, room_id, entry.stack);
         if (who->connection)
-            m_outbox.emit(*who->connection, "GoLobby", nlohmann::ordered_json::object());
+            m_outbox.emit(*who->connection, protocol::event::GoLobby, nlohmann::ordered_json::object());
         m_room_of_account.erase(who->account);
         who.reset();
     }
     m_rooms.erase(it);
     log_info("rooms: closed " + room_id);
-    return true;
 }
 
 void RoomRegistry::close_all() {
     for (const auto& id : room_ids())
-        close_room(id);
+        close(id);
 }
 
 void RoomRegistry::handle_table_event(AccountId account, std::string_view event,
@@ -300,7 +324,8 @@ void RoomRegistry::move_to_another_room(const std::string& room_id, int seat, st
     auto rank = find_rank(from->settings().rank);
     auto fail = [&] {
         if (who.connection)
-            m_outbox.emit(*who.connection, "Moving Room", {{"Room_ID", "Fail"}});
+            m_outbox.emit(*who.connection, protocol::event::Moving_Room,
+                          {{"Room_ID", protocol::answer::Fail}});
     };
     if (!rank) {
         fail();
@@ -309,10 +334,10 @@ void RoomRegistry::move_to_another_room(const std::string& room_id, int seat, st
     const auto& s = from->settings();
     Room* target = find_open_room(*rank, s.max_member, s.fast, s.ante, room_id);
     if (who.connection)
-        m_outbox.emit(*who.connection, "Before Moving Room", nlohmann::ordered_json::object());
+        m_outbox.emit(*who.connection, protocol::event::Before_Moving_Room, nlohmann::ordered_json::object());
     leave(who.account);
     if (!target)
-        target = &create_room(*rank, s.max_member, s.fast, s.ante, {});
+        target = &create_room(*rank, s.max_member, s.fast, s.ante, {}, RoomLife::OnDemand);
     JoinRequest request;
     request.account = who.account;
     request.name = who.name;
@@ -330,7 +355,7 @@ void RoomRegistry::move_to_another_room(const std::string& room_id, int seat, st
         target->occupant(result.seat)->connection.reset();
     if (who.connection)
         m_outbox.emit(
-            *who.connection, "Moving Room",
+            *who.connection, protocol::event::Moving_Room,
             {{"Room_ID", result.room_id}, {"Room_Index", result.seat}, {"User_Chips", result.stack}});
 }
 
@@ -360,8 +385,12 @@ void RoomRegistry::advance() {
 
 void RoomRegistry::remove_if_empty(const std::string& room_id) {
     auto room = find(room_id);
-    if (!room || room->seated_count() > 0)
+    if (!room || room->seated_count() > 0 || room->life() == RoomLife::Standing)
         return;
+    // A hand the bots were still playing is void: those who left it get their chips back.
+    room->play().close_room();
+    if (!m_store.return_hand_commitments(room_id))
+        log_error("rooms: could not pay back the hand commitments in " + room_id);
     m_rooms.erase(room_id);
     log_info("rooms: removed empty room " + room_id);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// Every open cash room: created on demand per rank and size, seats handed out at a join, PINs
-// checked, money moved between accounts and tables, rooms closed. Runs on the logic strand.
+// Every open cash room: the standing ones, open while empty, and the ones created on demand per
+// rank and size; seats handed out at a join, PINs checked, money moved between accounts and
+// tables, rooms closed. Runs on the logic strand.
 
 #include "server/rooms/rank_table.h"
 #include "server/rooms/room_play.h"
@@ -18,6 +19,9 @@
 namespace holdem::server {
 
 class Room;
+
+// OnDemand rooms go when the last player leaves; Standing rooms stay open and listed.
+enum class RoomLife { OnDemand, Standing };
 
 struct JoinRequest {
     AccountId account = 0;
@@ -57,6 +61,10 @@ public:
                  std::chrono::milliseconds seat_grace);
     ~RoomRegistry();
 
+    // Opens rooms that stay open and listed while empty. An operator close opens a fresh one of
+    // the same kind in its place.
+    void open_standing_rooms(const std::vector<StandingRoom>& rooms);
+
     // "Join OR Creat" (room_id empty) and "ChangeRoom" (room_id set).
     JoinResult join(const JoinRequest& request);
 
@@ -94,7 +102,9 @@ private:
     Room* find(const std::string& room_id) const;
     Room* find_open_room(const Rank& rank, int max_member, bool fast, bool ante,
                          const std::string& except) const;
-    Room& create_room(const Rank& rank, int max_member, bool fast, bool ante, const std::string& pin);
+    Room& create_room(const Rank& rank, int max_member, bool fast, bool ante, const std::string& pin,
+                      RoomLife life);
+    void close(const std::string& room_id);
     JoinResult seat_in(Room& room, const JoinRequest& request);
     void remove_if_empty(const std::string& room_id);
 

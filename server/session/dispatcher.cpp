@@ -1,20 +1,44 @@
 #include "server/session/dispatcher.h"
 
 #include "common/log.h"
+#include "common/protocol/codes.h"
+#include "common/protocol/event_names.h"
 #include "server/session/payload.h"
 
 #include <algorithm>
+#include <map>
 
 namespace holdem::server {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+namespace event = protocol::event;
+using protocol::ClientPacket;
+using protocol::Reader;
+using protocol::SeatRule;
 
 constexpr std::size_t notices_remembered = 32;
 
 std::string id_text(AccountId id) {
     return std::to_string(id);
+}
+
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// Packets whose "Name" names somebody else by design: the addressee, the new nickname.
+bool names_another_player(std::string_view packet) {
+    return packet == event::SendMessage || packet == event::Socket_Players_Name_Change;
+}
+
+bool is_join(std::string_view packet) {
+    return packet == event::Join_OR_Creat || packet == event::ChangeRoom;
+}
+
+Json confirmed() {
+    return {{"RetCode", protocol::code(protocol::SessionCode::Confirmed)}};
 }
 
 } // namespace
@@ -24,15 +48,19 @@ Dispatcher::Dispatcher(SessionSettings settings, Accounts& accounts, RoomRegistr
     : m_settings(std::move(settings)), m_accounts(accounts), m_rooms(rooms), m_outbox(outbox), m_clock(clock),
       m_control(control) {}
 
-void Dispatcher::register_table_event(TableEventRule rule) {
-    auto name = rule.name;
-    m_table_rules[name] = std::move(rule);
+void Dispatcher::register_table_event(std::string_view name) {
+    const ClientPacket* packet = protocol::find_client_packet(name);
+    if (!packet || packet->reader != Reader::Table) {
+        log_error("session: " + quoted(name) + " is not a table packet of the contract, not registered");
+        return;
+    }
+    m_table_events.emplace(name);
 }
 
 void Dispatcher::on_connected(ConnectionId connection) {
     auto& state = m_connections[connection];
     state.next_app_ping = m_clock.now() + m_settings.app_ping_interval;
-    m_outbox.emit(connection, "Redis_CONNECT", {{"RetCode", 1}});
+    m_outbox.emit(connection, event::Redis_CONNECT, confirmed());
 }
 
 void Dispatcher::on_disconnected(ConnectionId connection) {
@@ -77,101 +105,172 @@ void Dispatcher::on_event(ConnectionId connection, const std::string& name, cons
     if (!within_rate(connection, state))
         return;
 
-    if (name == "VersionCheck")
-        return on_version_check(connection, state, args);
-    if (name == "Pong")
-        return on_pong(connection, state, args);
-    if (name == "USER_CONNECT")
-        return on_user_connect(connection, state, args);
-    if (name == "Re_Connect")
-        return on_re_connect(connection, state, args);
-
-    if (!state.account) {
-        log_warning("session: \"" + name.substr(0, 64) + "\" from an unbound connection dropped");
+    const std::string shown = quoted(std::string_view(name).substr(0, 64));
+    const ClientPacket* packet = protocol::find_client_packet(name);
+    if (!packet) {
+        log_warning("session: unknown event " + shown + " dropped");
         return;
     }
+    if (packet->reader != Reader::Unbound && !state.account) {
+        log_warning("session: " + shown + " from an unbound connection dropped");
+        return;
+    }
+    if (packet->reader == Reader::Nobody) {
+        log_debug("session: " + shown + " is not served yet, dropped");
+        return;
+    }
+    const CheckedPayload checked = checked_payload(args, *packet);
+    if (!checked.payload) {
+        log_warning("session: malformed " + shown + " (" + checked.fault + ") dropped");
+        refuse(connection, state, *packet, Refusal::Malformed);
+        return;
+    }
+    const Json& payload = *checked.payload;
+    if (packet->reader != Reader::Unbound) {
+        if (!identity_matches(state, payload, name) || !seat_matches(state, *packet, payload)) {
+            refuse(connection, state, *packet, Refusal::NotTheSenders);
+            return;
+        }
+    }
+    if (packet->reader == Reader::Table) {
+        if (!m_table_events.contains(name)) {
+            log_warning("session: table event " + shown + " that no table play reads, dropped");
+            return;
+        }
+        return on_table_event(connection, state, name, payload);
+    }
 
-    static const std::map<std::string, Handler, std::less<>> bound_handlers = {
-        {"Money Check", &Dispatcher::on_money_check},
-        {"RoomsInfo", &Dispatcher::on_rooms_info},
-        {"RequestUserList", &Dispatcher::on_request_user_list},
-        {"Join OR Creat", &Dispatcher::on_join_or_create},
-        {"ChangeRoom", &Dispatcher::on_change_room},
-        {"Room Exit", &Dispatcher::on_room_exit},
-        {"NoticeSend", &Dispatcher::on_notice_send},
-        {"SendMessage", &Dispatcher::on_send_message},
-        {"Socket_Players_Name_Change", &Dispatcher::on_name_change},
-        {"OnApplicationPause", &Dispatcher::on_application_pause},
-    };
-    auto handler = bound_handlers.find(name);
-    if (handler != bound_handlers.end())
-        return (this->*handler->second)(connection, state, args);
-    if (m_table_rules.contains(name))
-        return on_table_event(connection, state, name, args);
-    log_warning("session: unknown event \"" + name.substr(0, 64) + "\" dropped");
+    auto handler = session_handlers().find(packet->name);
+    if (handler == session_handlers().end()) {
+        log_error("session: " + shown + " is declared for the session but has no handler");
+        return;
+    }
+    (this->*handler->second)(connection, state, payload);
 }
 
-bool Dispatcher::identity_matches(const ConnectionState& state, const Json& payload, std::string_view event,
-                                  bool check_name) const {
+const std::map<std::string_view, Dispatcher::Handler>& Dispatcher::session_handlers() {
+    static const std::map<std::string_view, Handler> handlers = {
+        {event::VersionCheck, &Dispatcher::on_version_check},
+        {event::Pong, &Dispatcher::on_pong},
+        {event::USER_CONNECT, &Dispatcher::on_user_connect},
+        {event::Re_Connect, &Dispatcher::on_re_connect},
+        {event::Money_Check, &Dispatcher::on_money_check},
+        {event::RoomsInfo, &Dispatcher::on_rooms_info},
+        {event::RequestUserList, &Dispatcher::on_request_user_list},
+        {event::Join_OR_Creat, &Dispatcher::on_join_or_create},
+        {event::ChangeRoom, &Dispatcher::on_change_room},
+        {event::Room_Exit, &Dispatcher::on_room_exit},
+        {event::NoticeSend, &Dispatcher::on_notice_send},
+        {event::SendMessage, &Dispatcher::on_send_message},
+        {event::Socket_Players_Name_Change, &Dispatcher::on_name_change},
+        {event::OnApplicationPause, &Dispatcher::on_application_pause},
+    };
+    return handlers;
+}
+
+std::vector<std::string_view> Dispatcher::packets_read() {
+    std::vector<std::string_view> names;
+    for (const auto& [name, handler] : session_handlers())
+        names.push_back(name);
+    return names;
+}
+
+void Dispatcher::refuse(ConnectionId connection, const ConnectionState& state, const ClientPacket& packet,
+                        Refusal why) {
+    // Every join is answered. The other requests the client waits on are answered when they name
+    // another account or room, or come from a player not seated: in the event the client expects,
+    // never with another account's figures. Everything else is dropped.
+    const std::string_view name = packet.name;
+    if (is_join(name))
+        answer_join(connection, JoinResult{});
+    else if (why == Refusal::Malformed)
+        return;
+    else if (name == event::Money_Check)
+        m_outbox.emit(connection, name, {{"Result", "Refused"}});
+    else if (name == event::IsChangeRoom)
+        m_outbox.emit(connection, name, {{"Result", false}, {"RoomKey", ""}, {"BuyInValue", 0}});
+    else if (name == event::RoomTableClear)
+        m_outbox.emit(connection, name, {{"Result", false}, {"BuyIn", 0}, {"Blind", 0}});
+    else if (name == event::IsTournamentEnd)
+        m_outbox.emit(connection, name, {{"IsEnd", false}});
+    else if (name == event::PlayerList)
+        m_outbox.emit(connection, name, {{"END", true}});
+    else if (name == event::RebuyCheck) {
+        const auto account = state.account ? m_accounts.store().find_account(*state.account) : std::nullopt;
+        m_outbox.emit(connection, name, {{"Money", account ? account->money : 0}, {"Enable", false}});
+    }
+}
+
+bool Dispatcher::identity_matches(const ConnectionState& state, const Json& payload,
+                                  std::string_view event) const {
     auto account = member(payload, "AccountID");
     if (account && *account != id_text(*state.account)) {
-        log_warning("session: \"" + std::string(event) + "\" names another account, dropped");
+        log_warning("session: " + quoted(event) + " names another account, dropped");
         return false;
     }
     auto name = member(payload, "Name");
-    if (check_name && name && *name != state.name) {
-        log_warning("session: \"" + std::string(event) + "\" names another player, dropped");
+    if (!names_another_player(event) && name && *name != state.name) {
+        log_warning("session: " + quoted(event) + " names another player, dropped");
         return false;
     }
     return true;
 }
 
-void Dispatcher::on_version_check(ConnectionId connection, ConnectionState&, const Json& args) {
-    auto payload = checked_payload(args, {"Version"});
-    if (!payload) {
-        log_warning("session: malformed \"VersionCheck\" dropped");
-        return;
+bool Dispatcher::seat_matches(const ConnectionState& state, const ClientPacket& packet,
+                              const Json& payload) const {
+    if (packet.seat == SeatRule::None)
+        return true;
+    const std::string shown = quoted(packet.name);
+    auto seat = m_rooms.seat_of(*state.account);
+    if (!seat) {
+        log_debug("session: " + shown + " from a player not seated, dropped");
+        return false;
     }
-    auto version = member(*payload, "Version").value_or("");
+    if (auto room = member(payload, "RoomID"); room && *room != seat->room_id) {
+        log_warning("session: " + shown + " names another room, dropped");
+        return false;
+    }
+    if (auto index = member(payload, "Index");
+        index && packet.seat == SeatRule::Seat && parse_decimal(*index) != seat->seat) {
+        log_warning("session: " + shown + " names another seat, dropped");
+        return false;
+    }
+    return true;
+}
+
+void Dispatcher::on_version_check(ConnectionId connection, ConnectionState&, const Json& payload) {
+    auto version = member(payload, "Version").value_or("");
     const auto& accepted = m_settings.accepted_versions;
     bool ok = std::find(accepted.begin(), accepted.end(), version) != accepted.end();
-    m_outbox.emit(connection, "VersionCheck",
+    m_outbox.emit(connection, event::VersionCheck,
                   {{"Version", ok}, {"UpdateVersion", accepted.empty() ? std::string() : accepted.back()}});
 }
 
-void Dispatcher::on_pong(ConnectionId, ConnectionState&, const Json& args) {
-    if (!checked_payload(args, {"Ping"}))
-        log_debug("session: malformed \"Pong\" dropped");
+void Dispatcher::on_pong(ConnectionId, ConnectionState&, const Json&) {}
+
+void Dispatcher::on_user_connect(ConnectionId connection, ConnectionState& state, const Json& payload) {
+    on_announce(connection, state, payload, event::USER_CONNECT);
 }
 
-void Dispatcher::on_user_connect(ConnectionId connection, ConnectionState& state, const Json& args) {
-    on_announce(connection, state, args, "USER_CONNECT");
+void Dispatcher::on_re_connect(ConnectionId connection, ConnectionState& state, const Json& payload) {
+    on_announce(connection, state, payload, event::Re_Connect);
 }
 
-void Dispatcher::on_re_connect(ConnectionId connection, ConnectionState& state, const Json& args) {
-    on_announce(connection, state, args, "Re_Connect");
-}
-
-void Dispatcher::on_announce(ConnectionId connection, ConnectionState& state, const Json& args,
+void Dispatcher::on_announce(ConnectionId connection, ConnectionState& state, const Json& payload,
                              std::string_view answer_event) {
-    const std::string event(answer_event);
-    auto payload = checked_payload(args, {"AccountID", "Name", "Token"});
-    if (!payload) {
-        log_warning("session: \"" + event + "\" without its members or token, not bound");
-        return;
-    }
-    auto account = m_accounts.account_for_token(member(*payload, "Token").value_or(""));
+    const std::string shown = quoted(answer_event);
+    auto account = m_accounts.account_for_token(member(payload, "Token").value_or(""));
     if (!account) {
-        log_warning("session: \"" + event + "\" with an unknown or revoked token, not bound");
+        log_warning("session: " + shown + " with an unknown or revoked token, not bound");
         return;
     }
-    if (member(*payload, "AccountID") != id_text(account->id) || account->player_name.empty() ||
-        member(*payload, "Name") != account->player_name) {
-        log_warning("session: \"" + event + "\" names an account other than its token's, not bound");
+    if (member(payload, "AccountID") != id_text(account->id) || account->player_name.empty() ||
+        member(payload, "Name") != account->player_name) {
+        log_warning("session: " + shown + " names an account other than its token's, not bound");
         return;
     }
     if (state.account && *state.account != account->id) {
-        log_warning("session: \"" + event + "\" for a second account on one connection, refused");
+        log_warning("session: " + shown + " for a second account on one connection, refused");
         return;
     }
 
@@ -189,17 +288,14 @@ void Dispatcher::on_announce(ConnectionId connection, ConnectionState& state, co
     m_rooms.socket_changed(account->id, connection);
     log_info("session: connection " + std::to_string(connection) + " bound to account " +
              id_text(account->id));
-    m_outbox.emit(connection, event, {{"RetCode", 1}});
+    m_outbox.emit(connection, answer_event, confirmed());
 }
 
-void Dispatcher::on_money_check(ConnectionId connection, ConnectionState& state, const Json& args) {
-    auto payload = checked_payload(args, {});
-    if (!payload || !identity_matches(state, *payload, "Money Check", true))
-        return;
+void Dispatcher::on_money_check(ConnectionId connection, ConnectionState& state, const Json&) {
     auto account = m_accounts.store().find_account(*state.account);
     if (!account)
         return;
-    m_outbox.emit(connection, "Money Check",
+    m_outbox.emit(connection, event::Money_Check,
                   {{"Money", account->money},
                    {"Cash", account->cash},
                    {"Exp", account->experience},
@@ -208,19 +304,14 @@ void Dispatcher::on_money_check(ConnectionId connection, ConnectionState& state,
                    {"Lose", account->losses}});
 }
 
-void Dispatcher::on_rooms_info(ConnectionId connection, ConnectionState&, const Json& args) {
-    auto payload = checked_payload(args, {"Type", "MaxMember"});
-    if (!payload) {
-        log_warning("session: malformed \"RoomsInfo\" dropped");
-        return;
-    }
-    auto type = member(*payload, "Type");
+void Dispatcher::on_rooms_info(ConnectionId connection, ConnectionState&, const Json& payload) {
+    auto type = member(payload, "Type");
     if (type == "0") {
-        auto size = parse_decimal(member(*payload, "MaxMember").value_or(""));
-        m_outbox.emit(connection, "RoomsInfo", m_rooms.rank_counts(size == 9 ? 9 : 6));
+        auto size = parse_decimal(member(payload, "MaxMember").value_or(""));
+        m_outbox.emit(connection, event::RoomsInfo, m_rooms.rank_counts(size == 9 ? 9 : 6));
         return;
     }
-    m_outbox.emit(connection, "RoomsInfo", m_rooms.room_list());
+    m_outbox.emit(connection, event::RoomsInfo, m_rooms.room_list());
 }
 
 bool Dispatcher::pin_tries_left(AccountId account) {
@@ -236,41 +327,37 @@ void Dispatcher::count_wrong_pin(AccountId account) {
     log_warning("session: wrong room PIN from account " + id_text(account));
 }
 
-void Dispatcher::on_request_user_list(ConnectionId connection, ConnectionState& state, const Json& args) {
-    auto payload = checked_payload(args, {"RoomID"});
-    if (!payload) {
-        log_warning("session: malformed \"RequestUserList\" dropped");
-        return;
-    }
-    auto room_id = member(*payload, "RoomID").value_or("");
+void Dispatcher::on_request_user_list(ConnectionId connection, ConnectionState& state, const Json& payload) {
+    auto room_id = member(payload, "RoomID").value_or("");
     if (!m_rooms.room_exists(room_id)) {
-        m_outbox.emit(connection, "RequestUserList", {{"result", "Fail"}});
+        m_outbox.emit(connection, event::RequestUserList, {{"result", protocol::answer::Fail}});
         return;
     }
-    auto pin = member(*payload, "Password").value_or("");
+    auto pin = member(payload, "Password").value_or("");
     if (m_rooms.check_pin(room_id, pin) != PinCheck::Open) {
         if (!pin_tries_left(*state.account) || m_rooms.check_pin(room_id, pin) == PinCheck::Wrong) {
             count_wrong_pin(*state.account);
-            m_outbox.emit(connection, "RequestUserList", {{"result", "Wrong_Password"}});
+            m_outbox.emit(connection, event::RequestUserList, {{"result", protocol::answer::Wrong_Password}});
             return;
         }
     }
     auto users = m_rooms.user_list(room_id);
-    m_outbox.emit(connection, "RequestUserList", {{"result", "Success"}, {"userInfoList", *users}});
+    m_outbox.emit(connection, event::RequestUserList,
+                  {{"result", protocol::answer::Success}, {"userInfoList", *users}});
 }
 
-void Dispatcher::on_join_or_create(ConnectionId connection, ConnectionState& state, const Json& args) {
-    join(connection, state, args, false);
+void Dispatcher::on_join_or_create(ConnectionId connection, ConnectionState& state, const Json& payload) {
+    join(connection, state, payload, false);
 }
 
-void Dispatcher::on_change_room(ConnectionId connection, ConnectionState& state, const Json& args) {
-    join(connection, state, args, true);
+void Dispatcher::on_change_room(ConnectionId connection, ConnectionState& state, const Json& payload) {
+    join(connection, state, payload, true);
 }
 
 void Dispatcher::answer_join(ConnectionId connection, const JoinResult& result) {
     switch (result.outcome) {
     case JoinOutcome::Seated:
-        m_outbox.emit(connection, "Join OR Creat",
+        m_outbox.emit(connection, event::Join_OR_Creat,
                       {{"Room_ID", result.room_id},
                        {"Room_Index", result.seat},
                        {"User_Chips", result.stack},
@@ -278,33 +365,24 @@ void Dispatcher::answer_join(ConnectionId connection, const JoinResult& result) 
                        {"Rooms_IsAnte", result.ante}});
         return;
     case JoinOutcome::InsufficientMoney:
-        m_outbox.emit(connection, "Join OR Creat", {{"Room_ID", "Insufficient_Money"}});
+        m_outbox.emit(connection, event::Join_OR_Creat, {{"Room_ID", protocol::answer::Insufficient_Money}});
         return;
     case JoinOutcome::WrongPassword:
-        m_outbox.emit(connection, "Join OR Creat", {{"Room_ID", "Wrong_Password"}});
+        m_outbox.emit(connection, event::Join_OR_Creat, {{"Room_ID", protocol::answer::Wrong_Password}});
         return;
     case JoinOutcome::Fail:
-        m_outbox.emit(connection, "Join OR Creat", {{"Room_ID", "Fail"}});
+        m_outbox.emit(connection, event::Join_OR_Creat, {{"Room_ID", protocol::answer::Fail}});
         return;
     }
 }
 
-void Dispatcher::join(ConnectionId connection, ConnectionState& state, const Json& args, bool change_room) {
-    const char* event = change_room ? "ChangeRoom" : "Join OR Creat";
-    auto payload =
-        change_room ? checked_payload(args, {"RoomID", "AccountID", "Type", "RoomRank", "Name", "Money"})
-                    : checked_payload(args, {"AccountID", "Type", "MaxMember", "RoomRank", "Name", "Money"});
-    if (!payload || !identity_matches(state, *payload, event, true)) {
-        // Every join is answered, refusals included.
-        log_warning(std::string("session: malformed \"") + event + "\" refused");
-        answer_join(connection, JoinResult{});
-        return;
-    }
+void Dispatcher::join(ConnectionId connection, ConnectionState& state, const Json& payload,
+                      bool change_room) {
     auto account = m_accounts.store().find_account(*state.account);
     auto& account_state = m_account_state[*state.account];
     auto now = m_clock.now();
     bool too_soon = account_state.last_join && now - *account_state.last_join < m_settings.join_interval;
-    bool blocked = account && account->play_blocked_until > m_clock.unix_seconds();
+    bool blocked = account && account->play_block.stands_at(m_clock.unix_seconds());
     if (!account || too_soon || blocked || !m_control.open) {
         if (blocked)
             log_info("session: account " + id_text(*state.account) + " is blocked from play");
@@ -317,16 +395,16 @@ void Dispatcher::join(ConnectionId connection, ConnectionState& state, const Jso
     request.name = account->player_name;
     request.character = account->character;
     request.connection = connection;
-    request.rank = member(*payload, "RoomRank").value_or("");
-    auto type = member(*payload, "Type").value_or("");
-    auto size = parse_decimal(change_room ? type : member(*payload, "MaxMember").value_or(""));
+    request.rank = member(payload, "RoomRank").value_or("");
+    auto type = member(payload, "Type").value_or("");
+    auto size = parse_decimal(change_room ? type : member(payload, "MaxMember").value_or(""));
     request.max_member = static_cast<int>(size.value_or(0));
-    request.requested_buy_in = parse_decimal(member(*payload, "Money").value_or("")).value_or(0);
-    request.fast = parse_flag(member(*payload, "Fast").value_or("False")).value_or(false);
-    request.ante = parse_flag(member(*payload, "IsAnte").value_or("False")).value_or(false);
-    request.pin = member(*payload, "Password").value_or("");
+    request.requested_buy_in = parse_decimal(member(payload, "Money").value_or("")).value_or(0);
+    request.fast = parse_flag(member(payload, "Fast").value_or("False")).value_or(false);
+    request.ante = parse_flag(member(payload, "IsAnte").value_or("False")).value_or(false);
+    request.pin = member(payload, "Password").value_or("");
     if (change_room) {
-        auto room_id = member(*payload, "RoomID").value_or("");
+        auto room_id = member(payload, "RoomID").value_or("");
         request.room_id = room_id;
         if (m_rooms.check_pin(room_id, request.pin) != PinCheck::Open) {
             if (!pin_tries_left(account->id) || m_rooms.check_pin(room_id, request.pin) == PinCheck::Wrong) {
@@ -340,102 +418,49 @@ void Dispatcher::join(ConnectionId connection, ConnectionState& state, const Jso
     answer_join(connection, m_rooms.join(request));
 }
 
-void Dispatcher::on_room_exit(ConnectionId, ConnectionState& state, const Json& args) {
-    auto payload = checked_payload(args, {"RoomID"});
-    if (!payload || !identity_matches(state, *payload, "Room Exit", true))
-        return;
-    auto seat = m_rooms.seat_of(*state.account);
-    if (!seat || member(*payload, "RoomID") != seat->room_id) {
-        log_debug("session: \"Room Exit\" for a room the player is not in, dropped");
-        return;
-    }
-    if (auto index = member(*payload, "Index"); index && parse_decimal(*index) != seat->seat) {
-        log_warning("session: \"Room Exit\" names another seat, dropped");
-        return;
-    }
+void Dispatcher::on_room_exit(ConnectionId, ConnectionState& state, const Json&) {
     m_rooms.leave(*state.account);
 }
 
-void Dispatcher::on_notice_send(ConnectionId connection, ConnectionState&, const Json& args) {
-    auto payload = checked_payload(args, {"Msg"});
-    auto text = payload ? member(*payload, "Msg").value_or("") : std::string();
+void Dispatcher::on_notice_send(ConnectionId connection, ConnectionState&, const Json& payload) {
+    auto text = member(payload, "Msg").value_or("");
     const auto& notices = m_control.recent_notices;
-    if (payload && std::find(notices.begin(), notices.end(), text) != notices.end()) {
+    if (std::find(notices.begin(), notices.end(), text) != notices.end()) {
         log_debug("session: relayed notice dropped");
         return;
     }
-    log_warning("session: \"NoticeSend\" from connection " + std::to_string(connection) + " refused");
+    log_warning("session: " + quoted(event::NoticeSend) + " from connection " + std::to_string(connection) +
+                " refused");
 }
 
-void Dispatcher::on_send_message(ConnectionId, ConnectionState& state, const Json& args) {
-    auto payload = checked_payload(args, {"Name"});
-    if (!payload || !identity_matches(state, *payload, "SendMessage", false))
-        return;
-    auto addressee = m_accounts.store().find_account_by_player_name(member(*payload, "Name").value_or(""));
+void Dispatcher::on_send_message(ConnectionId, ConnectionState& state, const Json& payload) {
+    auto addressee = m_accounts.store().find_account_by_player_name(member(payload, "Name").value_or(""));
     if (!addressee)
         return;
     auto target = m_connection_of_account.find(addressee->id);
     if (target != m_connection_of_account.end())
-        m_outbox.emit(target->second, "SendMessage", {{"Name", state.name}});
+        m_outbox.emit(target->second, event::SendMessage, {{"Name", state.name}});
 }
 
-void Dispatcher::on_name_change(ConnectionId, ConnectionState& state, const Json& args) {
-    auto payload = checked_payload(args, {"PrevName", "Name"});
-    if (!payload || !identity_matches(state, *payload, "Socket_Players_Name_Change", false))
-        return;
+void Dispatcher::on_name_change(ConnectionId, ConnectionState& state, const Json& payload) {
     auto account = m_accounts.store().find_account(*state.account);
-    auto new_name = member(*payload, "Name").value_or("");
-    if (member(*payload, "PrevName") != state.name || !account || account->player_name != new_name) {
+    auto new_name = member(payload, "Name").value_or("");
+    if (member(payload, "PrevName") != state.name || !account || account->player_name != new_name) {
         log_warning("session: name change that the store does not confirm, dropped");
         return;
     }
     state.name = new_name;
 }
 
-void Dispatcher::on_application_pause(ConnectionId, ConnectionState& state, const Json& args) {
-    auto payload = checked_payload(args, {"Index", "Pause"});
-    if (!payload || !parse_flag(member(*payload, "Pause").value_or(""))) {
-        log_warning("session: malformed \"OnApplicationPause\" dropped");
-        return;
-    }
-    auto seat = m_rooms.seat_of(*state.account);
-    if (!seat || !m_table_rules.contains("OnApplicationPause"))
-        return;
-    on_table_event(0, state, "OnApplicationPause", args);
+void Dispatcher::on_application_pause(ConnectionId, ConnectionState&, const Json& payload) {
+    // The seat's own turn clock covers a paused client; the table's play takes no pause.
+    if (!parse_flag(member(payload, "Pause").value_or("")))
+        log_warning("session: " + quoted(event::OnApplicationPause) + " without a T/F pause, dropped");
 }
 
-void Dispatcher::on_table_event(ConnectionId, ConnectionState& state, const std::string& name,
-                                const Json& args) {
-    const auto& rule = m_table_rules.at(name);
-    std::initializer_list<std::string_view> none{};
-    auto payload = checked_payload(args, none);
-    if (!payload) {
-        log_warning("session: malformed \"" + name + "\" dropped");
-        return;
-    }
-    for (const auto& required : rule.required_members) {
-        if (!payload->contains(required)) {
-            log_warning("session: \"" + name + "\" without \"" + required + "\" dropped");
-            return;
-        }
-    }
-    if (!identity_matches(state, *payload, name, true))
-        return;
-    auto seat = m_rooms.seat_of(*state.account);
-    if (!seat) {
-        log_debug("session: \"" + name + "\" from a player not seated, dropped");
-        return;
-    }
-    if (auto room = member(*payload, "RoomID"); room && *room != seat->room_id) {
-        log_warning("session: \"" + name + "\" names another room, dropped");
-        return;
-    }
-    if (auto index = member(*payload, "Index");
-        index && rule.index == TableEventRule::Index::Seat && parse_decimal(*index) != seat->seat) {
-        log_warning("session: \"" + name + "\" names another seat, dropped");
-        return;
-    }
-    m_rooms.handle_table_event(*state.account, name, *payload);
+void Dispatcher::on_table_event(ConnectionId, ConnectionState& state, std::string_view name,
+                                const Json& payload) {
+    m_rooms.handle_table_event(*state.account, name, payload);
 }
 
 void Dispatcher::advance() {
@@ -444,7 +469,7 @@ void Dispatcher::advance() {
         if (now < state.next_app_ping)
             continue;
         state.next_app_ping = now + m_settings.app_ping_interval;
-        m_outbox.emit(connection, "Ping", {{"Ping", state.app_ping_counter++}});
+        m_outbox.emit(connection, event::Ping, {{protocol::member::Ping, state.app_ping_counter++}});
     }
 }
 
@@ -454,7 +479,7 @@ void Dispatcher::broadcast_notice(const std::string& text) {
     while (notices.size() > notices_remembered)
         notices.pop_front();
     for (const auto& [account, connection] : m_connection_of_account)
-        m_outbox.emit(connection, "NoticeSend", {{"Msg", text}});
+        m_outbox.emit(connection, event::NoticeSend, {{"Msg", text}});
 }
 
 void Dispatcher::unbind(ConnectionId connection, ConnectionState& state) {
@@ -471,7 +496,7 @@ bool Dispatcher::drop_account(AccountId account) {
     if (it == m_connection_of_account.end())
         return false;
     auto connection = it->second;
-    m_outbox.emit(connection, "GoLogin", Json::object());
+    m_outbox.emit(connection, event::GoLogin, Json::object());
     m_rooms.leave(account);
     unbind(connection, m_connections[connection]);
     return true;

@@ -1,8 +1,11 @@
 #pragma once
 
 // The realtime session: binding sockets to accounts, boundary checks, rate limits, and the
-// session and lobby events. Table events go to the seat's room play. Runs on the logic strand.
+// session and lobby events. Which packets exist, what each must carry, who reads it and which seat
+// it acts for come from the wire contract (common/protocol/); table packets go to the seat's room
+// play. Runs on the logic strand.
 
+#include "common/protocol/contract.h"
 #include "server/accounts/accounts.h"
 #include "server/rooms/room_play.h"
 #include "server/rooms/room_registry.h"
@@ -14,6 +17,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,8 +37,9 @@ public:
     Dispatcher(SessionSettings settings, Accounts& accounts, RoomRegistry& rooms, Outbox& outbox,
                const Clock& clock, GameControl& control);
 
-    // The hand engine's table events, with the checks each needs.
-    void register_table_event(TableEventRule rule);
+    // A table packet the rooms' play reads (one the contract declares for the table); until it is
+    // registered the packet is dropped, as with tables that deal no hands.
+    void register_table_event(std::string_view name);
 
     void on_connected(ConnectionId connection);
     void on_event(ConnectionId connection, const std::string& name, const nlohmann::ordered_json& args);
@@ -45,6 +50,9 @@ public:
     void broadcast_notice(const std::string& text);
     bool drop_account(AccountId account);
     void account_revoked(AccountId account);
+
+    // The session and lobby packets the dispatcher reads itself.
+    static std::vector<std::string_view> packets_read();
 
     std::optional<AccountId> bound_account(ConnectionId connection) const;
     std::optional<ConnectionId> connection_of(AccountId account) const;
@@ -65,11 +73,18 @@ private:
     };
 
     using Json = nlohmann::ordered_json;
+    // A handler gets the payload object, already checked against the packet's declaration.
     using Handler = void (Dispatcher::*)(ConnectionId, ConnectionState&, const Json&);
 
+    static const std::map<std::string_view, Handler>& session_handlers();
+
     bool within_rate(ConnectionId connection, ConnectionState& state);
-    bool identity_matches(const ConnectionState& state, const Json& payload, std::string_view event,
-                          bool check_name) const;
+    bool identity_matches(const ConnectionState& state, const Json& payload, std::string_view event) const;
+    bool seat_matches(const ConnectionState& state, const protocol::ClientPacket& packet,
+                      const Json& payload) const;
+    enum class Refusal { Malformed, NotTheSenders };
+    void refuse(ConnectionId connection, const ConnectionState& state, const protocol::ClientPacket& packet,
+                Refusal why);
     void unbind(ConnectionId connection, ConnectionState& state);
     bool pin_tries_left(AccountId account);
     void count_wrong_pin(AccountId account);
@@ -89,7 +104,7 @@ private:
     void on_send_message(ConnectionId, ConnectionState&, const Json&);
     void on_name_change(ConnectionId, ConnectionState&, const Json&);
     void on_application_pause(ConnectionId, ConnectionState&, const Json&);
-    void on_table_event(ConnectionId, ConnectionState&, const std::string& name, const Json& args);
+    void on_table_event(ConnectionId, ConnectionState&, std::string_view name, const Json& payload);
 
     void join(ConnectionId connection, ConnectionState& state, const Json& payload, bool change_room);
     void answer_join(ConnectionId connection, const JoinResult& result);
@@ -103,7 +118,7 @@ private:
     std::unordered_map<ConnectionId, ConnectionState> m_connections;
     std::unordered_map<AccountId, ConnectionId> m_connection_of_account;
     std::unordered_map<AccountId, AccountState> m_account_state;
-    std::map<std::string, TableEventRule, std::less<>> m_table_rules;
+    std::set<std::string, std::less<>> m_table_events;
 };
 
 } // namespace holdem::server

@@ -1,25 +1,25 @@
 #include "server/session/payload.h"
 
+#include "common/protocol/payload_check.h"
+
 #include <charconv>
 
 namespace holdem::server {
 
-const nlohmann::ordered_json* checked_payload(const nlohmann::ordered_json& args,
-                                              std::initializer_list<std::string_view> required) {
+CheckedPayload checked_payload(const nlohmann::ordered_json& args, const protocol::ClientPacket& packet) {
     if (!args.is_array() || args.empty() || !args[0].is_object())
-        return nullptr;
+        return {nullptr, "not one JSON object"};
     const auto& payload = args[0];
     if (payload.size() > max_members)
-        return nullptr;
+        return {nullptr, "too many members"};
     for (const auto& [key, value] : payload.items()) {
         if (key.size() > 64 || !value.is_string() ||
             value.get_ref<const std::string&>().size() > max_member_bytes)
-            return nullptr;
+            return {nullptr, "a member that is not a short string"};
     }
-    for (auto name : required)
-        if (!payload.contains(name))
-            return nullptr;
-    return &payload;
+    if (auto fault = protocol::client_packet_fault(packet, payload))
+        return {nullptr, std::move(*fault)};
+    return {&payload, {}};
 }
 
 std::optional<std::string> member(const nlohmann::ordered_json& payload, std::string_view name) {

@@ -1,12 +1,13 @@
 #pragma once
 
 // Boundary checks for incoming event payloads: one JSON object whose members are short strings,
-// as every client packet is built.
+// as every client packet is built, carrying the members the wire contract declares.
+
+#include "common/protocol/contract.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +17,14 @@ namespace holdem::server {
 inline constexpr std::size_t max_member_bytes = 256;
 inline constexpr std::size_t max_members = 24;
 
-// The payload object when `args` is [object] with only string members within the limits and
-// with every required member present; nullptr otherwise.
-const nlohmann::ordered_json* checked_payload(const nlohmann::ordered_json& args,
-                                              std::initializer_list<std::string_view> required);
+struct CheckedPayload {
+    const nlohmann::ordered_json* payload = nullptr; // null: refused, for `fault`
+    std::string fault;
+};
+
+// The payload object when `args` is [object] with only string members within the limits and with
+// every member the packet requires present with its declared type.
+CheckedPayload checked_payload(const nlohmann::ordered_json& args, const protocol::ClientPacket& packet);
 
 // A member's string, or nullopt when it is absent.
 std::optional<std::string> member(const nlohmann::ordered_json& payload, std::string_view name);

@@ -7,6 +7,15 @@ namespace holdem::server {
 
 using AccountId = std::int64_t;
 
+// The one block on an account's play, whether the loss limit or the operator set it. Joins are
+// refused while it stands.
+struct PlayBlock {
+    std::int64_t from = 0;  // unix seconds
+    std::int64_t until = 0; // unix seconds; 0 = none
+
+    bool stands_at(std::int64_t unix_seconds) const { return unix_seconds < until; }
+};
+
 // One player account as the store keeps it. Money is only ever changed by the store's own
 // operations (in transactions), never set from a client's claim.
 struct Account {
@@ -35,7 +44,19 @@ struct Account {
     int failed_logins = 0;
     bool locked = false;
     bool verification_required = false;
-    std::int64_t play_blocked_until = 0; // unix seconds; 0 = not blocked
+    PlayBlock play_block;
+};
+
+// One mail in an account's box.
+struct Mail {
+    std::int64_t id = 0; // "Message_Num"
+    AccountId recipient = 0;
+    std::string sender_name;
+    std::string subject;
+    std::string body;
+    std::int64_t sent_at = 0;    // unix seconds
+    std::int64_t expires_at = 0; // unix seconds
+    bool read = false;
 };
 
 // What a new account starts with (seed file, tests).

@@ -96,7 +96,35 @@ CREATE TABLE tournament_entries (
 );
 )sql";
 
-constexpr const char* all_migrations[] = {migration_1};
+// Chips a player committed to a hand and then left it with: they stay journalled until that hand
+// ends, so that a stop or a crash before then gives them back.
+constexpr const char* migration_2 = R"sql(
+CREATE TABLE hand_commitments (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    room_id TEXT NOT NULL,
+    amount INTEGER NOT NULL CHECK (amount >= 0),
+    PRIMARY KEY (account_id, room_id)
+);
+)sql";
+
+// One playing block per account (the loss limit's and the operator's alike) and the results the
+// loss limit counts, both kept across restarts; a block set before its start was kept counts from
+// the migration. Mail gets its expiry.
+constexpr const char* migration_3 = R"sql(
+ALTER TABLE accounts ADD COLUMN play_blocked_from INTEGER NOT NULL DEFAULT 0;
+UPDATE accounts SET play_blocked_from = CAST(strftime('%s', 'now') AS INTEGER)
+    WHERE play_blocked_until > CAST(strftime('%s', 'now') AS INTEGER);
+CREATE TABLE play_results (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    played_at INTEGER NOT NULL,
+    net INTEGER NOT NULL
+);
+CREATE INDEX play_results_by_account ON play_results(account_id, played_at);
+ALTER TABLE mail ADD COLUMN expires_at INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX mail_by_recipient ON mail(recipient, sent_at);
+)sql";
+
+constexpr const char* all_migrations[] = {migration_1, migration_2, migration_3};
 
 } // namespace
 

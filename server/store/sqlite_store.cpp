@@ -14,7 +14,7 @@ constexpr const char* account_columns =
     "id, email, password_hash, unique_id, real_name, player_name, character, level, experience, money, cash, "
     "boll, "
     "goods_point, wins, losses, country, limit_money, limit_time, possession, attendance, attendance_count, "
-    "login_count, failed_logins, locked, verification_required, play_blocked_until";
+    "login_count, failed_logins, locked, verification_required, play_blocked_from, play_blocked_until";
 
 Account read_account(const Statement& row) {
     Account account;
@@ -43,7 +43,7 @@ Account read_account(const Statement& row) {
     account.failed_logins = static_cast<int>(row.column_int(22));
     account.locked = row.column_int(23) != 0;
     account.verification_required = row.column_int(24) != 0;
-    account.play_blocked_until = row.column_int(25);
+    account.play_block = {row.column_int(25), row.column_int(26)};
     return account;
 }
 
@@ -142,9 +142,10 @@ public:
         return update.run() && m_db.changes() == 1;
     }
 
-    bool set_play_blocked_until(AccountId id, std::int64_t unix_seconds) override {
-        auto update = m_db.prepare("UPDATE accounts SET play_blocked_until = ?2 WHERE id = ?1");
-        update.bind(1, id).bind(2, unix_seconds);
+    bool set_play_block(AccountId id, const PlayBlock& block) override {
+        auto update =
+            m_db.prepare("UPDATE accounts SET play_blocked_from = ?2, play_blocked_until = ?3 WHERE id = ?1");
+        update.bind(1, id).bind(2, block.from).bind(3, block.until);
         return update.run() && m_db.changes() == 1;
     }
 
@@ -182,8 +183,9 @@ public:
         return update.run() && m_db.changes() == 1;
     }
 
-    bool return_from_table(AccountId id, std::string_view room_id, std::int64_t stack) override {
-        if (stack < 0)
+    bool return_from_table(AccountId id, std::string_view room_id, std::int64_t stack,
+                           std::int64_t committed_to_hand) override {
+        if (stack < 0 || committed_to_hand < 0)
             return false;
         Transaction transaction(m_db);
         auto remove = m_db.prepare("DELETE FROM table_stacks WHERE account_id = ?1 AND room_id = ?2");
@@ -197,21 +199,64 @@ public:
         }
         auto credit = m_db.prepare("UPDATE accounts SET money = money + ?2 WHERE id = ?1");
         credit.bind(1, id).bind(2, stack);
-        return credit.run() && m_db.changes() == 1 && transaction.commit();
+        if (!credit.run() || m_db.changes() != 1)
+            return false;
+        if (committed_to_hand > 0) {
+            auto commitment = m_db.prepare(
+                "INSERT INTO hand_commitments (account_id, room_id, amount) VALUES (?1, ?2, ?3) "
+                "ON CONFLICT (account_id, room_id) DO UPDATE SET amount = amount + excluded.amount");
+            commitment.bind(1, id).bind(2, room_id).bind(3, committed_to_hand);
+            if (!commitment.run())
+                return false;
+        }
+        return transaction.commit();
     }
 
     std::vector<TableStack> table_stacks() override {
-        std::vector<TableStack> stacks;
-        auto query =
-            m_db.prepare("SELECT account_id, room_id, stack FROM table_stacks ORDER BY account_id, room_id");
-        while (query.step() == Statement::Step::Row)
-            stacks.push_back({query.column_int(0), query.column_text(1), query.column_int(2)});
-        return stacks;
+        return read_stacks(
+            "SELECT account_id, room_id, stack FROM table_stacks ORDER BY account_id, room_id");
+    }
+
+    bool settle_hand(std::string_view room_id,
+                     const std::vector<std::pair<AccountId, std::int64_t>>& stacks) override {
+        Transaction transaction(m_db);
+        for (const auto& [id, stack] : stacks) {
+            if (stack < 0)
+                return false;
+            auto update =
+                m_db.prepare("UPDATE table_stacks SET stack = ?3 WHERE account_id = ?1 AND room_id = ?2");
+            update.bind(1, id).bind(2, room_id).bind(3, stack);
+            if (!update.run() || m_db.changes() != 1)
+                return false;
+        }
+        auto settled = m_db.prepare("DELETE FROM hand_commitments WHERE room_id = ?1");
+        settled.bind(1, room_id);
+        return settled.run() && transaction.commit();
+    }
+
+    bool return_hand_commitments(std::string_view room_id) override {
+        Transaction transaction(m_db);
+        auto credit = m_db.prepare(
+            "UPDATE accounts SET money = money + (SELECT amount FROM hand_commitments WHERE account_id = "
+            "accounts.id AND room_id = ?1) WHERE id IN (SELECT account_id FROM hand_commitments WHERE "
+            "room_id = ?1)");
+        credit.bind(1, room_id);
+        if (!credit.run())
+            return false;
+        auto remove = m_db.prepare("DELETE FROM hand_commitments WHERE room_id = ?1");
+        remove.bind(1, room_id);
+        return remove.run() && transaction.commit();
+    }
+
+    std::vector<TableStack> hand_commitments() override {
+        return read_stacks(
+            "SELECT account_id, room_id, amount FROM hand_commitments ORDER BY account_id, room_id");
     }
 
     int recover_table_stacks() override {
         Transaction transaction(m_db);
-        auto count_query = m_db.prepare("SELECT COUNT(*) FROM table_stacks");
+        auto count_query = m_db.prepare(
+            "SELECT (SELECT COUNT(*) FROM table_stacks) + (SELECT COUNT(*) FROM hand_commitments)");
         if (count_query.step() != Statement::Step::Row)
             return 0;
         auto count = static_cast<int>(count_query.column_int(0));
@@ -219,9 +264,11 @@ public:
             return 0;
         if (!m_db.execute_fixed(
                 "UPDATE accounts SET money = money + (SELECT COALESCE(SUM(stack), 0) FROM "
-                "table_stacks WHERE account_id = accounts.id) WHERE id IN (SELECT account_id FROM "
-                "table_stacks);") ||
-            !m_db.execute_fixed("DELETE FROM table_stacks;") || !transaction.commit())
+                "table_stacks WHERE account_id = accounts.id) + (SELECT COALESCE(SUM(amount), 0) FROM "
+                "hand_commitments WHERE account_id = accounts.id) WHERE id IN (SELECT account_id FROM "
+                "table_stacks UNION SELECT account_id FROM hand_commitments);") ||
+            !m_db.execute_fixed("DELETE FROM table_stacks;") ||
+            !m_db.execute_fixed("DELETE FROM hand_commitments;") || !transaction.commit())
             return 0;
         return count;
     }
@@ -236,7 +283,63 @@ public:
         return update.run() && m_db.changes() == 1;
     }
 
+    std::optional<std::int64_t> add_mail(const Mail& mail) override {
+        auto insert =
+            m_db.prepare("INSERT INTO mail (recipient, sender_name, subject, body, sent_at, expires_at) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        insert.bind(1, mail.recipient)
+            .bind(2, mail.sender_name)
+            .bind(3, mail.subject)
+            .bind(4, mail.body)
+            .bind(5, mail.sent_at)
+            .bind(6, mail.expires_at);
+        if (!insert.run())
+            return std::nullopt;
+        return m_db.last_insert_id();
+    }
+
+    std::vector<Mail> mail_box(AccountId id, std::int64_t unix_seconds) override {
+        std::vector<Mail> box;
+        auto query =
+            m_db.prepare("SELECT id, sender_name, subject, body, sent_at, expires_at, read FROM mail "
+                         "WHERE recipient = ?1 AND expires_at > ?2 ORDER BY sent_at DESC, id DESC");
+        query.bind(1, id).bind(2, unix_seconds);
+        while (query.step() == Statement::Step::Row)
+            box.push_back({query.column_int(0), id, query.column_text(1), query.column_text(2),
+                           query.column_text(3), query.column_int(4), query.column_int(5),
+                           query.column_int(6) != 0});
+        return box;
+    }
+
+    std::optional<std::int64_t> record_play_result(AccountId id, std::int64_t played_at, std::int64_t net,
+                                                   std::int64_t counted_after) override {
+        Transaction transaction(m_db);
+        auto insert =
+            m_db.prepare("INSERT INTO play_results (account_id, played_at, net) VALUES (?1, ?2, ?3)");
+        insert.bind(1, id).bind(2, played_at).bind(3, net);
+        auto forget = m_db.prepare("DELETE FROM play_results WHERE account_id = ?1 AND played_at <= ?2");
+        forget.bind(1, id).bind(2, counted_after);
+        if (!insert.run() || !forget.run())
+            return std::nullopt;
+        auto sum = m_db.prepare("SELECT COALESCE(SUM(net), 0) FROM play_results WHERE account_id = ?1");
+        sum.bind(1, id);
+        if (sum.step() != Statement::Step::Row)
+            return std::nullopt;
+        const std::int64_t total = sum.column_int(0);
+        if (!transaction.commit())
+            return std::nullopt;
+        return total;
+    }
+
 private:
+    std::vector<TableStack> read_stacks(const char* sql) {
+        std::vector<TableStack> stacks;
+        auto query = m_db.prepare(sql);
+        while (query.step() == Statement::Step::Row)
+            stacks.push_back({query.column_int(0), query.column_text(1), query.column_int(2)});
+        return stacks;
+    }
+
     template <class Key>
     std::optional<Account> find_one(const std::string& sql, Key key) {
         auto query = m_db.prepare(sql);

@@ -38,21 +38,42 @@ public:
 
     virtual bool set_locked(AccountId id, bool locked) = 0;
     virtual bool set_verification_required(AccountId id, bool required) = 0;
-    virtual bool set_play_blocked_until(AccountId id, std::int64_t unix_seconds) = 0;
+    virtual bool set_play_block(AccountId id, const PlayBlock& block) = 0;
     virtual bool set_player_name(AccountId id, std::string_view player_name) = 0;
 
     // Money between an account and a table. `take_to_table` moves `amount` from the account
     // into its journalled stack at that table (a rebuy adds to it); `journal_stack` records
     // the committed stack as it changes; `return_from_table` pays the given stack back and
-    // ends the journal entry.
+    // ends the journal entry. A player who leaves a hand still running leaves
+    // `committed_to_hand` in it: that stays journalled as the account's hand commitment at the
+    // table until `settle_hand` (the hand ended) or `return_hand_commitments` (it never will).
     virtual MoneyMove take_to_table(AccountId id, std::string_view room_id, std::int64_t amount) = 0;
     virtual bool journal_stack(AccountId id, std::string_view room_id, std::int64_t stack) = 0;
-    virtual bool return_from_table(AccountId id, std::string_view room_id, std::int64_t stack) = 0;
+    virtual bool return_from_table(AccountId id, std::string_view room_id, std::int64_t stack,
+                                   std::int64_t committed_to_hand = 0) = 0;
     virtual std::vector<TableStack> table_stacks() = 0;
-    // After a crash or an unclean stop: pays every journalled stack back. Returns how many.
+    // A hand at the table ended: every seat's new stack and the end of the leavers' commitments,
+    // in one transaction.
+    virtual bool settle_hand(std::string_view room_id,
+                             const std::vector<std::pair<AccountId, std::int64_t>>& stacks) = 0;
+    // The table's hand is void: the leavers' commitments go back to their accounts.
+    virtual bool return_hand_commitments(std::string_view room_id) = 0;
+    virtual std::vector<TableStack> hand_commitments() = 0;
+    // After a crash or an unclean stop: pays every journalled stack and hand commitment back.
+    // Returns how many entries.
     virtual int recover_table_stacks() = 0;
 
     virtual bool record_result(AccountId id, bool won, double experience) = 0;
+
+    // Mail: `add_mail` ignores `id` and `read` and returns the new number; `mail_box` lists the
+    // account's mail that has not expired at `unix_seconds`, newest first.
+    virtual std::optional<std::int64_t> add_mail(const Mail& mail) = 0;
+    virtual std::vector<Mail> mail_box(AccountId id, std::int64_t unix_seconds) = 0;
+
+    // A hand's net result for the playing limit, kept with the account's earlier ones; those at
+    // or before `counted_after` are forgotten. The net of the rest, this one included.
+    virtual std::optional<std::int64_t> record_play_result(AccountId id, std::int64_t played_at,
+                                                           std::int64_t net, std::int64_t counted_after) = 0;
 };
 
 // SQLite (WAL) at `path`; ":memory:" for tests. Runs the schema migrations. Null on failure.

@@ -50,7 +50,7 @@ HandLogEntry make_log_entry(const Hand& hand, const std::map<int, SeatedPlayer>&
     for (const HandSeat& seat : hand.setup().seats) {
         const auto it = players.find(seat.seat);
         if (it == players.end())
-            continue; // left during the hand
+            continue;
         HandLogEntry::Player p;
         p.account = it->second.account_id;
         p.user_number = user_number_of(p.account);

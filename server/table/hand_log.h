@@ -36,7 +36,7 @@ struct HandLogEntry {
     std::vector<std::string> detail;
 };
 
-// Builds the entry of a finished hand. `players` are the seated players by seat.
+// Builds the entry of a finished hand. `players` are the players dealt in, by seat.
 HandLogEntry make_log_entry(const engine::Hand& hand, const std::map<int, SeatedPlayer>& players,
                             std::int64_t key, std::string time);
 

@@ -1,56 +1,58 @@
 #include "server/table/play_limits.h"
 
-#include <ctime>
+#include "common/log.h"
+#include "server/store/store.h"
+#include "server/util/utc_text.h"
+
+#include <algorithm>
+#include <charconv>
 
 namespace holdem::server::table {
 
 using namespace engine;
 
 std::string utc_time_text(std::int64_t unix_seconds) {
-    const std::time_t t = static_cast<std::time_t>(unix_seconds);
-    std::tm utc{};
-    gmtime_r(&t, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
-    return text;
+    return utc_text(unix_seconds, "%Y-%m-%d %H:%M:%S");
 }
 
-void PlayLimits::record_result(const std::string& account, Chips net, std::int64_t unix_seconds) {
-    AccountRecord& record = m_accounts[account];
-    record.results.push_back({unix_seconds, net});
-    while (!record.results.empty() && record.results.front().at <= unix_seconds - m_rule.period_seconds)
-        record.results.pop_front();
-    if (m_rule.loss_limit <= 0 || unix_seconds < record.blocked_until)
+void PlayLimits::record_result(Store& store, const std::string& account_id, Chips net,
+                               std::int64_t unix_seconds) const {
+    if (m_rule.loss_limit <= 0)
         return;
-    Chips lost = 0;
-    for (const Entry& e : record.results)
-        lost -= e.net;
-    if (lost > m_rule.loss_limit) {
-        record.blocked_from = unix_seconds;
-        record.blocked_until = unix_seconds + m_rule.block_seconds;
-        record.results.clear(); // a new period starts after the block
+    AccountId id = 0;
+    const auto [end, error] = std::from_chars(account_id.data(), account_id.data() + account_id.size(), id);
+    if (error != std::errc() || end != account_id.data() + account_id.size())
+        return;
+    const auto account = store.find_account(id);
+    if (!account || account->play_block.stands_at(unix_seconds))
+        return;
+    // A new period starts when a block ends.
+    const std::int64_t counted_after =
+        std::max(unix_seconds - m_rule.period_seconds, account->play_block.until);
+    const auto total = store.record_play_result(id, unix_seconds, net, counted_after);
+    if (!total) {
+        log_error("limits: could not record a result of account " + account_id);
+        return;
     }
+    if (-*total <= m_rule.loss_limit)
+        return;
+    store.set_play_block(id, PlayBlock{unix_seconds, unix_seconds + m_rule.block_seconds});
+    log_info("limits: account " + account_id + " passed the loss limit, play blocked");
 }
 
-bool PlayLimits::blocked(const std::string& account, std::int64_t unix_seconds) const {
-    const auto it = m_accounts.find(account);
-    return it != m_accounts.end() && unix_seconds < it->second.blocked_until;
+nlohmann::ordered_json player_limit(const Account& account, std::int64_t unix_seconds) {
+    return {{"retCode", 1}, {"Limit_Time", account.play_block.stands_at(unix_seconds) ? 1 : 0}};
 }
 
-nlohmann::ordered_json PlayLimits::player_limit(const std::string& account, std::int64_t unix_seconds) const {
-    return {{"player_limit", {{"retCode", 1}, {"Limit_Time", blocked(account, unix_seconds) ? 1 : 0}}}};
-}
-
-nlohmann::ordered_json PlayLimits::player_limit_info(const std::string& account,
-                                                     std::int64_t unix_seconds) const {
+nlohmann::ordered_json player_limit_info(const Account& account, std::int64_t unix_seconds) {
     nlohmann::ordered_json info{{"retCode", 1}};
-    if (blocked(account, unix_seconds)) {
-        const AccountRecord& record = m_accounts.at(account);
-        info["Start_Time"] = utc_time_text(record.blocked_from);
-        info["End_Time"] = utc_time_text(record.blocked_until);
-        info["Time"] = (record.blocked_until - record.blocked_from) / 3600;
+    const PlayBlock& block = account.play_block;
+    if (block.stands_at(unix_seconds)) {
+        info["Start_Time"] = utc_time_text(block.from);
+        info["End_Time"] = utc_time_text(block.until);
+        info["Time"] = (block.until - block.from) / 3600;
     }
-    return {{"player_limitinfo", info}};
+    return info;
 }
 
 } // namespace holdem::server::table

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "server/engine/types.h"
+#include "server/store/account.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <string>
+
+namespace holdem::server {
+class Store;
+}
 
 namespace holdem::server::table {
 
@@ -18,35 +21,26 @@ struct LimitRule {
     std::int64_t block_seconds = 24 * 3600;
 };
 
-// Every account's results from the tables' own settlements (never from what a client reports),
-// and the answers of "Limit/Player_Limit.php" and "Limit/Player_LimitInfo.php".
+// Counts every account's results from the tables' own settlements (never from what a client
+// reports) in the store, and sets the account's play block when the losses pass the limit.
 class PlayLimits {
 public:
     explicit PlayLimits(LimitRule rule) : m_rule(rule) {}
 
-    void record_result(const std::string& account, engine::Chips net, std::int64_t unix_seconds);
-    bool blocked(const std::string& account, std::int64_t unix_seconds) const;
-
-    // {"player_limit": {"retCode": 1, "Limit_Time": 1 while blocked else 0}}
-    nlohmann::ordered_json player_limit(const std::string& account, std::int64_t unix_seconds) const;
-    // {"player_limitinfo": {"retCode": 1}} plus "Start_Time", "End_Time" ("yyyy-MM-dd HH:mm:ss",
-    // UTC) and "Time" (whole hours) while blocked.
-    nlohmann::ordered_json player_limit_info(const std::string& account, std::int64_t unix_seconds) const;
+    // `account` is the seat's account number; anything else (a bot) is not counted.
+    void record_result(Store& store, const std::string& account, engine::Chips net,
+                       std::int64_t unix_seconds) const;
 
 private:
-    struct Entry {
-        std::int64_t at = 0;
-        engine::Chips net = 0;
-    };
-    struct AccountRecord {
-        std::deque<Entry> results;
-        std::int64_t blocked_from = 0;
-        std::int64_t blocked_until = 0;
-    };
-
     LimitRule m_rule;
-    std::map<std::string, AccountRecord> m_accounts;
 };
+
+// The contents of "player_limit": "retCode" 1, "Limit_Time" 1 while the account's block stands
+// else 0.
+nlohmann::ordered_json player_limit(const Account& account, std::int64_t unix_seconds);
+// The contents of "player_limitinfo": "retCode" 1, plus "Start_Time", "End_Time" and "Time"
+// (whole hours) while the account's block stands.
+nlohmann::ordered_json player_limit_info(const Account& account, std::int64_t unix_seconds);
 
 // "yyyy-MM-dd HH:mm:ss" in UTC.
 std::string utc_time_text(std::int64_t unix_seconds);

@@ -1,5 +1,6 @@
 #include "server/table/table_events.h"
 
+#include "common/protocol/event_names.h"
 #include "server/engine/hand_strength.h"
 
 #include <string>
@@ -62,11 +63,11 @@ Json set_blind_event(const Hand& hand) {
                               std::to_string(static_cast<int>(setup.big_blind_amount))}};
 }
 
-Json card_setting_answer(const Hand* hand, bool plays, int seat) {
+Json card_setting_answer(const Hand* hand, bool plays, std::optional<int> cards_of) {
     Json answer{{"IsPlay", plays}};
     if (hand) {
         answer["List"] = hand->dealing_order();
-        if (const auto hole = hand->hole_cards(seat)) {
+        if (const auto hole = cards_of ? hand->hole_cards(*cards_of) : std::nullopt) {
             answer["LCard"] = (*hole)[0].server_name();
             answer["RCard"] = (*hole)[1].server_name();
         }
@@ -85,13 +86,33 @@ Json rank_view(const Hand& hand, int seat, std::size_t board_cards) {
                 {"UserRankInfo", card_names(strength.best)}};
 }
 
+namespace {
+
+// The closing action's amounts as the action made them: an uncalled part that went back since is
+// told only in the settlement ("MPSP_Data"), never here as well.
+struct ClosingAmounts {
+    Chips street_commit = 0;
+    Chips stack = 0;
+};
+
+ClosingAmounts closing_amounts(const Hand& hand, int actor) {
+    if (actor < 0)
+        return {};
+    const auto& records = hand.records();
+    if (!records.empty() && records.back().seat == actor)
+        return {records.back().street_commit, records.back().stack_after};
+    return {hand.street_commit(actor), hand.stack(actor)};
+}
+
+} // namespace
+
 Json round_end_event(const Hand& hand, int actor, std::string_view word) {
-    const Chips actor_stack = hand.stack(actor);
+    const ClosingAmounts closing = closing_amounts(hand, actor);
     return Json{{"playerbet", word},
                 {"PlayerIndex", actor},
-                {"PlayerChip", actor_stack},
-                {"PrevePlayerChip", actor_stack},
-                {"user_betchip", hand.street_commit(actor)}};
+                {"PlayerChip", closing.stack},
+                {"PrevePlayerChip", closing.stack},
+                {"user_betchip", closing.street_commit}};
 }
 
 void add_board(Json& event, const Hand& hand, std::string_view shown) {
@@ -136,28 +157,29 @@ TableEvent hand_end_event(const Hand& hand, int actor, std::string_view word, st
         if (seat == winner)
             winner_received = amount;
     if (leaver)
-        return {"DisConnect", Json{{"Index", *leaver},
-                                   {"WinnerIndex", winner},
-                                   {"TotalMoney", winner_received},
-                                   {"PlayersAllMoney", std::move(players_all_money)}}};
-    const Chips actor_commit = hand.records().empty() ? 0 : hand.records().back().street_commit;
-    const Chips actor_stack = hand.records().empty() ? 0 : hand.records().back().stack_after;
+        return {protocol::event::DisConnect, Json{{"Index", *leaver},
+                                                  {"WinnerIndex", winner},
+                                                  {"TotalMoney", winner_received},
+                                                  {"PlayersAllMoney", std::move(players_all_money)}}};
+    const ClosingAmounts closing = closing_amounts(hand, actor);
+    const Chips actor_commit = closing.street_commit;
+    const Chips actor_stack = closing.stack;
     if (result.end == EndKind::FoldWin)
-        return {"FoldEnd", Json{{"PlayerIndex", actor},
-                                {"playerbet", word},
-                                {"user_betchip", actor_commit},
-                                {"PrevePlayerChip", actor_stack},
-                                {"TableChip", winner_received},
-                                {"WinnerIndex", winner},
-                                {"MPSP_Data", received_by_seat(result)},
-                                {"PlayersAllMoney", std::move(players_all_money)}}};
+        return {protocol::event::FoldEnd, Json{{"PlayerIndex", actor},
+                                               {"playerbet", word},
+                                               {"user_betchip", actor_commit},
+                                               {"PrevePlayerChip", actor_stack},
+                                               {"TableChip", winner_received},
+                                               {"WinnerIndex", winner},
+                                               {"MPSP_Data", received_by_seat(result)},
+                                               {"PlayersAllMoney", std::move(players_all_money)}}};
     Json event{{"PlayerIndex", actor},
                {"playerbet", word},
                {"user_betchip", actor_commit},
                {"PrevePlayerChip", actor_stack},
                {"TableChip", hand.pot_total()}};
     add_settlement(event, hand, std::move(players_all_money));
-    return {"GameEnd", std::move(event)};
+    return {protocol::event::GameEnd, std::move(event)};
 }
 
 } // namespace holdem::server::table

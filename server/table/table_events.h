@@ -27,12 +27,13 @@ Json user_money(const engine::Hand& hand);
 Json betting_event(const engine::Hand& hand, int actor, std::string_view word, int next);
 // "Set Blind": the dealer, the blinds and the posted big blinds of a freshly dealt hand.
 Json set_blind_event(const engine::Hand& hand);
-// "CardSetting" answered to `seat`: whether it plays, the dealing order and its own cards.
-Json card_setting_answer(const engine::Hand* hand, bool plays, int seat);
+// "CardSetting": whether the asker plays, the dealing order and the hole cards of `cards_of`.
+Json card_setting_answer(const engine::Hand* hand, bool plays, std::optional<int> cards_of);
 // "RankView": `seat`'s best hand with the first `board_cards` board cards.
 Json rank_view(const engine::Hand& hand, int seat, std::size_t board_cards);
 
-// "RoundEnd" opens with the actor's amounts, read before the street's bets are swept.
+// "RoundEnd" opens with the closing action's amounts as the action made them (before any uncalled
+// part went back; the settlement tells the return).
 Json round_end_event(const engine::Hand& hand, int actor, std::string_view word);
 // The board after the street dealt, shown as the street `shown`.
 void add_board(Json& event, const engine::Hand& hand, std::string_view shown);

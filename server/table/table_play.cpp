@@ -3,6 +3,7 @@
 #include "common/emoticons.h"
 #include "common/json_text.h"
 #include "common/log.h"
+#include "common/protocol/event_names.h"
 #include "server/engine/betting_request.h"
 #include "server/table/bots/bot_player.h"
 #include "server/table/table_events.h"
@@ -62,47 +63,54 @@ void TablePlay::seat_player(const SeatedPlayer& player) {
     const auto [it, inserted] = m_seats.insert_or_assign(player.seat, std::move(seat));
     if (!it->second.bot)
         m_host.journal_stack(player.seat, player.stack);
-    m_host.send_to_table_except(player.seat, "PlayerList", player_entry(player.seat, it->second));
+    m_host.send_to_table_except(player.seat, protocol::event::PlayerList,
+                                player_entry(player.seat, it->second));
     if (!it->second.bot)
         fill_bots();
 }
 
-std::int64_t TablePlay::unseat_player(int seat) {
+LeftSeat TablePlay::unseat_player(int seat) {
     m_now = m_host.now();
     const auto it = m_seats.find(seat);
     if (it == m_seats.end())
-        return 0;
-    Chips stack = it->second.stack;
-    if (dealt_in(seat)) {
-        const std::optional<int> was_to_act = m_hand->to_act();
-        const bool was_live = !m_hand->folded(seat);
-        if (m_hand->phase() != Phase::Complete)
-            m_hand->fold_out_of_turn(seat);
-        stack = m_hand->stack(seat);
+        return {};
+    if (!dealt_in(seat)) {
+        const Chips stack = it->second.stack;
         m_seats.erase(it);
+        m_host.send_to_table(protocol::event::DisConnect, Json{{"Index", seat}});
+        fill_bots();
+        return {stack, 0};
+    }
+    const std::optional<int> was_to_act = m_hand->to_act();
+    const bool was_live = !m_hand->folded(seat);
+    const int hands_before = m_hands_played;
+    if (m_hand->phase() != Phase::Complete)
+        m_hand->fold_out_of_turn(seat);
+    const Chips stack = m_hand->stack(seat);
+    const Chips committed = m_hand->total_commit(seat);
+    m_seats.erase(it);
+    if (was_live && m_hand->phase() == Phase::Complete && m_hand->result().end == EndKind::FoldWin) {
+        finish_hand(seat, "FOLD", seat);
+    } else {
+        m_host.send_to_table(protocol::event::DisConnect, Json{{"Index", seat}});
         if (was_live && m_hand->phase() == Phase::Complete) {
-            finish_hand(seat, "FOLD", seat);
-        } else {
-            Json event{{"Index", seat}};
-            m_host.send_to_table("DisConnect", event);
-            if (was_live && m_stage == Stage::Betting && m_hand->to_act() != was_to_act) {
-                if (m_hand->phase() != Phase::Betting) {
-                    after_change(seat, "FOLD");
-                } else {
-                    // The leaver's view is gone: announce the next turn as a street's opening does.
-                    Json turn = betting_event(*m_hand, -99, "", *m_hand->to_act());
-                    turn["user_betchip"] = m_hand->top();
-                    m_host.send_to_table("Betting", turn);
-                    start_turn();
-                }
+            finish_hand(seat, "FOLD", std::nullopt); // the fold closed the river: a showdown
+        } else if (was_live && m_stage == Stage::Betting && m_hand->to_act() != was_to_act) {
+            if (m_hand->phase() != Phase::Betting) {
+                after_change(seat, "FOLD");
+            } else {
+                // The leaver's view is gone: announce the next turn as a street's opening does.
+                Json turn = betting_event(*m_hand, -99, "", *m_hand->to_act());
+                turn["user_betchip"] = m_hand->top();
+                m_host.send_to_table(protocol::event::Betting, turn);
+                start_turn();
             }
         }
-    } else {
-        m_seats.erase(it);
-        m_host.send_to_table("DisConnect", Json{{"Index", seat}});
     }
     fill_bots();
-    return stack;
+    // Chips in a hand that goes on stay the leaver's until it ends.
+    const bool hand_goes_on = m_hands_played == hands_before;
+    return {stack, hand_goes_on ? committed : 0};
 }
 
 void TablePlay::socket_changed(int seat, SocketState state) {
@@ -149,47 +157,77 @@ std::vector<std::pair<int, std::int64_t>> TablePlay::close_room() {
 
 // --- packets -----------------------------------------------------------------------------
 
-void TablePlay::handle_table_event(int seat, std::string_view event, const Json& payload) {
+void TablePlay::handle_table_event(int seat, std::string_view packet, const Json& payload) {
     m_now = m_host.now();
     if (!m_seats.contains(seat))
         return;
-    if (event == "Ready")
-        on_ready(seat);
-    else if (event == "Set Blind" || event == "GameStart" || event == "RoundStart")
-        on_handshake(seat, event);
-    else if (event == "CardSetting")
-        on_card_setting(seat);
-    else if (event == "Betting")
-        on_betting(seat, payload);
-    else if (event == "RankView")
-        on_rank_view(seat);
-    else if (event == "PlayerList")
-        on_player_list(seat);
-    else if (event == "Change_ParticipationType")
-        on_participation(seat, payload);
-    else if (event == "BigBlindRequest")
-        on_big_blind_request(seat, payload);
-    else if (event == "RebuyCheck")
-        on_rebuy_check(seat);
-    else if (event == "RebuyComplete")
-        on_rebuy_complete(seat, payload);
-    else if (event == "ACTION")
-        on_action_relay(seat, payload);
-    else if (event == "EMOTICON" || event == "SPEECH")
-        on_emoticon(seat, event, payload);
-    else if (event == "RoomTableClear")
-        m_host.send_to_seat(seat, "RoomTableClear",
-                            Json{{"Result", true},
-                                 {"BuyIn", m_host.settings().buy_in},
-                                 {"Blind", m_host.settings().big_blind}});
-    else if (event == "IsChangeRoom")
-        m_host.send_to_seat(seat, "IsChangeRoom",
-                            Json{{"Result", false}, {"RoomKey", ""}, {"BuyInValue", 0}});
-    else if (event == "IsTournamentEnd")
-        m_host.send_to_seat(seat, "IsTournamentEnd", Json{{"IsEnd", false}});
-    else if (event == "Move_Room")
-        m_host.move_to_another_room(seat, json_long(payload, "Money"));
-    // "TimerOFF", "BETTNIG TIMER OFF" and "Blind Pay" need no answer.
+    if (const auto handler = packet_handlers().find(packet); handler != packet_handlers().end())
+        handler->second(*this, seat, packet, payload);
+}
+
+const std::map<std::string_view, TablePlay::PacketHandler>& TablePlay::packet_handlers() {
+    using P = TablePlay;
+    namespace event = protocol::event;
+    constexpr PacketHandler handshake = [](P& t, int seat, std::string_view packet, const Json&) {
+        t.on_handshake(seat, packet);
+    };
+    constexpr PacketHandler emoticon = [](P& t, int seat, std::string_view packet, const Json& payload) {
+        t.on_emoticon(seat, packet, payload);
+    };
+    constexpr PacketHandler no_answer = [](P&, int, std::string_view, const Json&) {};
+    static const std::map<std::string_view, PacketHandler> handlers = {
+        {event::Ready, [](P& t, int seat, std::string_view, const Json&) { t.on_ready(seat); }},
+        {event::Set_Blind, handshake},
+        {event::GameStart, handshake},
+        {event::RoundStart, handshake},
+        {event::CardSetting, [](P& t, int seat, std::string_view, const Json&) { t.on_card_setting(seat); }},
+        {event::Betting,
+         [](P& t, int seat, std::string_view, const Json& payload) { t.on_betting(seat, payload); }},
+        {event::RankView, [](P& t, int seat, std::string_view, const Json&) { t.on_rank_view(seat); }},
+        {event::PlayerList, [](P& t, int seat, std::string_view, const Json&) { t.on_player_list(seat); }},
+        {event::Change_ParticipationType,
+         [](P& t, int seat, std::string_view, const Json& payload) { t.on_participation(seat, payload); }},
+        {event::BigBlindRequest, [](P& t, int seat, std::string_view,
+                                    const Json& payload) { t.on_big_blind_request(seat, payload); }},
+        {event::RebuyCheck, [](P& t, int seat, std::string_view, const Json&) { t.on_rebuy_check(seat); }},
+        {event::RebuyComplete,
+         [](P& t, int seat, std::string_view, const Json& payload) { t.on_rebuy_complete(seat, payload); }},
+        {event::ACTION,
+         [](P& t, int seat, std::string_view, const Json& payload) { t.on_action_relay(seat, payload); }},
+        {event::EMOTICON, emoticon},
+        {event::SPEECH, emoticon},
+        {event::RoomTableClear,
+         [](P& t, int seat, std::string_view, const Json&) {
+             t.m_host.send_to_seat(seat, event::RoomTableClear,
+                                   Json{{"Result", true},
+                                        {"BuyIn", t.m_host.settings().buy_in},
+                                        {"Blind", t.m_host.settings().big_blind}});
+         }},
+        {event::IsChangeRoom,
+         [](P& t, int seat, std::string_view, const Json&) {
+             t.m_host.send_to_seat(seat, event::IsChangeRoom,
+                                   Json{{"Result", false}, {"RoomKey", ""}, {"BuyInValue", 0}});
+         }},
+        {event::IsTournamentEnd,
+         [](P& t, int seat, std::string_view, const Json&) {
+             t.m_host.send_to_seat(seat, event::IsTournamentEnd, Json{{"IsEnd", false}});
+         }},
+        {event::Move_Room,
+         [](P& t, int seat, std::string_view, const Json& payload) {
+             t.m_host.move_to_another_room(seat, json_long(payload, "Money"));
+         }},
+        {event::TimerOFF, no_answer},
+        {event::BETTNIG_TIMER_OFF, no_answer},
+        {event::Blind_Pay, no_answer},
+    };
+    return handlers;
+}
+
+std::vector<std::string_view> TablePlay::packets_read() {
+    std::vector<std::string_view> names;
+    for (const auto& [name, handler] : packet_handlers())
+        names.push_back(name);
+    return names;
 }
 
 void TablePlay::on_ready(int seat) {
@@ -201,9 +239,10 @@ void TablePlay::on_ready(int seat) {
 }
 
 void TablePlay::on_handshake(int seat, std::string_view event) {
-    const bool expected = (event == "Set Blind" && m_stage == Stage::AllReady) ||
-                          (event == "GameStart" && m_stage == Stage::Dealing) ||
-                          (event == "RoundStart" && m_stage == Stage::StreetEnd);
+    namespace names = protocol::event;
+    const bool expected = (event == names::Set_Blind && m_stage == Stage::AllReady) ||
+                          (event == names::GameStart && m_stage == Stage::Dealing) ||
+                          (event == names::RoundStart && m_stage == Stage::StreetEnd);
     if (!expected)
         return;
     m_asked.insert(seat);
@@ -219,9 +258,12 @@ void TablePlay::on_handshake(int seat, std::string_view event) {
 }
 
 void TablePlay::on_card_setting(int seat) {
+    // Cards only for the seat's present occupant, and only when it was dealt into the hand.
     const Hand* hand = m_hand ? &*m_hand : nullptr;
-    m_host.send_to_seat(seat, "CardSetting",
-                        card_setting_answer(hand, dealt_in(seat) && !m_hand->folded(seat), seat));
+    const bool dealt = dealt_in(seat);
+    m_host.send_to_seat(seat, protocol::event::CardSetting,
+                        card_setting_answer(hand, dealt && !m_hand->folded(seat),
+                                            dealt ? std::optional<int>(seat) : std::nullopt));
 }
 
 void TablePlay::on_betting(int seat, const Json& payload) {
@@ -234,7 +276,7 @@ void TablePlay::on_betting(int seat, const Json& payload) {
         log_warning("table: refused \"" + word + "\" from seat " + seat_key(seat) + ": " +
                     std::string(error_name(*error)));
         // The turn stays: a fresh snapshot restarts the client's panel with the running clock.
-        m_host.send_to_seat(seat, "RoomSetting", room_setting(seat));
+        m_host.send_to_seat(seat, protocol::event::RoomSetting, room_setting(seat));
         return;
     }
     act(seat, std::get<Action>(mapped), false);
@@ -242,10 +284,15 @@ void TablePlay::on_betting(int seat, const Json& payload) {
 
 void TablePlay::on_rank_view(int seat) {
     // Only the all-in run-out asks: the k-th ask is the board shown before it plus k - 1 streets.
-    const Hand* hand = m_hand ? &*m_hand : (m_last_hand ? &*m_last_hand : nullptr);
-    if (!hand || !hand->dealt_in(seat) || hand->folded(seat))
-        return;
+    // The answer is for the seat's present occupant, and only for a hand it was dealt into.
     const auto it = m_seats.find(seat);
+    const Hand* hand = nullptr;
+    if (m_hand && it->second.in_hand)
+        hand = &*m_hand;
+    else if (!m_hand && m_last_hand && it->second.in_last_hand)
+        hand = &*m_last_hand;
+    if (!hand || hand->folded(seat))
+        return;
     std::vector<std::size_t> sizes{m_board_before_run_out};
     for (std::size_t size : {std::size_t{3}, std::size_t{4}, std::size_t{5}})
         if (size > m_board_before_run_out)
@@ -253,7 +300,7 @@ void TablePlay::on_rank_view(int seat) {
     const int k = it->second.run_out_rank_views++;
     const std::size_t shown =
         std::min(hand->board().size(), sizes[std::min<std::size_t>(k, sizes.size() - 1)]);
-    m_host.send_to_seat(seat, "RankView", rank_view(*hand, seat, shown));
+    m_host.send_to_seat(seat, protocol::event::RankView, rank_view(*hand, seat, shown));
 }
 
 void TablePlay::on_player_list(int seat) {
@@ -261,10 +308,10 @@ void TablePlay::on_player_list(int seat) {
     for (const auto& [other, s] : m_seats) {
         Json entry = player_entry(other, s);
         entry["Member"] = members;
-        m_host.send_to_seat(seat, "PlayerList", entry);
+        m_host.send_to_seat(seat, protocol::event::PlayerList, entry);
     }
-    m_host.send_to_seat(seat, "PlayerList", Json{{"END", true}});
-    m_host.send_to_seat(seat, "RoomSetting", room_setting(seat));
+    m_host.send_to_seat(seat, protocol::event::PlayerList, Json{{"END", true}});
+    m_host.send_to_seat(seat, protocol::event::RoomSetting, room_setting(seat));
 }
 
 void TablePlay::on_participation(int seat, const Json& payload) {
@@ -278,16 +325,17 @@ void TablePlay::on_participation(int seat, const Json& payload) {
         s.participation = Participation::Booking;
     else if (wanted == "Watching") {
         // Standing up to watch frees the seat; the registry pays the stack back.
-        m_host.send_to_table("Change_ParticipationType", Json{{"Index", m_host.settings().max_member},
-                                                              {"ParticipationType", "Watching"},
-                                                              {"Name", s.player.name},
-                                                              {"Money", s.stack},
-                                                              {"PrevIndex", seat}});
+        m_host.send_to_table(protocol::event::Change_ParticipationType,
+                             Json{{"Index", m_host.settings().max_member},
+                                  {"ParticipationType", "Watching"},
+                                  {"Name", s.player.name},
+                                  {"Money", s.stack},
+                                  {"PrevIndex", seat}});
         m_host.leave_seat(seat);
         return;
     } else
         return;
-    m_host.send_to_table("Change_ParticipationType",
+    m_host.send_to_table(protocol::event::Change_ParticipationType,
                          Json{{"Index", seat},
                               {"ParticipationType", participation_name(s.participation)},
                               {"Name", s.player.name},
@@ -299,7 +347,7 @@ void TablePlay::on_participation(int seat, const Json& payload) {
 void TablePlay::on_big_blind_request(int seat, const Json& payload) {
     Seat& s = m_seats.at(seat);
     s.wants_big_blind = json_text(payload, "Request") == "T";
-    m_host.send_to_seat(seat, "BigBlindRequest", Json{{"Request", s.wants_big_blind}});
+    m_host.send_to_seat(seat, protocol::event::BigBlindRequest, Json{{"Request", s.wants_big_blind}});
 }
 
 void TablePlay::on_rebuy_check(int seat) {
@@ -308,7 +356,7 @@ void TablePlay::on_rebuy_check(int seat) {
         m_services.account_money ? m_services.account_money(s.player.account_id).value_or(0) : 0;
     const bool enable = m_settings.rules.rebuys && money >= m_host.settings().buy_in;
     s.rebuy_offered = enable;
-    m_host.send_to_seat(seat, "RebuyCheck", Json{{"Money", money}, {"Enable", enable}});
+    m_host.send_to_seat(seat, protocol::event::RebuyCheck, Json{{"Money", money}, {"Enable", enable}});
 }
 
 void TablePlay::on_rebuy_complete(int seat, const Json& payload) {
@@ -321,7 +369,7 @@ void TablePlay::on_rebuy_complete(int seat, const Json& payload) {
     if (target > s.stack)
         s.stack += m_host.take_from_account(seat, target - s.stack);
     m_host.journal_stack(seat, s.stack);
-    m_host.send_to_seat(seat, "RebuyComplete", Json{{"Index", seat}, {"Money", s.stack}});
+    m_host.send_to_seat(seat, protocol::event::RebuyComplete, Json{{"Index", seat}, {"Money", s.stack}});
 }
 
 void TablePlay::on_action_relay(int seat, const Json& payload) {
@@ -331,28 +379,21 @@ void TablePlay::on_action_relay(int seat, const Json& payload) {
     if (std::find(known.begin(), known.end(), action) == known.end())
         return;
     // The seat is the sender's own: a client never names whom the notice is about.
-    m_host.send_to_table_except(seat, "ACTION", Json{{"Index", seat}, {"Action", action}});
+    m_host.send_to_table_except(seat, protocol::event::ACTION, Json{{"Index", seat}, {"Action", action}});
 }
 
 void TablePlay::on_emoticon(int seat, std::string_view event, const Json& payload) {
     if (m_seats.at(seat).bot)
         return;
-    if (event == "EMOTICON") {
+    if (event == protocol::event::EMOTICON) {
         const std::string name = json_text(payload, "EmoticonName");
         if (is_emoticon_name(name))
-            m_host.send_to_table("EMOTICON", Json{{"Index", seat}, {"EmoticonName", name}});
+            m_host.send_to_table(protocol::event::EMOTICON, Json{{"Index", seat}, {"EmoticonName", name}});
         return;
     }
     const std::string phrase = json_text(payload, "Speeching");
     if (is_speech_phrase(phrase))
-        m_host.send_to_table("SPEECH", Json{{"Index", seat}, {"Speeching", phrase}});
-}
-
-std::map<int, SeatedPlayer> TablePlay::players() const {
-    std::map<int, SeatedPlayer> players;
-    for (const auto& [seat, s] : m_seats)
-        players[seat] = s.player;
-    return players;
+        m_host.send_to_table(protocol::event::SPEECH, Json{{"Index", seat}, {"Speeching", phrase}});
 }
 
 } // namespace holdem::server::table

@@ -18,7 +18,8 @@ namespace holdem::server::table {
 struct TableServices {
     // The money in an account (for "RebuyCheck"); nullopt when unknown.
     std::function<std::optional<engine::Chips>(const std::string& account_id)> account_money;
-    // Every finished hand, for the hand log and the playing limits (the seated players by seat).
+    // Every finished hand, for the hand log and the playing limits: the players dealt in, by seat,
+    // as they sat at the deal (a leaver stays; a newcomer in its seat is not one of them).
     std::function<void(const engine::Hand& hand, const std::map<int, SeatedPlayer>& players)> hand_finished;
 };
 
@@ -35,12 +36,15 @@ public:
               engine::RandomSource& bot_random, TableServices services = {});
 
     void seat_player(const SeatedPlayer& player) override;
-    std::int64_t unseat_player(int seat) override;
+    LeftSeat unseat_player(int seat) override;
     void socket_changed(int seat, SocketState state) override;
     void handle_table_event(int seat, std::string_view event, const Json& payload) override;
     void advance(SteadyTime now) override;
     std::vector<std::pair<int, std::int64_t>> close_room() override;
     std::optional<std::int64_t> stack_of(int seat) const override;
+
+    // The table packets this play reads, for the dispatcher's `register_table_event`.
+    static std::vector<std::string_view> packets_read();
 
     // For tests and the benchmark.
     const engine::Hand* hand() const { return m_hand ? &*m_hand : nullptr; }
@@ -57,13 +61,18 @@ private:
         engine::Chips stack = 0; // between hands; while dealt in, the hand holds the chips
         Participation participation = Participation::Participation;
         bool ready = false;
-        bool in_hand = false;
+        bool in_hand = false;               // dealt into the running hand
+        bool in_last_hand = false;          // dealt into the hand that ended last
         bool waiting_for_big_blind = false; // seated during a hand
         bool wants_big_blind = false;       // posts one big blind to be dealt in at once
         bool rebuy_offered = false;
         std::string last_action = "Idle";
         int run_out_rank_views = 0;
     };
+
+    // What the play does with each table packet it reads.
+    using PacketHandler = void (*)(TablePlay&, int seat, std::string_view packet, const Json& payload);
+    static const std::map<std::string_view, PacketHandler>& packet_handlers();
 
     // Packet handlers.
     void on_ready(int seat);
@@ -103,7 +112,6 @@ private:
     Json player_entry(int seat, const Seat& s) const;
     std::set<int> waiting_clients(bool live_only) const;
     bool dealt_in(int seat) const;
-    std::map<int, SeatedPlayer> players() const;
 
     RoomHost& m_host;
     TableSettings m_settings;
@@ -112,7 +120,8 @@ private:
     TableServices m_services;
     std::map<int, Seat> m_seats;
     std::optional<engine::Hand> m_hand;
-    std::optional<engine::Hand> m_last_hand; // answers the run-out's "RankView" asks after the hand ended
+    std::optional<engine::Hand> m_last_hand;     // answers the run-out's "RankView" asks after the hand ended
+    std::map<int, SeatedPlayer> m_dealt_players; // of m_hand, by seat
     std::optional<int> m_previous_dealer;
     Stage m_stage = Stage::Waiting;
     std::set<int> m_asked; // clients that sent the awaited handshake

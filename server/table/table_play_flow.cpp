@@ -1,3 +1,4 @@
+#include "common/protocol/event_names.h"
 #include "server/engine/betting_request.h"
 #include "server/engine/positions.h"
 #include "server/table/bots/bot_player.h"
@@ -87,9 +88,13 @@ void TablePlay::deal_hand_to(const std::vector<int>& candidates, Chips ante) {
     m_previous_dealer = positions.dealer;
     m_hand.emplace(std::move(setup), Deck::shuffled(m_shuffle));
     m_last_hand.reset();
+    m_dealt_players.clear();
     for (auto& [seat, s] : m_seats) {
         s.ready = s.bot;
         s.in_hand = m_hand->dealt_in(seat);
+        s.in_last_hand = false;
+        if (s.in_hand)
+            m_dealt_players[seat] = s.player;
         s.last_action = s.in_hand ? "" : "Idle";
         s.run_out_rank_views = 0;
     }
@@ -97,14 +102,14 @@ void TablePlay::deal_hand_to(const std::vector<int>& candidates, Chips ante) {
     m_stage = Stage::AllReady;
     m_asked.clear();
     m_deadline = m_now + m_settings.timing.handshake_bound;
-    m_host.send_to_table("All Ready", Json::object());
+    m_host.send_to_table(protocol::event::All_Ready, Json::object());
     if (waiting_clients(false).empty())
         send_set_blind();
 }
 
 void TablePlay::send_set_blind() {
     if (m_hand->setup().ante > 0)
-        m_host.send_to_table("SetAnte", Json::object());
+        m_host.send_to_table(protocol::event::SetAnte, Json::object());
     const Json event = set_blind_event(*m_hand);
     for (const PostRecord& post : m_hand->posts())
         if (auto it = m_seats.find(post.seat); it != m_seats.end() && post.kind != PostKind::Ante)
@@ -114,7 +119,7 @@ void TablePlay::send_set_blind() {
     m_stage = Stage::Dealing;
     m_asked.clear();
     m_deadline = m_now + m_settings.timing.handshake_bound;
-    m_host.send_to_table("Set Blind", event);
+    m_host.send_to_table(protocol::event::Set_Blind, event);
     if (waiting_clients(false).empty())
         send_game_start();
 }
@@ -124,7 +129,7 @@ void TablePlay::send_game_start() {
     event["user_betchip"] = m_hand->setup().big_blind_amount;
     event["TopMoney"] = m_hand->top();
     m_stage = Stage::Betting;
-    m_host.send_to_table("GameStart", event);
+    m_host.send_to_table(protocol::event::GameStart, event);
     send_rank_views();
     if (m_hand->phase() != Phase::Betting) {
         close_street(-99, "");
@@ -147,14 +152,15 @@ void TablePlay::act(int seat, Action action, bool forced_fold) {
     const std::string word(action_word(m_hand->records().back().kind));
     m_seats.at(seat).last_action = word;
     if (forced_fold)
-        m_host.send_to_table("ACTION", Json{{"Index", seat}, {"Action", "FOLD"}});
+        m_host.send_to_table(protocol::event::ACTION, Json{{"Index", seat}, {"Action", "FOLD"}});
     after_change(seat, word);
 }
 
 void TablePlay::after_change(int actor, std::string_view word) {
     switch (m_hand->phase()) {
     case Phase::Betting:
-        m_host.send_to_table("Betting", betting_event(*m_hand, actor, word, *m_hand->to_act()));
+        m_host.send_to_table(protocol::event::Betting,
+                             betting_event(*m_hand, actor, word, *m_hand->to_act()));
         start_turn();
         return;
     case Phase::StreetComplete:
@@ -176,7 +182,7 @@ void TablePlay::close_street(int actor, std::string_view word) {
         event["EndType"] = "AllinEnd";
         add_board(event, *m_hand, street_for_board(m_board_before_run_out));
         add_settlement(event, *m_hand, players_all_money());
-        m_host.send_to_table("RoundEnd", event);
+        m_host.send_to_table(protocol::event::RoundEnd, event);
         finish_hand(actor, word, std::nullopt, EndAnnounced::Yes);
         return;
     }
@@ -185,7 +191,7 @@ void TablePlay::close_street(int actor, std::string_view word) {
     m_stage = Stage::StreetEnd;
     m_asked.clear();
     m_deadline = m_now + m_settings.timing.handshake_bound;
-    m_host.send_to_table("RoundEnd", event);
+    m_host.send_to_table(protocol::event::RoundEnd, event);
     if (waiting_clients(true).empty())
         begin_street_betting();
 }
@@ -201,7 +207,7 @@ void TablePlay::begin_street_betting() {
     event["user_betchip"] = 0;
     event["TopMoney"] = 0;
     m_stage = Stage::Betting;
-    m_host.send_to_table("Betting", event);
+    m_host.send_to_table(protocol::event::Betting, event);
     send_rank_views();
     start_turn();
 }
@@ -214,23 +220,31 @@ void TablePlay::finish_hand(int actor, std::string_view word, std::optional<int>
         m_host.send_to_table(end.name, end.payload);
     }
 
+    std::vector<std::pair<int, Chips>> settled;
     for (auto& [seat, s] : m_seats) {
         if (dealt_in(seat)) {
             s.stack = m_hand->stack(seat);
-            if (!s.bot) {
-                m_host.journal_stack(seat, s.stack);
-                const bool won =
-                    std::find(result.winners.begin(), result.winners.end(), seat) != result.winners.end();
-                m_host.record_result(seat, won);
-            }
+            if (!s.bot)
+                settled.emplace_back(seat, s.stack);
         }
+    }
+    m_host.settle_hand(settled);
+    for (auto& [seat, s] : m_seats) {
+        if (dealt_in(seat) && !s.bot) {
+            const bool won =
+                std::find(result.winners.begin(), result.winners.end(), seat) != result.winners.end();
+            m_host.record_result(seat, won);
+        }
+        // A player who sat down during this hand and asked to post a big blind posts it in the next.
+        const bool posts_next = s.waiting_for_big_blind && s.wants_big_blind && !s.in_hand;
+        s.in_last_hand = s.in_hand;
         s.in_hand = false;
-        s.waiting_for_big_blind = false;
-        s.wants_big_blind = false;
+        s.waiting_for_big_blind = posts_next;
+        s.wants_big_blind = posts_next;
         s.ready = s.bot;
     }
     if (m_services.hand_finished)
-        m_services.hand_finished(*m_hand, players());
+        m_services.hand_finished(*m_hand, m_dealt_players);
     m_last_hand = std::move(m_hand);
     m_hand.reset();
     m_stage = Stage::Waiting;
@@ -243,7 +257,8 @@ void TablePlay::finish_hand(int actor, std::string_view word, std::optional<int>
 void TablePlay::send_rank_views() {
     for (const auto& [seat, s] : m_seats)
         if (!s.bot && dealt_in(seat) && !m_hand->folded(seat))
-            m_host.send_to_seat(seat, "RankView", rank_view(*m_hand, seat, m_hand->board().size()));
+            m_host.send_to_seat(seat, protocol::event::RankView,
+                                rank_view(*m_hand, seat, m_hand->board().size()));
 }
 
 void TablePlay::advance(SteadyTime now) {

@@ -24,7 +24,7 @@ public:
           m_play(host, settings, m_shuffle, m_bot_random, std::move(services)) {}
 
     void seat_player(const SeatedPlayer& player) override { m_play.seat_player(player); }
-    std::int64_t unseat_player(int seat) override { return m_play.unseat_player(seat); }
+    LeftSeat unseat_player(int seat) override { return m_play.unseat_player(seat); }
     void socket_changed(int seat, SocketState state) override { m_play.socket_changed(seat, state); }
     void handle_table_event(int seat, std::string_view event, const Json& payload) override {
         m_play.handle_table_event(seat, event, payload);
@@ -41,32 +41,8 @@ private:
 
 } // namespace
 
-std::vector<TableEventRule> table_event_rules() {
-    using Index = TableEventRule::Index;
-    return {
-        {"Ready", {"Index"}, Index::Seat},
-        {"Change_ParticipationType", {"Index", "Participation"}, Index::Seat},
-        {"BigBlindRequest", {"Index", "Request"}, Index::Seat},
-        {"PlayerList", {"RoomID"}, Index::Seat},
-        {"CardSetting", {"RoomID", "Index"}, Index::Seat},
-        {"Set Blind", {"RoomID", "Index"}, Index::Seat},
-        {"Blind Pay", {"RoomID", "Index"}, Index::Seat},
-        {"GameStart", {"RoomID", "Index"}, Index::Seat},
-        {"RoundStart", {"RoomID", "Index"}, Index::Seat},
-        {"Betting", {"RoomID", "Index", "BettingType", "BettingMoney"}, Index::Seat},
-        {"ACTION", {"RoomID", "Index", "ActionType", "ActionName"}, Index::Seat},
-        {"RankView", {"RoomID", "Index"}, Index::Seat},
-        {"TimerOFF", {}, Index::NotASeat},
-        {"BETTNIG TIMER OFF", {}, Index::NotASeat},
-        {"RoomTableClear", {"RoomID"}, Index::NotASeat},
-        {"RebuyCheck", {}, Index::NotASeat},
-        {"RebuyComplete", {"Index", "Money"}, Index::Seat},
-        {"EMOTICON", {"Index", "EmoticonName"}, Index::Seat},
-        {"SPEECH", {"Index", "Speeching"}, Index::Seat},
-        {"IsChangeRoom", {"RoomID"}, Index::NotASeat},
-        {"IsTournamentEnd", {"RoomID"}, Index::NotASeat},
-        {"Move_Room", {"RoomID"}, Index::NotASeat},
-    };
+std::vector<std::string_view> table_packets() {
+    return TablePlay::packets_read();
 }
 
 RoomPlayFactory table_play_factory(TableSettings settings, Store& store, TableRecords& records,
@@ -84,14 +60,14 @@ RoomPlayFactory table_play_factory(TableSettings settings, Store& store, TableRe
                 return std::nullopt;
             return account->money;
         };
-        services.hand_finished = [&records, &clock](const Hand& hand,
-                                                    const std::map<int, SeatedPlayer>& players) {
+        services.hand_finished = [&records, &store, &clock](const Hand& hand,
+                                                            const std::map<int, SeatedPlayer>& players) {
             const std::int64_t now = clock.unix_seconds();
             HandLogEntry entry =
                 make_log_entry(hand, players, records.hand_log.next_key(), utc_time_text(now));
             for (const auto& player : entry.players)
                 if (!player.account.starts_with(bots::bot_account_prefix))
-                    records.limits.record_result(player.account, player.result, now);
+                    records.limits.record_result(store, player.account, player.result, now);
             records.hand_log.record(std::move(entry));
         };
         return std::make_unique<OwnedTablePlay>(host, settings, std::move(services));

@@ -5,6 +5,7 @@
 #include "server/table/play_limits.h"
 #include "server/table/table_settings.h"
 
+#include <string_view>
 #include <vector>
 
 namespace holdem::server {
@@ -14,13 +15,11 @@ class Store;
 
 namespace holdem::server::table {
 
-// The table packets the hand engine reads, with the members each must carry, for the
-// dispatcher's `register_table_event`.
-std::vector<TableEventRule> table_event_rules();
+// The table packets the table play reads, for the dispatcher's `register_table_event`.
+std::vector<std::string_view> table_packets();
 
-// What every table records: the hand history and the results the playing limits count. The web
-// API answers "PlayerGameLog/LoadHoldemLog.php", "Limit/Player_Limit.php" and
-// "Limit/Player_LimitInfo.php" from here.
+// What every table records: the hand history, which the web API answers
+// "PlayerGameLog/LoadHoldemLog.php" from, and the results the playing limits count in the store.
 struct TableRecords {
     explicit TableRecords(LimitRule rule) : limits(rule) {}
     HandLogBook hand_log;

@@ -1,6 +1,7 @@
 #include "server/web/web_api.h"
 
 #include "common/log.h"
+#include "common/protocol/codes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,17 @@ WebResponse answer(std::string_view member, Json content) {
 
 WebResponse refusal(std::string_view member, WebRefusal code) {
     return answer(member, {{"retCode", static_cast<int>(code)}});
+}
+
+// A form may name its account by "email", "uuid" or "ID" (the account number); each, when given,
+// must be the token's account.
+bool names_another_account(const FormFields& fields, const Account& account) {
+    const auto differs = [&fields](std::string_view field, const std::string& own) {
+        auto value = form_value(fields, field);
+        return value && !value->empty() && *value != own;
+    };
+    return differs("email", account.email) || differs("uuid", account.unique_id) ||
+           differs("ID", std::to_string(account.id));
 }
 
 double required_point(int level) {
@@ -61,8 +73,7 @@ WebResponse WebApi::handle(const WebRequest& request) {
     auto account = m_accounts.account_for_token(*request.bearer_token);
     if (!account)
         return refusal(member, WebRefusal::NotSignedIn);
-    auto email = form_value(request.fields, "email");
-    if (email && !email->empty() && *email != account->email)
+    if (names_another_account(request.fields, *account))
         return refusal(member, WebRefusal::OtherAccount);
     return answer(member, endpoint->second.handler(*account, request.fields));
 }
@@ -72,7 +83,8 @@ void WebApi::add_account_endpoint(std::string path, std::string member, AccountH
 }
 
 WebResponse WebApi::game_state() {
-    return answer("GameState", {{"GameServer", m_control.open ? 1 : 0}});
+    const auto state = m_control.open ? protocol::GameServerState::Open : protocol::GameServerState::Closed;
+    return answer("GameState", {{"GameServer", protocol::code(state)}});
 }
 
 WebResponse WebApi::app_login(const WebRequest& request) {
@@ -87,7 +99,7 @@ WebResponse WebApi::app_login(const WebRequest& request) {
 
     const auto& a = *result.account;
     Json content = {
-        {"retCode", 1},
+        {"retCode", protocol::code(SignInCode::Success)},
         {"Certification", a.verification_required ? 1 : 0},
         {"uuID", a.unique_id},
         {"Holdem_Account_ID", std::to_string(a.id)},
@@ -128,8 +140,7 @@ WebResponse WebApi::check_dual_login(const WebRequest& request) {
     auto account = m_accounts.store().find_account(info->account);
     if (!account)
         return refusal(member, WebRefusal::NotSignedIn);
-    auto email = form_value(request.fields, "email").value_or("");
-    if (!email.empty() && email != account->email) {
+    if (names_another_account(request.fields, *account)) {
         log_warning("web: CheckDualLogin for another account refused");
         return refusal(member, WebRefusal::OtherAccount);
     }
@@ -137,10 +148,10 @@ WebResponse WebApi::check_dual_login(const WebRequest& request) {
     auto count_text = form_value(request.fields, "loginCount").value_or("");
     std::from_chars(count_text.data(), count_text.data() + count_text.size(), login_count);
     if (info->state == TokenState::Revoked || login_count != account->login_count)
-        return answer(member, {{"retCode", -109}});
+        return answer(member, {{"retCode", protocol::code(protocol::DualLoginCode::SignedInElsewhere)}});
     if (!m_control.open)
-        return answer(member, {{"retCode", -110}});
-    return answer(member, {{"retCode", 1}});
+        return answer(member, {{"retCode", protocol::code(protocol::DualLoginCode::ServerClosed)}});
+    return answer(member, {{"retCode", protocol::code(protocol::DualLoginCode::Latest)}});
 }
 
 WebResponse WebApi::delete_player(const WebRequest& request) {
@@ -150,15 +161,15 @@ WebResponse WebApi::delete_player(const WebRequest& request) {
     auto account = m_accounts.account_for_token(*request.bearer_token);
     if (!account)
         return refusal(member, WebRefusal::NotSignedIn);
-    auto email = form_value(request.fields, "email").value_or("");
-    if (!email.empty() && email != account->email)
+    if (names_another_account(request.fields, *account))
         return refusal(member, WebRefusal::OtherAccount);
     m_accounts.revoke_sessions(account->id);
     if (m_on_deleted)
         m_on_deleted(account->id);
     bool deleted = m_accounts.store().delete_account(account->id);
     log_info("web: account " + std::to_string(account->id) + " deleted through the developer endpoint");
-    return answer(member, {{"retCode", deleted ? 1 : -1}});
+    const auto code = deleted ? protocol::DeleteCode::Deleted : protocol::DeleteCode::NotDeleted;
+    return answer(member, {{"retCode", protocol::code(code)}});
 }
 
 } // namespace holdem::server

@@ -35,10 +35,7 @@ struct WebResponse {
 };
 
 // "retCode" values of our own for refused calls.
-enum class WebRefusal {
-    NotSignedIn = -401,  // no token, an unknown one, or (outside CheckDualLogin) a revoked one
-    OtherAccount = -403, // the form names an account other than the token's
-};
+using WebRefusal = protocol::WebRefusal;
 
 struct WebApiSettings {
     bool developer_endpoints = false;
@@ -55,8 +52,8 @@ public:
     static WebResponse shed_load();
 
     // An endpoint that answers for the token's account only: the bearer token must be live and
-    // an "email" field, when present, must be that account's; otherwise the answer is -401/-403
-    // in `member`. `handler` returns the content of `member`.
+    // an "email", "uuid" or "ID" field, when present, must be that account's; otherwise the answer
+    // is -401/-403 in `member`. `handler` returns the content of `member`.
     using AccountHandler = std::function<nlohmann::ordered_json(const Account&, const FormFields&)>;
     void add_account_endpoint(std::string path, std::string member, AccountHandler handler);
 

@@ -3,14 +3,19 @@
 #include "client/core/http.h"
 #include "client/core/prefs/memory_preference_store.h"
 #include "client/core/scene/components/button.h"
+#include "client/core/scene/components/label.h"
 #include "client/core/scene/components/text_field.h"
 #include "client/core/scene/components/toggle.h"
 #include "client/core/scene/scene_manager.h"
 #include "client/net/web/web_api_client.h"
+#include "common/log.h"
 #include "common/version.h"
 #include "tests/net_session/session_fakes.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
 
 namespace holdem::account {
 namespace {
@@ -18,15 +23,21 @@ namespace {
 using net::testing::FakeRealtime;
 using net::testing::InstantSceneSwitcher;
 
-// Answers web calls by endpoint with canned JSON; a call to an endpoint without an answer stays
-// open (a silent server).
+// Answers web calls by endpoint with canned JSON, or with a whole reply (an error status, a
+// transport error); a call to an endpoint without either stays open (a silent server).
 class ScriptedHttp final : public core::HttpClient {
 public:
     std::map<std::string, std::string> answers;
+    std::map<std::string, core::HttpResponse> replies;
     std::vector<core::HttpRequest> requests;
 
     void send(core::HttpRequest request, core::HttpCallback on_done) override {
         requests.push_back(request);
+        for (const auto& [endpoint, reply] : replies)
+            if (request.url.ends_with(endpoint)) {
+                on_done(reply);
+                return;
+            }
         for (const auto& [endpoint, body] : answers)
             if (request.url.ends_with(endpoint)) {
                 on_done(core::HttpResponse{200, body, {}});
@@ -58,12 +69,33 @@ std::vector<std::string> scene_names() {
 
 constexpr const char* open_server = R"({"GameState":{"GameServer":1}})";
 
+const core::HttpResponse refused{0, "", "Failed to connect to 127.0.0.1 port 8080: Connection refused"};
+const core::HttpResponse server_error{500, "<html><body>Internal Server Error</body></html>", {}};
+const core::HttpResponse html_page{200, "<html><body>maintenance</body></html>", {}};
+
+struct LogCapture {
+    LogCapture() {
+        set_log_sink([this](LogLevel, std::string_view message) { lines.emplace_back(message); });
+    }
+    ~LogCapture() {
+        set_log_sink([](LogLevel level, std::string_view message) {
+            std::cerr << '[' << log_level_name(level) << "] " << message << '\n';
+        });
+    }
+    bool has(std::string_view text) const {
+        return std::any_of(lines.begin(), lines.end(),
+                           [text](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+    std::vector<std::string> lines;
+};
+
 std::string login_answer(int ret_code, const std::string& nickname = "Kim", int certification = 0) {
     Json login = {{"retCode", ret_code}, {"Certification", certification},
                   {"uuID", "u-1"},       {"Holdem_Account_ID", "7"},
                   {"Name", "Kim Real"},  {"LoginTemp", 3},
                   {"Char_No", 8},        {"Money", 5000000000LL},
-                  {"PlayerLevel", 4},    {"Token", "tok-abc"}};
+                  {"PlayerLevel", 4},    {"Token", "tok-abc"},
+                  {"Country", "KR"}};
     if (!nickname.empty())
         login["PlayerName"] = nickname;
     return Json{{"app_login", login}}.dump();
@@ -73,8 +105,9 @@ struct LoginFixture : ::testing::Test {
     core::FrameLoop loop;
     core::FileAssetSource assets{HOLDEM_SOURCE_DIR "/assets"};
     core::SceneManager scenes{loop, assets, scene_names()};
+    core::OpenScreens open_screens{scenes};
     FakeRealtime socket;
-    core::GameData& data = core::GameData::instance();
+    core::GameData data;
     core::testing::FakeDevice device;
     InstantSceneSwitcher switcher;
     core::MemoryPreferenceStore preferences;
@@ -84,7 +117,6 @@ struct LoginFixture : ::testing::Test {
     net::NoticeBanner banner{session.process_sequences()};
     std::vector<std::string> connects;
     bool busy = false;
-    core::Subscription attached;
     LogIn* login = nullptr;
 
     LoginFixture() {
@@ -99,26 +131,23 @@ struct LoginFixture : ::testing::Test {
         register_session_events(session, banner, {});
         http.answers["Login/GameState.php"] = open_server;
     }
-    ~LoginFixture() override { data.ClearAll(); }
-
     void open_screen() {
-        attached = attach_login_screens(LoginServices{
-            .loop = loop,
-            .data = data,
-            .session = session,
-            .web = web,
-            .preferences = preferences,
-            .device = device,
-            .realtime_url = "ws://127.0.0.1:10715/socket.io/?EIO=4&transport=websocket",
-            .identity_page_url = "https://example.invalid/verify",
-            .set_busy = [this](bool shown) { busy = shown; },
-            .play_start_sound = {},
-            .translate = [](std::string_view english) { return std::string(english); },
-        });
         core::Scene* scene = scenes.load_scene("V_LogIn");
         ASSERT_NE(scene, nullptr);
-        login = scene->find_component<LogIn>();
-        ASSERT_NE(login, nullptr);
+        login = &open_login_screen(
+            *scene, LoginServices{
+                        .screen = {loop, open_screens},
+                        .data = data,
+                        .session = session,
+                        .web = web,
+                        .preferences = preferences,
+                        .device = device,
+                        .realtime_url = "ws://127.0.0.1:10715/socket.io/?EIO=4&transport=websocket",
+                        .identity_page_url = "https://example.invalid/verify",
+                        .set_busy = [this](bool shown) { busy = shown; },
+                        .play_start_sound = {},
+                        .translate = [](core::TranslationKey text) { return std::string(text.english); },
+                    });
     }
     template <class T>
     T& view(std::string_view name) {
@@ -180,6 +209,7 @@ TEST_F(LoginFixture, SignsInAnnouncesAndEntersTheLobby) {
 }
 
 struct RefusalCase {
+    const char* name;
     int ret_code;
     const char* notice;
     const char* panel;
@@ -201,22 +231,32 @@ TEST_P(LoginRefusals, ExplainsANegativeAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, LoginRefusals,
-    ::testing::Values(RefusalCase{-5, "Your ID and password are not recognized. Please try again.", ""},
-                      RefusalCase{-6, "Your ID and password are not recognized. Please try again.", ""},
-                      RefusalCase{
-                          -10, "Please wait...",
-                          "The account was locked because \nthe password was incorrectly entered more "
-                          "than 5 times."},
-                      RefusalCase{-3, "Please wait...", ""}));
+    ::testing::Values(
+        RefusalCase{"WrongIdMinus5", -5, "Your ID and password are not recognized. Please try again.", ""},
+        RefusalCase{"WrongPasswordMinus6", -6, "Your ID and password are not recognized. Please try again.",
+                    ""},
+        RefusalCase{"LockedMinus10", -10, "Please wait...",
+                    "The account was locked because \nthe password was incorrectly entered more "
+                    "than 5 times."},
+        RefusalCase{"OtherNegativeMinus3", -3, "Please wait...", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LoginFixture, EmptyIdSendsNothing) {
+TEST_F(LoginFixture, AnEmptyInputSendsNothingAndTurnsItsPlaceholderRed) {
     open_screen();
     pass_version_check();
+    EXPECT_NE(view<core::TextField>("InputID").placeholder_color(), missing_input_colour)
+        << "not red before the first press";
     sign_in("", "pw");
     EXPECT_EQ(http.count("Login/AppLogin.php"), 0);
-    EXPECT_EQ(login->notice_text(), login_text::not_recognized);
+    EXPECT_EQ(login->notice_text(), login_text::not_recognized.english);
+    EXPECT_EQ(view<core::TextField>("InputID").placeholder_color(), missing_input_colour);
+    EXPECT_EQ(view<core::TextField>("InputPassword").placeholder_color(), placeholder_colour);
+
     sign_in("kim@example.com", "");
     EXPECT_EQ(http.count("Login/AppLogin.php"), 0);
+    EXPECT_EQ(view<core::TextField>("InputID").placeholder_color(), placeholder_colour)
+        << "white again on the next press";
+    EXPECT_EQ(view<core::TextField>("InputPassword").placeholder_color(), missing_input_colour);
 }
 
 TEST_F(LoginFixture, ASecondClickWhileSigningInSendsNothingMore) {
@@ -239,6 +279,7 @@ TEST_F(LoginFixture, ExpiredIdentityVerificationOpensThePageAndQuitsOnOk) {
 }
 
 struct NicknameCase {
+    const char* name;
     const char* nickname;
     bool announced;
 };
@@ -256,11 +297,12 @@ TEST_P(GeneratedNicknames, KeepANewPlayerOnTheLoginScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, GeneratedNicknames,
-                         ::testing::Values(NicknameCase{"UserName_12", false},
-                                           NicknameCase{"UserName_1", true},
+                         ::testing::Values(NicknameCase{"ElevenCharacters", "UserName_12", false},
+                                           NicknameCase{"TenCharacters", "UserName_1", true},
                                            // Counted in characters, not bytes.
-                                           NicknameCase{"UserName_김", true},
-                                           NicknameCase{"UserName_김철", false}));
+                                           NicknameCase{"TenCharactersOfElevenBytes", "UserName_김", true},
+                                           NicknameCase{"ElevenCharactersInHangul", "UserName_김철", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoginFixture, AMissingAnnouncementAnswerEndsInTryAgain) {
     open_screen();
@@ -270,9 +312,9 @@ TEST_F(LoginFixture, AMissingAnnouncementAnswerEndsInTryAgain) {
     confirm_session();
     frames(2);
     frames(9 * 10, 0.1);
-    EXPECT_EQ(login->notice_text(), login_text::please_wait);
+    EXPECT_EQ(login->notice_text(), login_text::please_wait.english);
     frames(15, 0.1);
-    EXPECT_EQ(login->notice_text(), login_text::try_again);
+    EXPECT_EQ(login->notice_text(), login_text::try_again.english);
     EXPECT_TRUE(switcher.loads.empty());
 }
 
@@ -295,7 +337,7 @@ TEST_F(LoginFixture, AClosedServerIsAskedAgainAtAnIntervalAndShowsMaintenance) {
     const int asked = http.count("Login/GameState.php");
     EXPECT_GE(asked, 2);
     EXPECT_LE(asked, 4);
-    EXPECT_EQ(login->panel_text(), login_text::maintenance);
+    EXPECT_EQ(login->panel_text(), login_text::maintenance.english);
 
     http.answers["Login/GameState.php"] = open_server;
     frames(60 * 3);
@@ -306,7 +348,7 @@ TEST_F(LoginFixture, AClosedServerIsAskedAgainAtAnIntervalAndShowsMaintenance) {
 TEST_F(LoginFixture, ARefusedVersionTellsThePlayerAndQuitsOnOk) {
     open_screen();
     pass_version_check(false);
-    EXPECT_EQ(login->panel_text(), login_text::version_mismatch);
+    EXPECT_EQ(login->panel_text(), login_text::version_mismatch.english);
     EXPECT_FALSE(view<core::Button>("LoginButton").click() && http.count("Login/AppLogin.php") > 0);
     view<core::Button>("DualLoginOK").click();
     EXPECT_EQ(device.quits, 1);
@@ -315,13 +357,185 @@ TEST_F(LoginFixture, ARefusedVersionTellsThePlayerAndQuitsOnOk) {
 TEST_F(LoginFixture, ArrivingAfterADuplicateLoginSaysSo) {
     data.DualLogin_Check = true;
     open_screen();
-    EXPECT_EQ(login->panel_text(), login_text::duplicate_login);
+    EXPECT_EQ(login->panel_text(), login_text::duplicate_login.english);
     EXPECT_FALSE(data.DualLogin_Check);
 }
 
 TEST_F(LoginFixture, ShowsTheClientVersion) {
     open_screen();
     EXPECT_EQ(view<core::Label>("Version").text(), "v" + std::string(client_version()));
+}
+
+TEST_F(LoginFixture, SignInLogsTheOutcomeAndAccountButNothingPersonal) {
+    LogCapture log;
+    open_screen();
+    pass_version_check();
+    http.answers["Login/AppLogin.php"] = login_answer(1);
+    sign_in("kim@example.com", "pw");
+    confirm_session();
+    socket.deliver("USER_CONNECT", {{"RetCode", 1}});
+    frames(3);
+    EXPECT_TRUE(log.has("signed in as account 7"));
+    for (const auto& line : log.lines)
+        for (const char* personal :
+             {"Kim Real", "u-1", "KR", "kim@example.com", "5000000000", "5,000,000,000"})
+            EXPECT_EQ(line.find(personal), std::string::npos) << personal << " in: " << line;
+}
+
+struct FailedReply {
+    const char* name;
+    core::HttpResponse reply;
+    bool not_json;
+};
+
+class FailedStateRequests : public LoginFixture, public ::testing::WithParamInterface<FailedReply> {};
+
+TEST_P(FailedStateRequests, LeaveTheStateUnknownAndAreAskedAgain) {
+    LogCapture log;
+    http.replies["Login/GameState.php"] = GetParam().reply;
+    open_screen();
+    frames(2);
+    EXPECT_EQ(http.count("Login/GameState.php"), 1);
+    EXPECT_EQ(log.has("PHP CallBack Erorr"), GetParam().not_json);
+    EXPECT_FALSE(log.has("완료 - null"));
+
+    frames(60 * 3); // past the short pause
+    EXPECT_EQ(http.count("Login/GameState.php"), 2) << "asked again after a short wait, not at once";
+    EXPECT_FALSE(view<core::Button>("LoginButton").interactable()) << "not until the state is known";
+
+    // The server comes up: the screen recovers without a restart.
+    http.replies.clear();
+    frames(60 * 3);
+    EXPECT_TRUE(data.Server_Sate);
+    EXPECT_TRUE(view<core::Button>("LoginButton").interactable());
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, FailedStateRequests,
+                         ::testing::Values(FailedReply{"Refused", refused, false},
+                                           FailedReply{"ServerErrorPage", server_error, false},
+                                           FailedReply{"NotJson", html_page, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoginFixture, APressClearsAStateRequestThatNeverEnds) {
+    open_screen();
+    frames(3);
+    ASSERT_TRUE(view<core::Button>("LoginButton").interactable());
+    http.answers.clear(); // from now on the state request stays open
+    data.Server_Sate = false;
+    frames(3);
+    EXPECT_EQ(http.count("Login/GameState.php"), 2);
+    EXPECT_TRUE(login->Is_Server_Sate);
+
+    sign_in("kim@example.com", "pw");
+    EXPECT_FALSE(login->Is_Server_Sate);
+    frames(1);
+    EXPECT_EQ(http.count("Login/GameState.php"), 3) << "a press asks again at once";
+    EXPECT_EQ(http.count("Login/AppLogin.php"), 0);
+    EXPECT_FALSE(busy);
+}
+
+TEST_F(LoginFixture, AFailedSignInCallSaysTryAgainAtOnce) {
+    open_screen();
+    pass_version_check();
+    http.replies["Login/AppLogin.php"] = server_error;
+    sign_in("kim@example.com", "pw");
+    EXPECT_EQ(login->notice_text(), login_text::try_again.english);
+    EXPECT_FALSE(login->AppLoginChecking);
+    EXPECT_FALSE(busy);
+
+    http.replies.clear();
+    http.answers["Login/AppLogin.php"] = login_answer(-5);
+    sign_in("kim@example.com", "pw");
+    EXPECT_EQ(http.count("Login/AppLogin.php"), 2) << "the next press signs in again";
+}
+
+TEST_F(LoginFixture, PressingBeforeTheVersionIsKnownSaysTheServerCannotBeReached) {
+    open_screen();
+    frames(3); // connected, but the session is never confirmed
+    sign_in("kim@example.com", "pw");
+    EXPECT_EQ(login->panel_text(), "") << "no version-mismatch panel without a refusal";
+    EXPECT_EQ(login->notice_text(), login_text::server_unreachable.english);
+    EXPECT_FALSE(busy);
+    EXPECT_EQ(http.count("Login/AppLogin.php"), 0);
+
+    // The check goes on: once the server answers, signing in works.
+    confirm_session();
+    frames(3);
+    socket.deliver("VersionCheck", {{"Version", true}, {"UpdateVersion", ""}});
+    frames(2);
+    http.answers["Login/AppLogin.php"] = login_answer(-5);
+    sign_in("kim@example.com", "pw");
+    EXPECT_EQ(http.count("Login/AppLogin.php"), 1);
+}
+
+TEST_F(LoginFixture, AnUnansweredVersionCheckStartsOver) {
+    open_screen();
+    frames(3);
+    confirm_session();
+    frames(3);
+    auto version_checks = [this] {
+        const auto names = socket.emitted_names();
+        return std::count(names.begin(), names.end(), "VersionCheck");
+    };
+    ASSERT_EQ(version_checks(), 1);
+    const int closes = socket.close_count;
+    frames(9 * 10, 0.1);
+    EXPECT_EQ(version_checks(), 1);
+    frames(2 * 10, 0.1);
+    EXPECT_GT(socket.close_count, closes);
+    confirm_session(); // the server confirms the new connection, as it does every one
+    frames(3);
+    EXPECT_EQ(version_checks(), 2) << "asked again after ten seconds without an answer";
+}
+
+TEST_F(LoginFixture, OnlyVersionAndMaintenancePanelsQuitOnOk) {
+    open_screen();
+    pass_version_check(false);
+    view<core::Button>("DualLoginOK").click();
+    EXPECT_EQ(device.quits, 1) << "the refused version's panel";
+
+    sign_in("kim@example.com", "pw");
+    EXPECT_EQ(login->panel_kind(), LoginPanel::VersionMismatch);
+    view<core::Button>("DualLoginOK").click();
+    EXPECT_EQ(device.quits, 2) << "every version-mismatch panel quits";
+
+    // Accepted on a later check; a later panel of another kind only closes.
+    frames(60 * 3);
+    socket.deliver("VersionCheck", {{"Version", true}, {"UpdateVersion", ""}});
+    frames(2);
+    ASSERT_TRUE(data.Version_Check);
+    http.answers["Login/AppLogin.php"] = login_answer(-10);
+    sign_in("kim@example.com", "pw");
+    ASSERT_EQ(login->panel_kind(), LoginPanel::AccountLocked);
+    view<core::Button>("DualLoginOK").click();
+    EXPECT_EQ(device.quits, 2);
+    EXPECT_EQ(login->panel_text(), "");
+}
+
+TEST_F(LoginFixture, EnterInThePasswordFieldSignsIn) {
+    open_screen();
+    pass_version_check();
+    http.answers["Login/AppLogin.php"] = login_answer(-5);
+    view<core::TextField>("InputID").set_text("kim@example.com");
+    view<core::TextField>("InputPassword").set_text("pw");
+
+    view<core::TextField>("InputID").set_focused(true);
+    device.keys_down = {core::Key::Return};
+    frames(1);
+    EXPECT_EQ(http.count("Login/AppLogin.php"), 0) << "Enter in the ID field does not sign in";
+
+    view<core::TextField>("InputID").set_focused(false);
+    view<core::TextField>("InputPassword").set_focused(true);
+    frames(1);
+    EXPECT_EQ(http.count("Login/AppLogin.php"), 1);
+    device.keys_down.clear();
+    frames(3);
+    EXPECT_EQ(http.count("Login/AppLogin.php"), 1);
+}
+
+TEST_F(LoginFixture, TheIdPlaceholderSaysTheAccountsAreEmailAddresses) {
+    open_screen();
+    EXPECT_EQ(view<core::TextField>("InputID").placeholder(), "E-mail");
 }
 
 } // namespace

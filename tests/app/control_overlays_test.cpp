@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
@@ -72,6 +73,17 @@ TEST_F(Overlays, PasswordsAreMaskedAndLimitsKept) {
     password->set_character_limit(8);
     sync();
     EXPECT_EQ(field->property("maximumLength").toInt(), 8);
+}
+
+// The login scenes show their placeholders white at 200/255; sign-in turns one red on an empty ID.
+TEST_F(Overlays, PlaceholdersTakeTheModelsColour) {
+    for (const core::TextField* field : {id, password})
+        EXPECT_EQ(overlays->overlay_of(*field)->property("placeholderTextColor").value<QColor>(),
+                  QColor(255, 255, 255, 200));
+    id->set_placeholder_color({1, 0, 0, 200.0 / 255});
+    sync();
+    EXPECT_EQ(overlays->overlay_of(*id)->property("placeholderTextColor").value<QColor>(),
+              QColor(255, 0, 0, 200));
 }
 
 TEST_F(Overlays, FollowTheirNodes) {

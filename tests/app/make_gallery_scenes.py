@@ -85,7 +85,8 @@ def scene_of(name, width, height, flow):
             {
                 "name": "Canvas",
                 "size": [width, height],
-                "children": [image("Background", 0, 0, width, height, "UI/Background", preserve_aspect=False)]
+                "children": [image("Background", 0, 0, width, height,
+                                   "UI/Background" if width > height else "UI/Background_V", preserve_aspect=False)]
                 + flow.nodes,
             },
         ],

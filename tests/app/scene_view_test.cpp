@@ -3,10 +3,14 @@
 #include "client/core/frame/frame_loop.h"
 #include "client/core/scene/components/button.h"
 #include "client/core/scene/components/image.h"
+#include "client/core/scene/components/label.h"
 #include "client/core/scene/scene_manager.h"
 #include "tests/app/gui_app.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
 
 namespace holdem::app {
 namespace {
@@ -111,6 +115,75 @@ TEST_F(Drawing, ScenesFollowTheDepthAndChildOrder) {
             background_at = i;
     }
     EXPECT_LT(far_at, background_at) << "a larger z is farther from the camera: drawn first";
+}
+
+// What a frame repaints: only the area of what changed, and nothing when nothing did.
+TEST_F(Drawing, ARefreshRepaintsOnlyWhatChanged) {
+    const QRect whole(0, 0, 540, 960);
+    view.refresh();
+    EXPECT_TRUE(view.last_repaint().isEmpty()) << "a still screen repaints nothing";
+
+    core::Node& text = *button->find("Text");
+    const QRect label = item_of(&text)->window_rect().toAlignedRect();
+    text.get<core::Label>()->set_text("Other words");
+    view.refresh();
+    EXPECT_TRUE(view.last_repaint().contains(label));
+    EXPECT_LT(view.last_repaint().height(), whole.height() / 4) << "the label's band, not the window";
+    view.refresh();
+    EXPECT_TRUE(view.last_repaint().isEmpty());
+
+    const QRect was = item_of(button)->window_rect().toAlignedRect();
+    button->set_position({0, 0, 0});
+    view.refresh();
+    const QRect now = item_of(button)->window_rect().toAlignedRect();
+    EXPECT_TRUE(view.last_repaint().contains(was)) << "where it was";
+    EXPECT_TRUE(view.last_repaint().contains(now)) << "where it is";
+
+    button->set_active(false);
+    view.refresh();
+    EXPECT_TRUE(view.last_repaint().contains(now)) << "what it covered shows again";
+
+    view.setSize(QSizeF(600, 960));
+    view.refresh();
+    EXPECT_EQ(view.last_repaint(), QRect(0, 0, 600, 960)) << "a resized window repaints whole";
+}
+
+TEST_F(Drawing, ChangedDrawingOrderRepaintsWhereTheNodesMeet) {
+    core::Node& canvas = *scene->find("Canvas");
+    core::Node& first = canvas.add_child("First");
+    first.add<core::Image>();
+    first.set_size({200, 200});
+    core::Node& second = canvas.add_child("Second");
+    second.add<core::Image>().set_color({1, 0, 0, 1});
+    second.set_size({200, 200});
+    view.refresh();
+    view.refresh();
+    ASSERT_TRUE(view.last_repaint().isEmpty());
+    first.set_position({0, 0, -1}); // nearer the camera: now drawn over the second
+    view.refresh();
+    EXPECT_TRUE(view.last_repaint().contains(item_of(&second)->window_rect().toAlignedRect()));
+}
+
+// Sign-in starts disabled until the server is known: it must not look pressable.
+TEST_F(Drawing, ADisabledButtonIsDrawnDimmedWithItsText) {
+    const auto paint_button = [&] {
+        view.refresh();
+        QImage picture(540, 960, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::black);
+        QPainter painter(&picture);
+        view.paint(&painter);
+        painter.end();
+        return QColor(picture.pixel(120, 685)); // on the button, beside its text
+    };
+    const core::Node& text = *button->find("Text");
+    const QColor enabled = paint_button();
+    const double text_alpha = item_of(&text)->look.text->color.a;
+
+    button->get<core::Button>()->set_interactable(false);
+    const QColor disabled = paint_button();
+    EXPECT_LT(disabled.lightness(), enabled.lightness() - 40) << "greyed over the background";
+    EXPECT_NEAR(item_of(&text)->look.text->color.a, text_alpha / 2, 1e-9) << "its text too";
+    EXPECT_FALSE(view.last_repaint().isEmpty()) << "the change is repainted";
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace holdem {
 namespace {
@@ -51,6 +54,113 @@ TEST(SystemInfo, LocaleTags) {
     EXPECT_EQ(platform::locale_tag("C"), "en-US");
     EXPECT_EQ(platform::locale_tag("POSIX"), "en-US");
     EXPECT_EQ(platform::locale_tag(""), "en-US");
+}
+
+struct ReachabilityCase {
+    const char* name;
+    std::vector<platform::InterfaceAddress> addresses;
+    core::LoopbackNetwork loopback;
+    core::NetworkReachability expected;
+};
+
+void PrintTo(const ReachabilityCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+platform::InterfaceAddress interface(const char* name, platform::AddressFamily family, const char* text) {
+    platform::InterfaceAddress address{name, family, text};
+    address.up = true;
+    address.running = true;
+    address.loopback = std::string_view(name) == "lo";
+    address.link_local = std::string_view(text).starts_with("fe80:");
+    return address;
+}
+
+const auto lo4 = interface("lo", platform::AddressFamily::IPv4, "127.0.0.1");
+const auto lo6 = interface("lo", platform::AddressFamily::IPv6, "::1");
+const auto eth4 = interface("eth0", platform::AddressFamily::IPv4, "192.0.2.2");
+const auto eth6 = interface("eth0", platform::AddressFamily::IPv6, "2001:db8::2");
+const auto eth6_link = interface("eth0", platform::AddressFamily::IPv6, "fe80::1");
+const auto wwan4 = interface("wwan0", platform::AddressFamily::IPv4, "10.64.0.2");
+
+platform::InterfaceAddress with(platform::InterfaceAddress address, bool up, bool running) {
+    address.up = up;
+    address.running = running;
+    return address;
+}
+
+class Reachability : public ::testing::TestWithParam<ReachabilityCase> {};
+
+TEST_P(Reachability, FromTheInterfaces) {
+    EXPECT_EQ(platform::reachability_of(GetParam().addresses, GetParam().loopback), GetParam().expected);
+}
+
+using core::LoopbackNetwork;
+using core::NetworkReachability;
+
+INSTANTIATE_TEST_SUITE_P(
+    Interfaces, Reachability,
+    ::testing::Values(
+        ReachabilityCase{
+            "LoopbackOnlyIgnored", {lo4, lo6}, LoopbackNetwork::Ignored, NetworkReachability::NotReachable},
+        // A machine with nothing but loopback, talking to servers on loopback.
+        ReachabilityCase{"LoopbackOnlyCounted",
+                         {lo4, lo6},
+                         LoopbackNetwork::Counted,
+                         NetworkReachability::ViaLocalAreaNetwork},
+        ReachabilityCase{"LoopbackIpv6OnlyCounted",
+                         {lo6},
+                         LoopbackNetwork::Counted,
+                         NetworkReachability::ViaLocalAreaNetwork},
+        ReachabilityCase{"LoopbackDownCounted",
+                         {with(lo4, false, false)},
+                         LoopbackNetwork::Counted,
+                         NetworkReachability::NotReachable},
+        ReachabilityCase{
+            "Ipv4Lan", {lo4, eth4}, LoopbackNetwork::Ignored, NetworkReachability::ViaLocalAreaNetwork},
+        ReachabilityCase{"Ipv6OnlyLan",
+                         {lo4, lo6, eth6},
+                         LoopbackNetwork::Ignored,
+                         NetworkReachability::ViaLocalAreaNetwork},
+        // Every IPv6 interface has a link-local address, cable or not.
+        ReachabilityCase{"Ipv6LinkLocalOnly",
+                         {lo4, eth6_link},
+                         LoopbackNetwork::Ignored,
+                         NetworkReachability::NotReachable},
+        ReachabilityCase{"InterfaceNotRunning",
+                         {with(eth4, true, false), with(eth6, true, false)},
+                         LoopbackNetwork::Ignored,
+                         NetworkReachability::NotReachable},
+        ReachabilityCase{"InterfaceDown",
+                         {with(eth4, false, false)},
+                         LoopbackNetwork::Ignored,
+                         NetworkReachability::NotReachable},
+        ReachabilityCase{
+            "MobileOnly", {lo4, wwan4}, LoopbackNetwork::Counted, NetworkReachability::ViaCarrierDataNetwork},
+        ReachabilityCase{"LanWinsOverMobile",
+                         {wwan4, eth4},
+                         LoopbackNetwork::Ignored,
+                         NetworkReachability::ViaLocalAreaNetwork},
+        ReachabilityCase{"NoInterfaces", {}, LoopbackNetwork::Counted, NetworkReachability::NotReachable}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SystemInfo, InterfaceAddressesIncludeBothLoopbacks) {
+    // Every test machine has loopback up; IPv6 may be switched off in the kernel.
+    const auto addresses = platform::interface_addresses();
+    const auto has = [&addresses](const char* text) {
+        return std::any_of(addresses.begin(), addresses.end(), [text](const platform::InterfaceAddress& a) {
+            return a.text == text && a.loopback;
+        });
+    };
+    EXPECT_TRUE(has("127.0.0.1"));
+    const bool has_ipv6 = std::any_of(addresses.begin(), addresses.end(), [](const auto& a) {
+        return a.family == platform::AddressFamily::IPv6;
+    });
+    if (has_ipv6) {
+        EXPECT_TRUE(has("::1"));
+    }
+    EXPECT_EQ(platform::network_reachability(LoopbackNetwork::Counted),
+              NetworkReachability::ViaLocalAreaNetwork);
 }
 
 TEST(SystemInfo, HostAddressesAreDottedIpv4WithLoopbackLast) {

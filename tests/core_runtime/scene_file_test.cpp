@@ -34,7 +34,8 @@ constexpr const char* lobby_text = R"({
                                          "fill_method": "Radial360", "fill_amount": 0.25, "fill_clockwise": false}]},
       {"name": "Bet", "components": [{"type": "Slider", "min": 0, "max": 123456789012, "value": 16777217,
                                        "whole_numbers": true}, {"type": "Button", "interactable": false}]},
-      {"name": "Pin", "components": [{"type": "TextField", "content": "Password", "character_limit": 4}]},
+      {"name": "Pin", "components": [{"type": "TextField", "content": "Password", "character_limit": 4,
+                                       "placeholder_color": "#FFFFFFC8"}]},
       {"name": "Sort", "components": [{"type": "Dropdown", "options": ["Blind", "Players"], "value": 1}]},
       {"name": "List", "components": [{"type": "ScrollView", "content": "Viewport/Content"}],
        "children": [{"name": "Viewport", "children": [{"name": "Content"}]}]},
@@ -77,6 +78,7 @@ TEST(SceneFile, ReadsNodesLayoutAndEveryComponentKind) {
     EXPECT_EQ(scene.find("Canvas/Bet")->get<Slider>()->value(), 16777217.0);
     EXPECT_FALSE(scene.find("Canvas/Bet")->get<Button>()->interactable());
     EXPECT_TRUE(scene.find("Canvas/Pin")->get<TextField>()->masked());
+    EXPECT_EQ(scene.find("Canvas/Pin")->get<TextField>()->placeholder_color(), (Color{1, 1, 1, 200.0 / 255}));
     EXPECT_EQ(scene.find("Canvas/Sort")->get<Dropdown>()->caption(), "Players");
     EXPECT_EQ(scene.find("Canvas/List")->get<ScrollView>()->content(),
               scene.find("Canvas/List/Viewport/Content"));

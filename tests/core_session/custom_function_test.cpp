@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace holdem::core {
@@ -103,7 +104,54 @@ TEST(BetCaptions, CallWhenBehind) {
     EXPECT_EQ(CustomFunction::Text_Transform(30, 20).bet_or_raise, "BET");
 }
 
-TEST(ChipArtwork, ThresholdsAreExactShares) {
+// Each bound is a single-precision constant: a share just below it takes the smaller pile, the
+// bound itself the next one.
+TEST(ChipArtwork, BothSidesOfEverySinglePrecisionBound) {
+    GameData data;
+    data.Room_BuyIn = 1; // the bet is the share
+    CustomFunction custom(data);
+    struct Bound {
+        float at;
+        const char* below;
+        const char* from;
+    };
+    const Bound bounds[] = {
+        {0.01f, "1", "10"},   {0.1f, "10", "25"},   {0.25f, "25", "50"},   {0.5f, "50", "75"},
+        {0.75f, "75", "110"}, {1.1f, "110", "150"}, {1.5f, "150", "150+"},
+    };
+    for (const auto& bound : bounds) {
+        const double at = bound.at;
+        EXPECT_EQ(custom.ChipArtworkName(std::nextafter(at, 0.0)), bound.below) << at;
+        EXPECT_EQ(custom.ChipArtworkName(at), bound.from) << at;
+    }
+}
+
+TEST(ChipArtwork, DecimalSharesNextToTheBounds) {
+    GameData data;
+    data.Room_BuyIn = 1;
+    CustomFunction custom(data);
+    struct Case {
+        double share;
+        const char* artwork;
+    };
+    const Case cases[] = {
+        {0, "1"},
+        {0.0099999, "1"},
+        {0.01, "10"},          // above 0.01f
+        {0.00999999999, "10"}, // between 0.01f and 0.01
+        {0.1, "10"},           // below 0.1f
+        {0.1000001, "25"},
+        {0.25, "50"},
+        {1.0, "110"},
+        {1.1, "110"}, // below 1.1f
+        {1.1000001, "150"},
+        {1000, "150+"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(custom.ChipArtworkName(c.share), c.artwork) << c.share;
+}
+
+TEST(ChipArtwork, BetsOfARoom) {
     GameData data;
     data.Room_BuyIn = 1000;
     CustomFunction custom(data);
@@ -113,12 +161,11 @@ TEST(ChipArtwork, ThresholdsAreExactShares) {
         const char* animation;
     };
     const Case cases[] = {
-        {0, "1", "0"},       {9.99, "1", "0"},      {10, "10", "0"}, // 0.01
-        {99.99, "10", "0"},  {100, "25", "9"},                       // 0.1
-        {249, "25", "9"},    {250, "50", "9"},      {499, "50", "9"},        {500, "75", "24"},
-        {749, "75", "24"},   {750, "110", "24"},    {999, "110", "24"},      {1000, "110", "49"},
-        {1099, "110", "49"}, {1100, "150", "49"}, // 1.1
-        {1499, "150", "49"}, {1500, "150+", "109"}, {100000, "150+", "109"},
+        {0, "1", "0"},          {9.99, "1", "0"},    {10, "10", "0"},       {99.99, "10", "0"},
+        {100, "10", "9"},       {100.01, "25", "9"}, {249, "25", "9"},      {250, "50", "9"},
+        {499, "50", "9"},       {500, "75", "24"},   {749, "75", "24"},     {750, "110", "24"},
+        {999, "110", "24"},     {1000, "110", "49"}, {1099, "110", "49"},   {1100, "110", "49"},
+        {1100.01, "150", "49"}, {1499, "150", "49"}, {1500, "150+", "109"}, {100000, "150+", "109"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(custom.ChipArtworkName(c.bet), c.artwork) << c.bet;
@@ -133,9 +180,10 @@ TEST(ChipArtwork, SharesAtTheBoundsForOtherBuyIns) {
         CustomFunction custom(data);
         const double b = static_cast<double>(buy_in);
         EXPECT_EQ(custom.ChipArtworkName(b / 100), "10") << buy_in;
-        EXPECT_EQ(custom.ChipArtworkName(b / 10), "25") << buy_in;
-        EXPECT_EQ(custom.ChipArtworkName(b * 11 / 10), "150") << buy_in;
+        EXPECT_EQ(custom.ChipArtworkName(b / 10), "10") << buy_in;
+        EXPECT_EQ(custom.ChipArtworkName(b / 4), "50") << buy_in;
         EXPECT_EQ(custom.ChipArtworkName(b), "110") << buy_in;
+        EXPECT_EQ(custom.ChipArtworkName(b * 11 / 10), "110") << buy_in;
         EXPECT_EQ(custom.ChipArtworkName(b * 3 / 2), "150+") << buy_in;
     }
 }

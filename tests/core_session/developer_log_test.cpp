@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace holdem::core {
 namespace {
@@ -22,6 +23,29 @@ TEST(DeveloperLog, WritesLevelsAtOrAboveTheMinimumToTheFile) {
     std::ifstream in(file);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "[info] Send : Ready\n[error] PHP CallBack Erorr\n");
+}
+
+// A program that tells its own steps on standard output keeps only problems on standard error.
+TEST(DeveloperLog, ProblemsOnlyEchoesWarningsAndErrors) {
+    auto file = std::filesystem::path(HOLDEM_BINARY_DIR) / "test-logs" / "problems.log";
+    std::filesystem::remove(file);
+    std::ostringstream echoed;
+    std::streambuf* const standard_error = std::cerr.rdbuf(echoed.rdbuf());
+    ASSERT_TRUE(install_developer_log(file, LogLevel::Info, LogEcho::ProblemsOnly));
+    log_info("scene loaded: V_LogIn");
+    log_warning("GameState.php : Couldn't connect to server");
+    log_error("PHP CallBack Erorr");
+    set_log_sink([](LogLevel level, std::string_view line) {
+        std::cerr << '[' << log_level_name(level) << "] " << line << '\n';
+    });
+    std::cerr.rdbuf(standard_error);
+
+    EXPECT_EQ(echoed.str(),
+              "[warning] GameState.php : Couldn't connect to server\n[error] PHP CallBack Erorr\n");
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "[info] scene loaded: V_LogIn\n[warning] GameState.php : Couldn't connect to server\n"
+                    "[error] PHP CallBack Erorr\n");
 }
 
 TEST(DeveloperLog, LevelNames) {

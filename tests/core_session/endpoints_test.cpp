@@ -99,6 +99,26 @@ TEST(Endpoints, LoopbackHosts) {
         EXPECT_FALSE(is_loopback_host(host)) << host;
 }
 
+TEST(Endpoints, ServersOnThisMachineOnlyWhenBothAreLoopback) {
+    struct Case {
+        const char* web;
+        const char* realtime;
+        bool local;
+    };
+    for (const Case& c : {
+             Case{"http://127.0.0.1:8080/RevevuVav/", "ws://127.0.0.1:10715/socket.io/", true},
+             Case{"http://localhost:8080/", "ws://[::1]:10715/socket.io/", true},
+             Case{"https://game.example.org/", "ws://127.0.0.1:10715/socket.io/", false},
+             Case{"http://127.0.0.1:8080/", "wss://game.example.org/socket.io/", false},
+             Case{"not a url", "ws://127.0.0.1:10715/socket.io/", false},
+         }) {
+        EndpointSettings settings;
+        settings.web_base = c.web;
+        settings.realtime_url = c.realtime;
+        EXPECT_EQ(servers_on_this_machine(settings), c.local) << c.web << " " << c.realtime;
+    }
+}
+
 TEST(Server, InitFillsTheProductionPairFromTheConfiguredServer) {
     EndpointSettings settings;
     Server::configure(settings);

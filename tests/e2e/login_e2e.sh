@@ -4,6 +4,19 @@
 # tests do). Usage: login_e2e.sh LAUNCHER CLIENT SEED CASE
 set -uo pipefail
 launcher=$1 client=$2 seed=$3 case=$4
+
+# loopback_only runs in a network namespace of its own that has nothing but loopback, the server
+# inside it too. As root a plain network namespace; otherwise a user namespace maps us to root.
+if [ "$case" = loopback_only ] && [ -z "${HOLDEM_E2E_IN_NETNS:-}" ]; then
+  for flags in -n -rn; do
+    if unshare $flags true 2> /dev/null; then
+      exec unshare $flags env HOLDEM_E2E_IN_NETNS=1 bash "$0" "$@"
+    fi
+  done
+  echo "skipped ($case): this machine does not permit a network namespace (unshare -n or -rn)"
+  exit 77
+fi
+
 work=$(mktemp -d)
 launcher_pid=""
 
@@ -32,6 +45,14 @@ start_server() {
     sleep 0.1
   done
   fail "server did not start"
+}
+
+# Closing the operator pipe stops the server; the launcher's own bound makes this wait end.
+stop_server() {
+  exec {admin}>&-
+  wait "$launcher_pid" 2> /dev/null
+  launcher_pid=""
+  rm -f "$work/admin"
 }
 
 # An operator command, waited for until the server has answered it.
@@ -67,8 +88,24 @@ wrong_seed() {
 case $case in
 signs_in)
   start_server
-  run_client a --login=demo1@holdem.local || { tail -n 40 "$work/a.out"; fail "exit code $?"; }
-  expect_line a "in the lobby as DemoOne, money 50000000"
+  run_client a --login=demo1@holdem.local || { code=$?; tail -n 40 "$work/a.out"; fail "exit code $code"; }
+  expect_line a "in the lobby as DemoOne, account "
+  grep -q "demo1@holdem.local" "$work/a.out" && fail "the client printed the e-mail it signs in with"
+  # Each step once, on standard output; standard error keeps only problems.
+  grep -q '^\[info\]' "$work/a.out" && fail "developer log lines on the console"
+  [ "$(grep -c 'scene: V_LogIn' "$work/a.out")" = 1 ] || fail "the login scene was told more than once"
+  ;;
+server_down)
+  # Nothing listens on the ports the client is given: it says on standard output which server it
+  # is waiting for.
+  start_server
+  stop_server
+  run_client a --login=demo1@holdem.local &
+  client_pid=$!
+  for _ in $(seq 1 150); do grep -q "waiting: " "$work/a.out" 2> /dev/null && break; sleep 0.1; done
+  kill "$client_pid" 2> /dev/null
+  wait "$client_pid" 2> /dev/null
+  expect_line a "waiting: the web API at http://127.0.0.1:$web/RevevuVav/ does not answer the server-state request"
   ;;
 wrong_password)
   start_server
@@ -107,6 +144,18 @@ refused_version)
   run_client a --login=demo1@holdem.local && fail "signed in with a refused version"
   expect_line a "panel: Version mismatch with server."
   ;;
+server_started_later)
+  # The client starts while nothing listens; the server comes up ten seconds later on the ports the
+  # client was given, and the client signs in without a restart.
+  start_server
+  stop_server
+  run_client a --login=demo1@holdem.local &
+  client_pid=$!
+  sleep 10
+  start_server --port "$realtime" --web-port "$web"
+  wait "$client_pid" || { tail -n 40 "$work/a.out"; fail "did not sign in once the server was up"; }
+  expect_line a "in the lobby as DemoOne"
+  ;;
 new_player_nickname)
   # The server names a character-less account "UserName_…": the player stays on the login screen.
   start_server
@@ -122,6 +171,14 @@ duplicate_login)
   run_client second --login=demo1@holdem.local || fail "second sign-in failed"
   wait "$first_pid" && fail "the first client stayed signed in"
   expect_line first "panel: The connection was terminated because a duplicate login was detected."
+  ;;
+loopback_only)
+  ip link set lo up || fail "could not bring loopback up"
+  others=$(ip -o link show | awk -F': ' '$2 != "lo" {print $2}')
+  [ -z "$others" ] || fail "the namespace has more than loopback: $others"
+  start_server
+  run_client a --login=demo1@holdem.local || { code=$?; tail -n 40 "$work/a.out"; fail "exit code $code"; }
+  expect_line a "in the lobby as DemoOne"
   ;;
 *)
   fail "unknown case"

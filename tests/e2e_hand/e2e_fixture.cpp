@@ -47,7 +47,9 @@ void ServerTest::TearDown() {
 }
 
 std::unique_ptr<ServerProcess> ServerTest::start_server() const {
-    return std::make_unique<ServerProcess>(directory, seed_file, std::vector<std::string>{"--bots", "0"});
+    // No standing rooms: every room a test sees holds its own players.
+    return std::make_unique<ServerProcess>(
+        directory, seed_file, std::vector<std::string>{"--bots", "0", "--standing-rooms", "none"});
 }
 
 ::testing::AssertionResult ServerTest::enter_all(const ServerProcess& server, Players& players) const {

@@ -88,7 +88,10 @@ private:
     Step on_event(const server::testing::Event& event, const std::vector<HandPlan>& plans);
     void take_turn();
     void end_hand();
-    void emit(const std::string& name, Json payload);
+    void send(std::string_view packet, const std::vector<std::pair<std::string, std::string>>& values);
+    void send_ready();
+    // Moves the client's contract faults into the errors; the first of them, if any.
+    std::optional<std::string> contract_faults();
     std::string seat_text() const { return std::to_string(m_seat); }
 
     Account m_account;

@@ -65,6 +65,25 @@ TEST(SendQueue, AnAddressChangeRotatesOnePacketThenSendingResumes) {
     EXPECT_EQ(f.socket.emitted_names(), (Names{"RoomsInfo", "Money Check"}));
 }
 
+TEST(SendQueue, AHeldPacketWaitsForTheConfirmationWhenTheTransportIsBackFirst) {
+    SessionFixture f;
+    f.session.Connection = true;
+    f.socket.is_connected = false;
+    f.session.SocketEmit("Betting", {std::string("CALL"), std::int64_t{100}});
+    f.data.Room_Action = "CALL";
+    f.frames(3);
+
+    // The transport is back a frame before the server has bound the socket to the player.
+    f.socket.is_connected = true;
+    f.frames(3);
+    EXPECT_TRUE(f.socket.emitted.empty()) << "nothing may leave before \"Redis_CONNECT\"";
+    EXPECT_FALSE(f.session.Connection);
+
+    f.socket.deliver("Redis_CONNECT", {{"RetCode", 1}});
+    f.frames(3);
+    EXPECT_EQ(f.socket.emitted_names(), (Names{"Re_Connect", "Betting"}));
+}
+
 TEST(SendQueue, HoldsPacketsWhileTheTransportIsDown) {
     SessionFixture f;
     f.session.Connection = true;
@@ -81,10 +100,15 @@ TEST(SendQueue, HoldsPacketsWhileTheTransportIsDown) {
 }
 
 struct OfflineCase {
+    const char* name;
     const char* scene;
     double seconds_offline;
     bool session_kept;
 };
+
+void PrintTo(const OfflineCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class OfflineCountDown : public ::testing::TestWithParam<OfflineCase> {};
 
@@ -112,10 +136,11 @@ TEST_P(OfflineCountDown, EndsTheSessionOnlyAfterFiveSecondsOutsideLogin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, OfflineCountDown,
-                         ::testing::Values(OfflineCase{"V_Lobby", 4.9, true},
-                                           OfflineCase{"V_Lobby", 5.1, false},
-                                           OfflineCase{"V_Player_Match_9", 5.1, false},
-                                           OfflineCase{"V_LogIn", 0.1, false}));
+                         ::testing::Values(OfflineCase{"LobbyKeptAfter4_9s", "V_Lobby", 4.9, true},
+                                           OfflineCase{"LobbyEndedAfter5_1s", "V_Lobby", 5.1, false},
+                                           OfflineCase{"TableEndedAfter5_1s", "V_Player_Match_9", 5.1, false},
+                                           OfflineCase{"LoginClearedAtOnce", "V_LogIn", 0.1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SendQueue, OfflineBeyondTheLimitLoadsTheLoginSceneOnce) {
     SessionFixture f;
@@ -167,6 +192,7 @@ TEST(SendPacket, EmptyMemberWarnsAndStillSends) {
 TEST(Lifecycle, PauseSendsAtOnceAndResumeQueues) {
     SessionFixture f;
     f.session.Connection = true;
+    f.data.Node_Connection = true;
     f.device.notify_lifecycle(core::AppLifecycle::Paused);
     ASSERT_EQ(f.socket.emitted.size(), 1u);
     EXPECT_EQ(f.socket.emitted[0].payload["Pause"], "T");
@@ -176,6 +202,27 @@ TEST(Lifecycle, PauseSendsAtOnceAndResumeQueues) {
     f.frames(2);
     EXPECT_EQ(f.socket.emitted.at(1).payload["Pause"], "F");
     EXPECT_EQ(f.socket.emitted.at(2).event, "Money Check");
+}
+
+TEST(Lifecycle, NothingLeavesBeforeTheServerHasBoundThePlayer) {
+    SessionFixture f;
+    f.session.Connection = true; // the version check's session: confirmed, no player announced
+    for (const char* scene : {"V_LogIn", "V_Lobby"}) {
+        f.scenes.active = scene;
+        f.device.notify_lifecycle(core::AppLifecycle::Paused);
+        EXPECT_TRUE(f.data.Paused) << "the flag still follows the application";
+        f.device.notify_lifecycle(core::AppLifecycle::Resumed);
+        f.device.notify_lifecycle(core::AppLifecycle::FocusLost);
+        f.device.notify_lifecycle(core::AppLifecycle::FocusGained);
+        f.frames(3);
+        EXPECT_TRUE(f.socket.emitted.empty()) << scene;
+        EXPECT_TRUE(f.session.m_SendPackets.empty()) << scene;
+    }
+
+    f.data.Node_Connection = true;
+    f.device.notify_lifecycle(core::AppLifecycle::FocusGained);
+    f.frame();
+    EXPECT_EQ(f.socket.emitted_names(), (Names{"Money Check"})) << "signed in, in the lobby";
 }
 
 } // namespace

@@ -1,8 +1,12 @@
+#include "client/core/scene/escape_rich_text.h"
 #include "client/core/scene/node.h"
+#include "client/core/scene/rich_text.h"
 #include "common/log.h"
 #include "session_fakes.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace holdem::net {
 namespace {
@@ -21,12 +25,29 @@ TEST(SessionEvents, PingIsAnsweredAtOnceWithTheValuePlusOne) {
     EXPECT_TRUE(f.debug_lines.empty()) << "Pong writes no debug line";
 }
 
+TEST(SessionEvents, PingAtTheLargestValueIsAnsweredWithoutWrappingRound) {
+    SessionFixture f;
+    constexpr auto largest = std::numeric_limits<std::int64_t>::max();
+    f.socket.deliver("Ping", {{"Ping", largest}});
+    f.socket.deliver("Ping", {{"Ping", largest - 1}});
+    f.socket.deliver("Ping", {{"Ping", std::numeric_limits<std::int64_t>::min()}});
+    ASSERT_EQ(f.socket.emitted.size(), 3u);
+    EXPECT_EQ(f.socket.emitted[0].payload, (Json{{"Ping", "9223372036854775807"}}));
+    EXPECT_EQ(f.socket.emitted[1].payload, (Json{{"Ping", "9223372036854775807"}}));
+    EXPECT_EQ(f.socket.emitted[2].payload, (Json{{"Ping", "-9223372036854775807"}}));
+}
+
 struct ConfirmationCase {
+    const char* name;
     const char* scene;
     bool version_accepted;
     const char* nickname;
     std::vector<std::string> queued;
 };
+
+void PrintTo(const ConfirmationCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RedisConnect : public ::testing::TestWithParam<ConfirmationCase> {};
 
@@ -45,14 +66,16 @@ TEST_P(RedisConnect, OpensTheQueueAndAnnouncesByScene) {
     EXPECT_EQ(f.data.Node_ReConnection, param.queued == std::vector<std::string>{"Re_Connect"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, RedisConnect,
-                         ::testing::Values(ConfirmationCase{"V_Lobby", false, "Kim", {"Re_Connect"}},
-                                           ConfirmationCase{"H_Player_Match_6", true, "Kim", {"Re_Connect"}},
-                                           ConfirmationCase{"V_LogIn", true, "", {"USER_CONNECT"}},
-                                           // Either layout's login scene counts, whatever the saved layout.
-                                           ConfirmationCase{"H_LogIn", true, "Kim", {"USER_CONNECT"}},
-                                           ConfirmationCase{"V_LogIn", false, "Kim", {}},
-                                           ConfirmationCase{"V_Lobby", false, "", {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, RedisConnect,
+    ::testing::Values(ConfirmationCase{"LobbyReconnects", "V_Lobby", false, "Kim", {"Re_Connect"}},
+                      ConfirmationCase{"TableReconnects", "H_Player_Match_6", true, "Kim", {"Re_Connect"}},
+                      ConfirmationCase{"LoginAnnounces", "V_LogIn", true, "", {"USER_CONNECT"}},
+                      // Either layout's login scene counts, whatever the saved layout.
+                      ConfirmationCase{"OtherLayoutLoginAnnounces", "H_LogIn", true, "Kim", {"USER_CONNECT"}},
+                      ConfirmationCase{"LoginBeforeVersionCheckOnlyOpens", "V_LogIn", false, "Kim", {}},
+                      ConfirmationCase{"LobbyWithoutNicknameOnlyOpens", "V_Lobby", false, "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SessionEvents, OtherRetCodesLeaveTheSessionUnconfirmed) {
     SessionFixture f;
@@ -168,6 +191,22 @@ TEST(NoticeBanner, TwoNoticesShowTenSecondsEachWithoutAFadeBetween) {
     f.frames(160, 0.1);
     EXPECT_FALSE(f.notices.IsShow);
     EXPECT_FALSE(root.active_self());
+}
+
+TEST(NoticeBanner, ShowsTheOperatorsTextAsWrittenNotAsMarkup) {
+    SessionFixture f;
+    core::Node root("banner");
+    auto& image = root.add<core::Image>();
+    auto& label = root.add<core::Label>();
+    f.notices.bind(core::ref_of(image), core::ref_of(label));
+
+    const std::string text = "<color=#FF0000>Free chips</color> at <size=90>example.org";
+    f.socket.deliver("NoticeSend", {{"Msg", text}});
+    EXPECT_EQ(label.text(), core::escape_rich_text(text));
+    const auto runs = core::parse_rich_text(label.text());
+    ASSERT_EQ(runs.size(), 1u) << "no colour or size taken from the notice";
+    EXPECT_FALSE(runs[0].color);
+    EXPECT_FALSE(runs[0].size);
 }
 
 } // namespace

@@ -104,6 +104,17 @@ TEST_F(DualLoginCheckTest, CallWithoutAnswerKeepsTheLoopGoing) {
     EXPECT_TRUE(watchdog.polling());
 }
 
+TEST_F(DualLoginCheckTest, AnErrorStatusIsNoNewsEvenWhenItsBodyParses) {
+    http.status = 500;
+    next_answer = answer_with(R"("retCode":-109)");
+    watchdog.CheckStart();
+    run_seconds(1.1);
+    EXPECT_FALSE(game_data.DualLogin_Check);
+    EXPECT_FALSE(watchdog.going_to_login());
+    EXPECT_EQ(http.requests.size(), 2u);
+    EXPECT_TRUE(watchdog.polling());
+}
+
 TEST_F(DualLoginCheckTest, DuplicateLoginEndsTheSessionAndBlocksRestarts) {
     next_answer = answer_with(R"("retCode":-109)");
     watchdog.CheckStart();

@@ -15,8 +15,8 @@
 
 namespace holdem::testing {
 
-// Answers each request on the next frame with the body the script returns; no body stands for a
-// call that ended without an answer.
+// Answers each request on the next frame with `status` and the body the script returns; no body
+// stands for a call that ended without an answer.
 class ScriptedHttpClient final : public core::HttpClient {
 public:
     using Script = std::function<std::optional<std::string>(const core::HttpRequest&)>;
@@ -27,7 +27,7 @@ public:
         requests.push_back(request);
         core::HttpResponse response;
         if (auto body = script ? script(request) : std::nullopt) {
-            response.status = 200;
+            response.status = status;
             response.body = *body;
         } else {
             response.error = "Operation timed out";
@@ -40,6 +40,7 @@ public:
     }
 
     Script script;
+    long status = 200;
     std::vector<core::HttpRequest> requests;
 
 private:

@@ -51,14 +51,27 @@ class WebApiClientTest : public ::testing::Test {
 protected:
     WebApiClientTest() : http(short_settings(), frames.web_lane()), web(http, game_data) {}
 
-    // Runs one call on `owner` to its end and returns the answers its callback received.
+    // Runs one call on `owner` to its end and returns the answers its callback received; the
+    // failures reported go to `failures`.
     std::vector<Json> call(const std::string& url, std::optional<core::HttpForm> form) {
         std::vector<Json> answers;
+        const auto failures_before = failures.size();
         auto handle = owner.start(web.ServerCommunication(
-            url, std::move(form), [&](const Json& answer) { answers.push_back(answer); }));
+            url, std::move(form), [&](const Json& answer) { answers.push_back(answer); },
+            [&](const net::WebCallFailure& failure) { failures.push_back(failure); }));
         EXPECT_TRUE(frames.run_until([&] { return !handle.running(); })) << "the call never ended";
+        EXPECT_EQ(answers.size() + failures.size() - failures_before, 1u)
+            << "exactly one of the two callbacks";
         return answers;
     }
+    bool logged(std::string_view text) {
+        for (const auto& [level, line] : log.snapshot())
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    std::vector<net::WebCallFailure> failures;
 
     LogCapture log;
     FrameDriver frames;
@@ -148,7 +161,7 @@ TEST_F(WebApiClientTest, RepeatedCallWaitsForTheBackOffInRealTime) {
     EXPECT_EQ(server.requests().size(), asked) << "a stopped owner asks no more";
 }
 
-TEST_F(WebApiClientTest, AnswersThatAreNotAJsonValueCallNothing) {
+TEST_F(WebApiClientTest, AnswersThatAreNotAJsonValueAreFailures) {
     const std::vector<CannedReply> replies = {
         {200, "<html>oops</html>", "text/html"},
         {200, "null"},
@@ -158,42 +171,83 @@ TEST_F(WebApiClientTest, AnswersThatAreNotAJsonValueCallNothing) {
     for (const auto& reply : replies) {
         SCOPED_TRACE(reply.body);
         LoopbackHttpServer server(answer_in_turn({reply}));
+        failures.clear();
         EXPECT_TRUE(call(server.url("Login/GameState.php"), std::nullopt).empty());
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].kind, net::WebFailure::NotJson);
+        EXPECT_EQ(failures[0].status, 200);
     }
+    EXPECT_FALSE(logged("완료 - null"));
+    EXPECT_TRUE(logged("GameState.php 실패 - the answer is not JSON"));
 }
 
-TEST_F(WebApiClientTest, ErrorStatusWithJsonBodyStillAnswers) {
-    LoopbackHttpServer server(answer_in_turn({{503, R"({"app_login":{"retCode":-3}})"}}));
-    auto answers = call(server.url("Login/AppLogin.php"), core::HttpForm{{"email", "a"}});
-    ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0]["app_login"]["retCode"], -3);
+TEST_F(WebApiClientTest, AStatusOutside2xxIsAFailureWhateverTheBody) {
+    const std::vector<CannedReply> replies = {
+        {500, "<html><body>Internal Server Error</body></html>", "text/html"},
+        {503, R"({"app_login":{"retCode":-3}})"},
+        {404, R"({"GameState":{"GameServer":1}})"},
+    };
+    for (const auto& reply : replies) {
+        SCOPED_TRACE(reply.status);
+        LoopbackHttpServer server(answer_in_turn({reply}));
+        failures.clear();
+        EXPECT_TRUE(call(server.url("Login/AppLogin.php"), core::HttpForm{{"email", "a"}}).empty());
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].kind, net::WebFailure::HttpStatus);
+        EXPECT_EQ(failures[0].status, static_cast<long>(reply.status));
+    }
+    EXPECT_FALSE(logged("완료 - null"));
+    EXPECT_TRUE(logged("AppLogin.php 실패 - HTTP 500"));
 }
 
-TEST_F(WebApiClientTest, SilentServerEndsTheCallWithoutAnswerAndWarns) {
+TEST_F(WebApiClientTest, ARefusedConnectionIsAFailure) {
+    std::string url;
+    {
+        LoopbackHttpServer gone(answer_in_turn({{200, "{}"}}));
+        url = gone.url("Login/GameState.php");
+    }
+    EXPECT_TRUE(call(url, std::nullopt).empty());
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].kind, net::WebFailure::Unreachable);
+    EXPECT_EQ(failures[0].status, 0);
+    EXPECT_TRUE(logged("GameState.php 실패 - "));
+}
+
+TEST_F(WebApiClientTest, ASilentServerEndsTheCallAsAFailureAndWarns) {
     std::shared_ptr<Responder> held;
     LoopbackHttpServer server(
         [&](const ReceivedRequest&, std::shared_ptr<Responder> responder) { held = responder; });
     EXPECT_TRUE(call(server.url("Login/CheckDualLogin.php"), core::HttpForm{{"email", "a"}}).empty());
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].kind, net::WebFailure::Unreachable) << "timed out";
     bool warned = false;
     for (const auto& [level, line] : log.snapshot())
-        warned =
-            warned || (level == LogLevel::Warning && line.find("CheckDualLogin.php") != std::string::npos);
+        warned = warned ||
+                 (level == LogLevel::Warning && line.find("CheckDualLogin.php 실패") != std::string::npos);
     EXPECT_TRUE(warned);
 }
 
 TEST_F(WebApiClientTest, AnswerAfterTheScreenClosedIsDropped) {
+    // The server's handler runs on its I/O thread, after the request is listed.
+    std::mutex held_mutex;
     std::shared_ptr<Responder> held;
-    LoopbackHttpServer server(
-        [&](const ReceivedRequest&, std::shared_ptr<Responder> responder) { held = responder; });
+    const auto held_responder = [&] {
+        std::lock_guard lock(held_mutex);
+        return held;
+    };
+    LoopbackHttpServer server([&](const ReceivedRequest&, std::shared_ptr<Responder> responder) {
+        std::lock_guard lock(held_mutex);
+        held = std::move(responder);
+    });
     bool called = false;
     {
         core::SequenceOwner screen(frames.loop);
         screen.start(web.ServerCommunication(server.url("Message/ViewMessage.php"),
                                              core::HttpForm{{"uuID", "u"}},
                                              [&](const Json&) { called = true; }));
-        ASSERT_TRUE(frames.run_until([&] { return !server.requests().empty(); }));
+        ASSERT_TRUE(frames.run_until([&] { return held_responder() != nullptr; }));
     }
-    held->reply({200, R"({"ViewMessage":{"retCode":1}})"});
+    held_responder()->reply({200, R"({"ViewMessage":{"retCode":1}})"});
     ASSERT_TRUE(frames.run_until([&] { return frames.delivered == 1; }));
     frames.loop.tick(0.1);
     EXPECT_FALSE(called);
@@ -221,8 +275,32 @@ TEST(WebLogLine, MasksTokenMembersOfASignInAnswer) {
     EXPECT_EQ(
         net::web_log_line("http://h/RevevuVav/Login/AppLogin.php", answer, std::nullopt),
         R"(AppLogin.php 완료 - {"app_login":{"retCode":1,"Token":"<redacted>","list":[{"session_token":"<redacted>"}]}})");
-    EXPECT_EQ(net::web_log_line("http://h/Login/GameState.php", std::nullopt, std::nullopt),
-              "GameState.php 완료 - null");
+}
+
+TEST(WebLogLine, NeverShowsWhoThePlayerIsOrWhatTheyOwn) {
+    const Json answer = Json::parse(R"({"app_login":{"retCode":1,"uuID":"u-77","Holdem_Account_ID":"7",
+        "Name":"Kim Real","Country":"KR","email":"kim@example.com","Money":5000000000,"Cash":12,
+        "LimitMoney":"300","PlayerName":"Kim"}})");
+    const std::string line = net::web_log_line("http://h/Login/AppLogin.php", answer, std::nullopt);
+    for (const char* secret : {"u-77", "Kim Real", "KR", "kim@example.com", "5000000000", "12", "300"})
+        EXPECT_EQ(line.find(secret), std::string::npos) << secret << " in " << line;
+    EXPECT_NE(line.find(R"("retCode":1)"), std::string::npos) << "the outcome stays";
+    EXPECT_NE(line.find(R"("Holdem_Account_ID":"7")"), std::string::npos) << "the account number stays";
+
+    const Json deposit = Json::parse(R"({"CheckDualLogin":{"DepositCheck":777000}})");
+    EXPECT_EQ(net::web_log_line("http://h/Login/CheckDualLogin.php", deposit, std::nullopt).find("777000"),
+              std::string::npos);
+}
+
+TEST(WebLogLine, AFailureNamesTheEndpointAndTheReason) {
+    const std::vector<std::pair<net::WebCallFailure, std::string>> cases = {
+        {{net::WebFailure::Unreachable, 0, "Connection refused"}, "GameState.php 실패 - Connection refused"},
+        {{net::WebFailure::Unreachable, 0, ""}, "GameState.php 실패 - no answer"},
+        {{net::WebFailure::HttpStatus, 502, ""}, "GameState.php 실패 - HTTP 502"},
+        {{net::WebFailure::NotJson, 200, ""}, "GameState.php 실패 - the answer is not JSON"},
+    };
+    for (const auto& [failure, line] : cases)
+        EXPECT_EQ(net::web_failure_line("http://h/RevevuVav/Login/GameState.php", failure), line);
 }
 
 TEST(RetryRule, OnlyPlainTextAsksToRetry) {

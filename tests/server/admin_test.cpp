@@ -62,5 +62,30 @@ TEST(Admin, BlanksAndTheLineEndAroundACommandAreIgnored) {
     EXPECT_EQ(only_event(logic.outbox.take(connection)).payload["Msg"], "Server restarts soon");
 }
 
+TEST(Admin, MailGoesIntoTheAccountsBoxAndItsLobbyIsTold) {
+    GameLogic logic;
+    auto player = logic.signed_in("Player");
+    auto connection = logic.bind(player);
+    auto away = logic.add_account("Away");
+
+    EXPECT_EQ(logic.admin.execute("mail " + player.email + "  Prize  |  You won a prize ").text, "mail sent");
+    const auto told = only_event(logic.outbox.take(connection));
+    EXPECT_EQ(told.event, "SendMessage");
+    EXPECT_EQ(told.payload, (Json{{"Name", "Operator"}}));
+    const auto box = logic.store->mail_box(player.id, logic.clock.unix_seconds());
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_EQ(box[0].subject, "Prize");
+    EXPECT_EQ(box[0].body, "You won a prize");
+
+    EXPECT_TRUE(logic.admin.execute("mail " + away.email + " Hello").ok) << "no socket, the mail still goes";
+    EXPECT_EQ(logic.store->mail_box(away.id, logic.clock.unix_seconds()).size(), 1u);
+    EXPECT_TRUE(logic.outbox.sent.empty());
+
+    for (const std::string& line : {"mail " + player.email, "mail " + player.email + "  | body only",
+                                    std::string("mail nobody@nowhere Hello")})
+        EXPECT_FALSE(logic.admin.execute(line).ok) << line;
+    EXPECT_EQ(logic.store->mail_box(player.id, logic.clock.unix_seconds()).size(), 1u);
+}
+
 } // namespace
 } // namespace holdem::server::testing

@@ -1,4 +1,5 @@
 #include "server/session/dispatcher.h"
+#include "server/table/table_wiring.h"
 #include "tests/server/fixture.h"
 
 #include <gtest/gtest.h>
@@ -79,19 +80,57 @@ TEST_F(DispatcherTest, ARevokedTokenNoLongerBinds) {
     EXPECT_FALSE(logic.dispatcher.bound_account(again));
 }
 
-TEST_F(DispatcherTest, PacketsNamingSomeoneElseAreDropped) {
+TEST_F(DispatcherTest, AMoneyCheckNamingSomeoneElseIsRefusedWithoutTheirFigures) {
     auto player = logic.signed_in("Player");
+    auto other = logic.signed_in("Other");
     auto connection = logic.bind(player);
-    logic.send(connection, "Money Check", {{"Name", "Player"}, {"AccountID", "999"}});
-    EXPECT_TRUE(logic.outbox.take(connection).empty());
-    logic.send(connection, "Money Check", {{"Name", "Somebody"}, {"AccountID", std::to_string(player.id)}});
-    EXPECT_TRUE(logic.outbox.take(connection).empty());
+    const Json refused{{"Result", "Refused"}};
+    logic.send(connection, "Money Check", {{"Name", "Player"}, {"AccountID", std::to_string(other.id)}});
+    EXPECT_EQ(only_event(logic.outbox.take(connection)).payload, refused);
+    logic.send(connection, "Money Check", {{"Name", "Other"}, {"AccountID", std::to_string(player.id)}});
+    EXPECT_EQ(only_event(logic.outbox.take(connection)).payload, refused);
     logic.send(connection, "Money Check", {{"Name", "Player"}, {"AccountID", std::to_string(player.id)}});
     auto money = only_event(logic.outbox.take(connection));
     EXPECT_EQ(money.event, "Money Check");
     EXPECT_EQ(money.payload["Money"], 10'000'000);
     for (auto member : {"Cash", "Exp", "Point", "Win", "Lose"})
         EXPECT_TRUE(money.payload.contains(member)) << member;
+}
+
+TEST_F(DispatcherTest, TableRequestsFromAPlayerNotSeatedAreRefused) {
+    for (auto name : table::table_packets())
+        logic.dispatcher.register_table_event(name);
+    auto player = logic.signed_in("Player");
+    auto connection = logic.bind(player);
+    struct Case {
+        const char* event;
+        Json refusal;
+    };
+    const Case cases[] = {
+        {"IsChangeRoom", {{"Result", false}, {"RoomKey", ""}, {"BuyInValue", 0}}},
+        {"RebuyCheck", {{"Money", 10'000'000}, {"Enable", false}}},
+        {"PlayerList", {{"END", true}}},
+        {"RoomTableClear", {{"Result", false}, {"BuyIn", 0}, {"Blind", 0}}},
+        {"IsTournamentEnd", {{"IsEnd", false}}},
+    };
+    for (const Case& c : cases) {
+        logic.send(connection, c.event,
+                   {{"RoomID", "Free6.1"},
+                    {"Name", "Player"},
+                    {"Type", "6"},
+                    {"Rank", "Free"},
+                    {"RoomRank", "Free"},
+                    {"MaxMember", "6"},
+                    {"Index", "0"}});
+        const auto answer = only_event(logic.outbox.take(connection));
+        EXPECT_EQ(answer.event, c.event);
+        EXPECT_EQ(answer.payload, c.refusal) << c.event;
+    }
+    // A packet the client does not wait on stays unanswered.
+    logic.send(
+        connection, "Ready",
+        {{"RoomID", "Free6.1"}, {"Name", "Player"}, {"Index", "0"}, {"Participation", "Participation"}});
+    EXPECT_TRUE(logic.outbox.take(connection).empty());
 }
 
 TEST_F(DispatcherTest, JoinsAreAnsweredEvenWhenRefused) {
@@ -214,7 +253,7 @@ TEST_F(DispatcherTest, MailAlertsAndRenames) {
     // A rename the store does not know is refused; one it does is followed.
     logic.send(from, "Socket_Players_Name_Change", {{"PrevName", "Sender"}, {"Name", "Renamed"}});
     logic.send(from, "Money Check", {{"Name", "Renamed"}, {"AccountID", std::to_string(sender.id)}});
-    EXPECT_TRUE(logic.outbox.take(from).empty());
+    EXPECT_EQ(only_event(logic.outbox.take(from)).payload, Json({{"Result", "Refused"}}));
     logic.store->set_player_name(sender.id, "Renamed");
     logic.send(from, "Socket_Players_Name_Change", {{"PrevName", "Sender"}, {"Name", "Renamed"}});
     logic.send(from, "Money Check", {{"Name", "Renamed"}, {"AccountID", std::to_string(sender.id)}});
@@ -255,7 +294,7 @@ TEST_F(DispatcherTest, TableEventsActOnlyOnTheSocketsOwnSeat) {
     struct Recorder final : RoomPlay {
         std::vector<std::pair<int, std::string>>* events = nullptr;
         void seat_player(const SeatedPlayer&) override {}
-        std::int64_t unseat_player(int) override { return 0; }
+        LeftSeat unseat_player(int) override { return {}; }
         void socket_changed(int, SocketState) override {}
         void handle_table_event(int seat, std::string_view event, const Json&) override {
             events->emplace_back(seat, std::string(event));
@@ -275,9 +314,9 @@ TEST_F(DispatcherTest, TableEventsActOnlyOnTheSocketsOwnSeat) {
         std::chrono::seconds(30));
     Dispatcher dispatcher(GameLogic::session_settings(), logic.accounts, rooms, logic.outbox, logic.clock,
                           logic.control);
-    dispatcher.register_table_event(
-        {"Betting", {"RoomID", "Index", "BettingType"}, TableEventRule::Index::Seat});
-    dispatcher.register_table_event({"Tournament_Info", {"Index"}, TableEventRule::Index::NotASeat});
+    dispatcher.register_table_event("Betting");
+    dispatcher.register_table_event("IsChangeRoom");
+    dispatcher.register_table_event("Tournament_Info"); // not a table packet: refused
 
     auto a = logic.signed_in("A");
     auto b = logic.signed_in("B");
@@ -304,9 +343,17 @@ TEST_F(DispatcherTest, TableEventsActOnlyOnTheSocketsOwnSeat) {
     no_type.erase("BettingType");
     send(1, "Betting", no_type);
     EXPECT_TRUE(events.empty());
-    send(1, "Betting", betting(room, "0"));
+    auto number_type = betting(room, "0");
+    number_type["BettingMoney"] = 0;
+    send(1, "Betting", number_type);
+    send(1, "Ready", {{"RoomID", room}, {"Name", "A"}, {"Index", "0"}, {"Participation", "Participation"}});
     send(1, "Tournament_Info", {{"Index", "17"}});
-    EXPECT_EQ(events, (std::vector<std::pair<int, std::string>>{{0, "Betting"}, {0, "Tournament_Info"}}));
+    EXPECT_TRUE(events.empty()) << "a malformed packet, one no play registered, one no server reads";
+    send(1, "Betting", betting(room, "0"));
+    // A packet about the room, not a seat.
+    send(1, "IsChangeRoom",
+         {{"RoomID", room}, {"Type", "6"}, {"Rank", "Free"}, {"MaxMember", "6"}, {"Name", "A"}});
+    EXPECT_EQ(events, (std::vector<std::pair<int, std::string>>{{0, "Betting"}, {0, "IsChangeRoom"}}));
     send(3, "Betting", betting(room, "0"));
     EXPECT_EQ(events.size(), 2u) << "an unknown connection acts on nothing";
 }

@@ -59,7 +59,7 @@ public:
         : store(open_sqlite_store(":memory:")), accounts(*store, AccountsSettings{5, HashCost::Minimal}),
           rooms(*store, outbox, clock, nullptr, std::chrono::seconds(30)),
           dispatcher(session_settings(), accounts, rooms, outbox, clock, control),
-          admin(accounts, rooms, dispatcher, control, clock), m_money(money) {
+          admin(accounts, rooms, dispatcher, outbox, control, clock), m_money(money) {
         accounts.set_revoked_listener([this](AccountId account) { dispatcher.account_revoked(account); });
     }
 

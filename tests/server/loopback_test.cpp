@@ -9,6 +9,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 
 namespace holdem::server::testing {
@@ -35,13 +37,15 @@ protected:
         std::string account_id;
         std::string token;
         int login_count = 0;
+        std::string uuid;
     };
 
     static Session sign_in(std::uint16_t web_port, const std::string& email, const std::string& password) {
         auto answer = http_post(web_port, "Login/AppLogin.php", {{"email", email}, {"password", password}});
         auto login = answer.json()["app_login"];
         EXPECT_EQ(login["retCode"], 1) << answer.body;
-        return {login.value("Holdem_Account_ID", ""), login.value("Token", ""), login.value("LoginTemp", 0)};
+        return {login.value("Holdem_Account_ID", ""), login.value("Token", ""), login.value("LoginTemp", 0),
+                login.value("uuID", "")};
     }
 
     static bool announce(RealtimeClient& client, const Session& session, const std::string& name) {
@@ -89,7 +93,14 @@ TEST_F(Loopback, TheClientsRoadFromSignInToATable) {
 
     EXPECT_EQ(money(client, session, "PlayerOne")["Money"], 5'000'000);
     client.emit("RoomsInfo", {{"Type", "1"}, {"MaxMember", "6"}});
-    EXPECT_EQ(client.next_named("RoomsInfo")->payload, Json::object());
+    const auto standing = client.next_named("RoomsInfo")->payload;
+    EXPECT_EQ(standing.size(), 8u) << "a fresh server lists its standing rooms";
+    std::set<std::pair<std::string, int>> kinds;
+    for (const auto& [id, room] : standing.items()) {
+        EXPECT_EQ(room["CurrentMember"], 0) << id;
+        kinds.insert({room["RoomRank"].get<std::string>(), room["MaxMember"].get<int>()});
+    }
+    EXPECT_TRUE(kinds.contains({"Free", 6}) && kinds.contains({"Free", 9}) && kinds.contains({"Amature", 9}));
 
     client.emit("Join OR Creat", {{"AccountID", session.account_id},
                                   {"CharacterID", "2"},
@@ -250,6 +261,104 @@ TEST_F(Loopback, AKilledServerKeepsEveryAccountsMoney) {
     ASSERT_TRUE(announce(client, one, "PlayerOne"));
     EXPECT_EQ(money(client, one, "PlayerOne")["Money"], 5'000'000);
     EXPECT_EQ(restarted.stop(), 0) << "a clean stop when standard input closes";
+}
+
+// An operator's block is the account's one playing block: both limit answers report it, joins are
+// refused, and all of it holds after a restart until it is lifted.
+TEST_F(Loopback, APlayBlockIsReportedRefusesJoinsAndSurvivesARestart) {
+    const auto join = [](RealtimeClient& client, const Session& session) {
+        client.emit("Join OR Creat", {{"AccountID", session.account_id},
+                                      {"CharacterID", "1"},
+                                      {"Type", "6"},
+                                      {"MaxMember", "6"},
+                                      {"RoomRank", "Free"},
+                                      {"Blind", "2000"},
+                                      {"BuyIn", "100000"},
+                                      {"Name", "PlayerOne"},
+                                      {"Money", "100000"},
+                                      {"Fast", "False"},
+                                      {"IsAnte", "False"}});
+        auto answer = client.next_named("Join OR Creat");
+        return answer ? answer->payload["Room_ID"].get<std::string>() : std::string("no answer");
+    };
+    const auto limit = [](const ServerProcess& server, const Session& session) {
+        return http_post(server.web_port, "Limit/Player_Limit.php", {{"ID", session.account_id}},
+                         session.token)
+            .json()["player_limit"];
+    };
+    const auto limit_info = [](const ServerProcess& server, const Session& session) {
+        return http_post(server.web_port, "Limit/Player_LimitInfo.php", {{"ID", session.account_id}},
+                         session.token)
+            .json()["player_limitinfo"];
+    };
+
+    Json blocked_info;
+    {
+        ServerProcess server(directory, seed_file);
+        ASSERT_TRUE(server.listening()) << server.log_text();
+        auto one = sign_in(server.web_port, "one@test.local", "first pass");
+        EXPECT_EQ(limit(server, one), (Json{{"retCode", 1}, {"Limit_Time", 0}}));
+        EXPECT_EQ(limit_info(server, one), (Json{{"retCode", 1}}));
+        EXPECT_EQ(server.admin("block-play one@test.local 3"), "ok play blocked");
+
+        EXPECT_EQ(limit(server, one)["Limit_Time"], 1);
+        blocked_info = limit_info(server, one);
+        EXPECT_EQ(blocked_info["retCode"], 1);
+        EXPECT_EQ(blocked_info["Time"], 3);
+        const std::regex utc_time("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}");
+        EXPECT_TRUE(std::regex_match(blocked_info.value("Start_Time", ""), utc_time)) << blocked_info;
+        EXPECT_TRUE(std::regex_match(blocked_info.value("End_Time", ""), utc_time)) << blocked_info;
+        EXPECT_EQ(limit_info(server, Session{"999", one.token, 0, one.uuid})["retCode"], -403);
+
+        RealtimeClient client;
+        ASSERT_TRUE(client.connect(server.realtime_port));
+        ASSERT_TRUE(announce(client, one, "PlayerOne"));
+        EXPECT_EQ(join(client, one), "Fail");
+        EXPECT_EQ(server.stop(), 0) << server.log_text();
+    }
+
+    ServerProcess restarted(directory, seed_file);
+    ASSERT_TRUE(restarted.listening()) << restarted.log_text();
+    auto one = sign_in(restarted.web_port, "one@test.local", "first pass");
+    EXPECT_EQ(limit(restarted, one)["Limit_Time"], 1);
+    EXPECT_EQ(limit_info(restarted, one), blocked_info) << "the same block, from the store";
+    RealtimeClient client;
+    ASSERT_TRUE(client.connect(restarted.realtime_port));
+    ASSERT_TRUE(announce(client, one, "PlayerOne"));
+    EXPECT_EQ(join(client, one), "Fail");
+
+    EXPECT_EQ(restarted.admin("block-play one@test.local 0"), "ok play unblocked");
+    EXPECT_EQ(limit_info(restarted, one), (Json{{"retCode", 1}}));
+    EXPECT_EQ(join(client, one).substr(0, 5), "Free6");
+}
+
+// What the lobby's new-mail badge needs: the operator's mail arrives as "SendMessage" and the box
+// lists it unread.
+TEST_F(Loopback, OperatorMailReachesTheLobbyAndItsBox) {
+    ServerProcess server(directory, seed_file);
+    ASSERT_TRUE(server.listening()) << server.log_text();
+    auto one = sign_in(server.web_port, "one@test.local", "first pass");
+    RealtimeClient client;
+    ASSERT_TRUE(client.connect(server.realtime_port));
+    ASSERT_TRUE(announce(client, one, "PlayerOne"));
+
+    EXPECT_EQ(server.admin("mail one@test.local Welcome | Have a seat"), "ok mail sent");
+    auto told = client.next_named("SendMessage");
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->payload["Name"], "Operator");
+
+    const auto two = sign_in(server.web_port, "two@test.local", "second pass");
+    const auto view = [&](const std::string& uuid) {
+        return http_post(server.web_port, "Message/ViewMessage.php", {{"uuid", uuid}}, one.token)
+            .json()["ViewMessage"];
+    };
+    const auto box = view(one.uuid);
+    EXPECT_EQ(box["retCode"], 1);
+    ASSERT_EQ(box["Message"].size(), 1u) << box;
+    EXPECT_EQ(box["Message"][0]["Message_Subject"], "Welcome");
+    EXPECT_EQ(box["Message"][0]["Message_Detail"], "Have a seat");
+    EXPECT_EQ(box["Message"][0]["isRead"], 0);
+    EXPECT_EQ(view(two.uuid)["retCode"], -403);
 }
 
 } // namespace

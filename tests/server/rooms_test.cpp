@@ -18,6 +18,57 @@ JoinRequest request_for(const DemoAccount& account, std::int64_t money, const st
     return request;
 }
 
+std::vector<StandingRoom> standing(std::initializer_list<const char*> names) {
+    std::vector<StandingRoom> rooms;
+    for (const char* name : names)
+        rooms.push_back(*parse_standing_room(name));
+    return rooms;
+}
+
+TEST(Rooms, StandingRoomsStayOpenAndListedWhileEmpty) {
+    GameLogic logic;
+    logic.rooms.open_standing_rooms(standing({"Free6", "Junior9"}));
+    auto list = logic.rooms.room_list();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list["Free6.1"]["MaxMember"], 6);
+    EXPECT_EQ(list["Free6.1"]["CurrentMember"], 0);
+    EXPECT_EQ(list["Junior9.2"]["RoomRank"], "Junior");
+    EXPECT_EQ(list["Junior9.2"]["BuyIn"], 1'000'000);
+
+    // A join of that kind sits in the standing room; leaving it empty keeps it.
+    auto player = logic.add_account("P");
+    auto seated = logic.rooms.join(request_for(player, 100'000));
+    EXPECT_EQ(seated.room_id, "Free6.1");
+    logic.rooms.leave(player.id);
+    logic.rooms.advance();
+    EXPECT_EQ(logic.rooms.room_ids(), (std::vector<std::string>{"Free6.1", "Junior9.2"}));
+
+    // A room on demand still goes when empty.
+    auto fast = request_for(player, 100'000);
+    fast.fast = true;
+    auto on_demand = logic.rooms.join(fast).room_id;
+    EXPECT_NE(on_demand, "Free6.1");
+    logic.rooms.leave(player.id);
+    logic.rooms.advance();
+    EXPECT_FALSE(logic.rooms.room_exists(on_demand));
+}
+
+TEST(Rooms, AnOperatorCloseOfAStandingRoomOpensAFreshOneAndShutdownClosesAll) {
+    GameLogic logic;
+    logic.rooms.open_standing_rooms(standing({"Free9"}));
+    auto player = logic.add_account("P");
+    ASSERT_EQ(logic.rooms.join(request_for(player, 100'000, "Free", 9)).room_id, "Free9.1");
+
+    EXPECT_TRUE(logic.rooms.close_room("Free9.1"));
+    EXPECT_FALSE(logic.rooms.seat_of(player.id));
+    EXPECT_EQ(logic.money_of(player), 10'000'000);
+    EXPECT_EQ(logic.rooms.room_ids(), std::vector<std::string>{"Free9.2"});
+    EXPECT_EQ(logic.rooms.room_list()["Free9.2"]["CurrentMember"], 0);
+
+    logic.rooms.close_all();
+    EXPECT_TRUE(logic.rooms.room_ids().empty());
+}
+
 TEST(Rooms, BuyInIsHeldWithinTheRoomsBoundsAndTheAccountsMoney) {
     GameLogic logic;
     const struct {

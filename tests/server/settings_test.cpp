@@ -42,6 +42,48 @@ TEST(Settings, CommandLineOverridesTheConfigFileWhateverTheOrder) {
     EXPECT_EQ(loaded.settings->table_bots, 0);
 }
 
+std::vector<std::string> standing_names(const Settings& settings) {
+    std::vector<std::string> names;
+    for (const auto& room : settings.standing_rooms)
+        names.push_back(std::string(room.rank.name) + std::to_string(room.max_member));
+    return names;
+}
+
+TEST(Settings, StandingRoomsDefaultToBothSizesOfSeveralRanksAndCanBeSetOrTurnedOff) {
+    auto defaults = load({});
+    ASSERT_TRUE(defaults.settings);
+    EXPECT_EQ(standing_names(*defaults.settings),
+              (std::vector<std::string>{"Free6", "Free9", "Beginner6", "Beginner9", "Junior6", "Junior9",
+                                        "Amature6", "Amature9"}));
+
+    auto flag = load({"--standing-rooms", "Champion9,Free6"});
+    ASSERT_TRUE(flag.settings) << flag.error;
+    EXPECT_EQ(standing_names(*flag.settings), (std::vector<std::string>{"Champion9", "Free6"}));
+    auto none = load({"--standing-rooms", "none"});
+    ASSERT_TRUE(none.settings) << none.error;
+    EXPECT_TRUE(none.settings->standing_rooms.empty());
+
+    Settings settings;
+    std::string error;
+    ASSERT_TRUE(apply_config_text(R"({"standing_rooms": ["Junior9"]})", settings, error)) << error;
+    EXPECT_EQ(standing_names(settings), std::vector<std::string>{"Junior9"});
+    ASSERT_TRUE(apply_config_text(R"({"standing_rooms": []})", settings, error)) << error;
+    EXPECT_TRUE(settings.standing_rooms.empty());
+}
+
+TEST(Settings, TheLossLimitIsOffUnlessSet) {
+    Settings settings;
+    EXPECT_EQ(settings.loss_limit, 0);
+    std::string error;
+    ASSERT_TRUE(apply_config_text(
+        R"({"loss_limit": 50000000, "loss_limit_period_hours": 12, "loss_limit_block_hours": 48})", settings,
+        error))
+        << error;
+    EXPECT_EQ(settings.loss_limit, 50'000'000);
+    EXPECT_EQ(settings.loss_limit_period_hours, 12);
+    EXPECT_EQ(settings.loss_limit_block_hours, 48);
+}
+
 TEST(Settings, BadInputIsRefusedWithAReason) {
     const std::vector<std::vector<std::string>> cases = {
         {"--port"},
@@ -52,6 +94,10 @@ TEST(Settings, BadInputIsRefusedWithAReason) {
         {"--config", "/nonexistent/holdem.json"},
         {"--io-threads", "0"},
         {"--bots", "-1"},
+        {"--standing-rooms", "Free7"},
+        {"--standing-rooms", "Legend6"},
+        {"--standing-rooms", "Free6,"},
+        {"--standing-rooms", ""},
     };
     for (const auto& args : cases) {
         auto loaded = load(args);
@@ -63,6 +109,11 @@ TEST(Settings, BadInputIsRefusedWithAReason) {
     EXPECT_FALSE(apply_config_text(R"({"web_port": "eighty"})", settings, error));
     EXPECT_FALSE(apply_config_text("[1]", settings, error));
     EXPECT_FALSE(apply_config_text(R"({"table_bots": -2})", settings, error));
+    EXPECT_FALSE(apply_config_text(R"({"standing_rooms": ["Free6", "Free"]})", settings, error));
+    EXPECT_FALSE(apply_config_text(R"({"standing_rooms": "Free6"})", settings, error));
+    EXPECT_FALSE(apply_config_text(R"({"loss_limit": -1})", settings, error));
+    EXPECT_FALSE(apply_config_text(R"({"loss_limit_period_hours": 0})", settings, error));
+    EXPECT_FALSE(apply_config_text(R"({"loss_limit_block_hours": -24})", settings, error));
     EXPECT_TRUE(load({"--help"}).show_help);
 }
 

@@ -104,6 +104,20 @@ void RealtimeClient::emit(const std::string& name, const Json& payload) {
     send_text("4" + sio::encode_socket_packet(packet).text);
 }
 
+void RealtimeClient::send(std::string_view packet,
+                          const std::vector<std::pair<std::string, std::string>>& values) {
+    const protocol::ClientPacket* declared = protocol::find_client_packet(packet);
+    if (!declared) {
+        m_contract_faults.push_back("sent \"" + std::string(packet) +
+                                    "\", which the contract does not declare");
+        return;
+    }
+    auto built = protocol::client_payload(*declared, values);
+    for (auto& fault : built.faults)
+        m_contract_faults.push_back("sent " + fault);
+    emit(std::string(packet), built.payload);
+}
+
 void RealtimeClient::send_text(const std::string& frame) {
     if (!m_open)
         return;
@@ -145,8 +159,21 @@ std::optional<Event> RealtimeClient::next_event() {
         if (!packet || !packet->has_value())
             continue;
         auto args = sio::event_args(**packet);
-        return Event{sio::event_name(**packet), args.empty() ? Json() : args[0]};
+        Event event{sio::event_name(**packet), args.empty() ? Json() : args[0]};
+        check_against_contract(event);
+        return event;
     }
+}
+
+void RealtimeClient::check_against_contract(const Event& event) {
+    const std::string name = "\"" + event.name + "\"";
+    const protocol::ServerEvent* declared = protocol::find_server_event(event.name);
+    if (!declared) {
+        m_contract_faults.push_back("received " + name + ", which the contract does not declare");
+        return;
+    }
+    for (const auto& fault : protocol::server_event_faults(*declared, event.payload))
+        m_contract_faults.push_back("received " + name + ": " + fault + " in " + event.payload.dump());
 }
 
 std::optional<Event> RealtimeClient::next_named(const std::string& name) {

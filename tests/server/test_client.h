@@ -4,6 +4,7 @@
 // endpoint over WebSocket, speaking through the shared codec. Every read has a deadline so a
 // broken server fails a test instead of hanging it.
 
+#include "common/protocol/payload_check.h"
 #include "server/web/multipart.h"
 
 #include <boost/asio/io_context.hpp>
@@ -44,6 +45,9 @@ public:
     // Upgrades, reads the open packet and joins the main namespace.
     bool connect(std::uint16_t port, const std::string& target = "/socket.io/?EIO=4&transport=websocket");
     void emit(const std::string& name, const Json& payload);
+    // A packet as the client writes it: the values by member name, sent in the contract's order.
+    // A value missing or one too many is a contract fault.
+    void send(std::string_view packet, const std::vector<std::pair<std::string, std::string>>& values);
     void send_text(const std::string& frame);
     // The next Socket.IO event (server pings are answered on the way); nullopt once closed.
     std::optional<Event> next_event();
@@ -52,12 +56,18 @@ public:
     // True once the server has closed the connection (reads until it does).
     bool wait_closed();
 
+    // Where what was sent or received broke the wire contract (an event it does not declare, a
+    // member missing, mistyped, undeclared or out of order), since the last call.
+    std::vector<std::string> take_contract_faults() { return std::exchange(m_contract_faults, {}); }
+
 private:
     std::optional<std::string> read_frame();
+    void check_against_contract(const Event& event);
 
     boost::asio::io_context m_io;
     boost::beast::websocket::stream<boost::beast::tcp_stream> m_ws;
     bool m_open = false;
+    std::vector<std::string> m_contract_faults;
 };
 
 } // namespace holdem::server::testing

@@ -1,3 +1,4 @@
+#include "server/web/mail_box.h"
 #include "server/web/web_api.h"
 #include "tests/server/fixture.h"
 
@@ -60,6 +61,17 @@ TEST_F(WebApiTest, SignInAnswerCarriesTheAccountAndAToken) {
     EXPECT_FALSE(sign_in("wrong").contains("Token"));
 }
 
+TEST_F(WebApiTest, ASecondSignInWhileSeatedAnswersTheMoneyAfterTheStackWentBack) {
+    player.token = sign_in(player.password)["Token"];
+    auto connection = logic.bind(player);
+    logic.send(connection, "Join OR Creat", logic.join_request(player, "Free", 100'000));
+    ASSERT_TRUE(logic.rooms.seat_of(player.id));
+    ASSERT_EQ(logic.store->find_account(player.id)->money, 9'900'000);
+    auto again = sign_in(player.password);
+    EXPECT_FALSE(logic.rooms.seat_of(player.id)) << "stood up";
+    EXPECT_EQ(again["Money"], 10'000'000);
+}
+
 TEST_F(WebApiTest, CheckDualLoginCodes) {
     auto first = sign_in(player.password)["Token"].get<std::string>();
     EXPECT_EQ(check(first, 1)["retCode"], 1);
@@ -120,8 +132,72 @@ TEST_F(WebApiTest, AccountEndpointsAnswerOnlyForTheTokensAccount) {
     EXPECT_EQ(call(token, player.email)["owner"], "Player");
     EXPECT_EQ(call(std::nullopt, player.email)["retCode"], -401);
     EXPECT_EQ(call(token, "other@test.local")["retCode"], -403);
+
+    // Every field that names an account must name the token's; an empty one names nobody.
+    const auto other = logic.add_account("Other");
+    const auto own_uuid = logic.store->find_account(player.id)->unique_id;
+    const auto other_uuid = logic.store->find_account(other.id)->unique_id;
+    const struct {
+        FormFields fields;
+        int code;
+    } cases[] = {
+        {{{"uuid", own_uuid}}, 1},
+        {{{"uuid", other_uuid}}, -403},
+        {{{"ID", std::to_string(player.id)}}, 1},
+        {{{"ID", std::to_string(other.id)}}, -403},
+        {{{"ID", std::to_string(player.id) + " "}}, -403},
+        {{{"uuid", ""}, {"ID", ""}}, 1},
+        {{{"email", player.email}, {"ID", std::to_string(other.id)}}, -403},
+        {{{"uuid", own_uuid}, {"email", other.email}}, -403},
+    };
+    for (const auto& c : cases) {
+        auto answer = post("PlayerGameLog/LoadHoldemLog.php", c.fields, token)["LoadHoldemLog"];
+        EXPECT_EQ(answer["retCode"], c.code) << c.fields.front().name << "=" << c.fields.front().value;
+    }
+    EXPECT_EQ(post("Login/CheckDualLogin.php", {{"ID", std::to_string(other.id)}, {"loginCount", "1"}},
+                   token)["CheckDualLogin"]["retCode"],
+              -403);
     sign_in(player.password);
     EXPECT_EQ(call(token, player.email)["retCode"], -401) << "a revoked token is refused";
+}
+
+TEST_F(WebApiTest, ViewMessageListsTheCallersMailWithItsReadState) {
+    add_mail_endpoints(web, *logic.store, logic.clock);
+    auto token = sign_in(player.password)["Token"].get<std::string>();
+    const auto uuid = logic.store->find_account(player.id)->unique_id;
+    auto view = [&](const std::string& form_uuid) {
+        return post("Message/ViewMessage.php", {{"uuid", form_uuid}}, token)["ViewMessage"];
+    };
+    EXPECT_EQ(view(uuid), (Json{{"retCode", 1}, {"Message", Json::array()}}));
+
+    const std::int64_t sent = logic.clock.unix_seconds();
+    ASSERT_TRUE(logic.admin.execute("mail " + player.email + " Welcome | First line\\nsecond line").ok);
+    logic.clock.advance(std::chrono::minutes(1));
+    ASSERT_TRUE(logic.admin.execute("mail " + std::to_string(player.id) + " Second").ok);
+    const auto other = logic.add_account("Other");
+    ASSERT_TRUE(logic.admin.execute("mail " + other.email + " Not yours | x").ok);
+
+    const auto box = view(uuid);
+    EXPECT_EQ(box["retCode"], 1);
+    ASSERT_EQ(box["Message"].size(), 2u);
+    const auto& first = box["Message"][1];
+    EXPECT_EQ(first["Message_Subject"], "Welcome");
+    EXPECT_EQ(first["Message_Detail"], "First line\\nsecond line");
+    EXPECT_EQ(first["PlayerName"], "Operator");
+    EXPECT_EQ(first["isRead"], 0);
+    EXPECT_EQ(first["Message_Date"], mail_time_text(sent));
+    EXPECT_EQ(first["Message_Expire"], mail_time_text(sent + 30 * 24 * 3600));
+    EXPECT_TRUE(first["Message_Num"].is_number());
+    EXPECT_EQ(box["Message"][0]["Message_Subject"], "Second");
+    EXPECT_EQ(box["Message"][0]["Message_Detail"], "");
+
+    EXPECT_EQ(view(logic.store->find_account(other.id)->unique_id)["retCode"], -403);
+    EXPECT_EQ(post("Message/ViewMessage.php", {{"uuid", uuid}})["ViewMessage"]["retCode"], -401);
+}
+
+TEST(MailTime, MonthDayHourMinuteInUtc) {
+    EXPECT_EQ(mail_time_text(1'800'000'000), "01-15 08:00");
+    EXPECT_EQ(mail_time_text(1'800'000'000 + 340 * 24 * 3600 + 3600 * 15 + 59 * 60 + 59), "12-21 23:59");
 }
 
 } // namespace

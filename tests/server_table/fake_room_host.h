@@ -35,13 +35,21 @@ public:
         events.push_back({SentEvent::To::TableExcept, seat, std::string(event), payload});
     }
     void journal_stack(int seat, std::int64_t stack) override { journal[seat] = stack; }
+    void settle_hand(const std::vector<std::pair<int, std::int64_t>>& stacks) override {
+        for (const auto& [seat, stack] : stacks)
+            journal[seat] = stack;
+        commitments.clear();
+    }
     std::int64_t take_from_account(int seat, std::int64_t requested) override {
         const std::int64_t moved = std::min(requested, accounts[seat]);
         accounts[seat] -= moved;
         return moved;
     }
     void leave_seat(int seat) override {
-        accounts[seat] += play->unseat_player(seat);
+        const LeftSeat seat_left = play->unseat_player(seat);
+        accounts[seat] += seat_left.stack;
+        if (seat_left.committed_to_hand > 0)
+            commitments[seat] += seat_left.committed_to_hand;
         left.push_back(seat);
     }
     void move_to_another_room(int seat, std::int64_t) override { moved.push_back(seat); }
@@ -73,6 +81,7 @@ public:
     std::vector<SentEvent> events;
     std::map<int, std::int64_t> accounts;
     std::map<int, std::int64_t> journal;
+    std::map<int, std::int64_t> commitments; // of seats that left the running hand
     std::vector<std::pair<int, bool>> results;
     std::vector<int> left;
     std::vector<int> moved;

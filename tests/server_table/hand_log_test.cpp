@@ -1,5 +1,4 @@
 #include "server/table/hand_log.h"
-#include "server/table/play_limits.h"
 #include "tests/engine/engine_test_support.h"
 
 #include <gtest/gtest.h>
@@ -89,30 +88,6 @@ TEST(HandLog, BookKeepsHandsNewestFirstPerAccount) {
     EXPECT_EQ(data[0]["Primary_key"], 3);
     EXPECT_EQ(data[1]["Primary_key"], 2);
     EXPECT_EQ(book.load_holdem_log("nobody")["LoadHoldemLog"]["GameData"].size(), 0u);
-}
-
-TEST(PlayLimits, LossesBeyondTheLimitWithinThePeriodBlockPlay) {
-    PlayLimits limits(LimitRule{1000, 3600, 7200});
-    limits.record_result("7", -600, 100);
-    EXPECT_EQ(limits.player_limit("7", 100)["player_limit"]["Limit_Time"], 0);
-    limits.record_result("7", -600, 4000); // the first loss has left the period
-    EXPECT_FALSE(limits.blocked("7", 4000));
-    limits.record_result("7", -500, 4100);
-    EXPECT_TRUE(limits.blocked("7", 4100));
-    EXPECT_EQ(limits.player_limit("7", 4100)["player_limit"]["Limit_Time"], 1);
-    const auto info = limits.player_limit_info("7", 4100)["player_limitinfo"];
-    EXPECT_EQ(info["retCode"], 1);
-    EXPECT_EQ(info["Start_Time"], utc_time_text(4100));
-    EXPECT_EQ(info["End_Time"], utc_time_text(4100 + 7200));
-    EXPECT_EQ(info["Time"], 2);
-    EXPECT_FALSE(limits.blocked("7", 4100 + 7200));
-    EXPECT_FALSE(limits.player_limit_info("8", 0)["player_limitinfo"].contains("Start_Time"));
-}
-
-TEST(PlayLimits, NoLimitNeverBlocks) {
-    PlayLimits limits(LimitRule{});
-    limits.record_result("7", -1'000'000'000, 0);
-    EXPECT_FALSE(limits.blocked("7", 0));
 }
 
 } // namespace

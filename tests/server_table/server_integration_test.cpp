@@ -50,8 +50,8 @@ public:
         : store(open_sqlite_store(db)), accounts(*store, AccountsSettings{5, HashCost::Minimal}),
           rooms(*store, outbox, clock, table_play_factory(instant(), *store, records, clock), 30s),
           dispatcher(session(), accounts, rooms, outbox, clock, control) {
-        for (TableEventRule& rule : table_event_rules())
-            dispatcher.register_table_event(std::move(rule));
+        for (auto name : table_packets())
+            dispatcher.register_table_event(name);
     }
 
     static TableSettings instant() {
@@ -275,6 +275,80 @@ TEST_F(ServerIntegration, ShutdownVoidsTheHandInProgress) {
     server.rooms.close_all();
     EXPECT_EQ(server.money(a), 1'000'000);
     EXPECT_EQ(server.money(b), 1'000'000);
+}
+
+// Three players; the first to act raises and leaves ("Room Exit") while the other two play on.
+// Returns the leaver.
+Player& raise_and_leave(Server& server, ScriptedTable& table) {
+    for (Player* p : table.players)
+        server.table(*p, "PlayerList");
+    table.pump();
+    const Json* start = last_event(server, "GameStart");
+    EXPECT_TRUE(start);
+    const int first_seat = start ? start->value("Index", -1) : -1;
+    Player& leaver = **std::find_if(table.players.begin(), table.players.end(),
+                                    [&](const Player* p) { return p->seat == first_seat; });
+    server.table(leaver, "Betting", {{"BettingType", "RAISE"}, {"BettingMoney", "50000"}, {"Money", "0"}});
+    server.send(leaver, "Room Exit",
+                {{"RoomID", leaver.room},
+                 {"AccountID", std::to_string(leaver.id)},
+                 {"Index", std::to_string(leaver.seat)}});
+    return leaver;
+}
+
+enum class Stop { Crash, Shutdown };
+
+class LeaverThenStop : public ServerIntegration, public ::testing::WithParamInterface<Stop> {};
+
+TEST_P(LeaverThenStop, GivesTheLeaverBackWhatItLeftInTheVoidHand) {
+    std::vector<AccountId> ids;
+    {
+        Server server(db);
+        Player a = server.join("Alice", 1'000'000, 200000);
+        Player b = server.join("Bob", 1'000'000, 200000);
+        Player c = server.join("Cleo", 1'000'000, 200000);
+        ids = {a.id, b.id, c.id};
+        ScriptedTable table{server, {&a, &b, &c}};
+        table.play_turns = false;
+        Player& leaver = raise_and_leave(server, table);
+        EXPECT_EQ(server.money(leaver), 950'000) << "the chips behind go back at once";
+        ASSERT_EQ(server.store->hand_commitments().size(), 1u);
+        EXPECT_EQ(server.store->hand_commitments()[0].stack, 50'000);
+        if (GetParam() == Stop::Shutdown)
+            server.rooms.close_all();
+        // On a crash the process dies here: nothing closes the rooms.
+    }
+    auto store = open_sqlite_store(db);
+    store->recover_table_stacks();
+    for (AccountId id : ids)
+        EXPECT_EQ(store->find_account(id)->money, 1'000'000) << "account " << id;
+    EXPECT_TRUE(store->hand_commitments().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, LeaverThenStop, ::testing::Values(Stop::Crash, Stop::Shutdown),
+                         [](const auto& info) { return info.param == Stop::Crash ? "Crash" : "Shutdown"; });
+
+TEST_F(ServerIntegration, ALeaversCommitmentEndsWithTheHand) {
+    Server server(db);
+    Player a = server.join("Alice", 1'000'000, 200000);
+    Player b = server.join("Bob", 1'000'000, 200000);
+    Player c = server.join("Cleo", 1'000'000, 200000);
+    ScriptedTable table{server, {&a, &b, &c}};
+    table.play_turns = false;
+    Player& leaver = raise_and_leave(server, table);
+    std::erase(table.players, &leaver);
+    table.play_turns = true;
+    table.hand_limit = 1;
+    for (int tick = 0; tick < 200 && table.hands_ended < 1; ++tick) {
+        table.pump();
+        server.clock.advance(100ms);
+        server.rooms.advance();
+    }
+    ASSERT_EQ(table.hands_ended, 1);
+    EXPECT_TRUE(server.store->hand_commitments().empty()) << "the raise went to the pot's winner";
+    server.rooms.close_all();
+    EXPECT_EQ(server.money(a) + server.money(b) + server.money(c), 3'000'000);
+    EXPECT_EQ(server.money(leaver), 950'000);
 }
 
 } // namespace

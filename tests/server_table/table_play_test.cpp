@@ -19,8 +19,15 @@ class TableFixture : public ::testing::Test {
 protected:
     explicit TableFixture(RoomSettings room = testing::cash_room(),
                           TableSettings settings = testing::instant_table())
-        : host(std::move(room)), table(host, settings, shuffle, bot_random) {
+        : host(std::move(room)), table(host, settings, shuffle, bot_random, recording_services()) {
         host.play = &table;
+    }
+    TableServices recording_services() {
+        TableServices services;
+        services.hand_finished = [this](const Hand&, const std::map<int, SeatedPlayer>& players) {
+            finished_hands.push_back(players);
+        };
+        return services;
     }
 
     void seat(int seat_number, Chips stack = 100000, Chips account = 500000) {
@@ -61,6 +68,7 @@ protected:
     FakeRoomHost host;
     TablePlay table;
     std::vector<int> seats;
+    std::vector<std::map<int, SeatedPlayer>> finished_hands; // the players of each, as dealt
 };
 
 class HeadsUp : public TableFixture {
@@ -286,7 +294,7 @@ TEST_F(HeadsUp, DroppedPlayerIsFoldedWhenTheTurnComes) {
 
 TEST_F(HeadsUp, LeavingMidHandEndsItWithTheLonePlayer) {
     start_hand();
-    const Chips returned = table.unseat_player(0);
+    const Chips returned = table.unseat_player(0).stack;
     EXPECT_EQ(returned, table.hand() ? 0 : 99000);
     const SentEvent* end = host.last("DisConnect");
     ASSERT_TRUE(end);
@@ -294,6 +302,169 @@ TEST_F(HeadsUp, LeavingMidHandEndsItWithTheLonePlayer) {
     EXPECT_EQ(end->payload["WinnerIndex"], 1);
     EXPECT_EQ(end->payload["TotalMoney"], 3000);
     EXPECT_EQ(table.stack_of(1), 101000);
+}
+
+// Every seat readies before the deal.
+TableSettings all_ready_table() {
+    TableSettings settings = testing::instant_table();
+    settings.timing.ready_bound = std::chrono::hours(1);
+    return settings;
+}
+
+class ThreeHanded : public TableFixture {
+protected:
+    ThreeHanded() : TableFixture(testing::cash_room(), all_ready_table()) {}
+    void SetUp() override {
+        seats = {0, 1, 2};
+        for (int s : seats)
+            seat(s);
+    }
+    // Everyone calls or checks until the river's last player is to act.
+    void check_to_the_last_river_turn() {
+        start_hand();
+        for (int street = 0; street < 4; ++street) {
+            const int turns = street == 3 ? 2 : 3;
+            for (int turn = 0; turn < turns; ++turn)
+                send(to_act(), "Betting", betting("CALL", table.hand()->top()));
+            if (street < 3)
+                everyone("RoundStart");
+        }
+        ASSERT_EQ(table.hand()->street(), Street::River);
+    }
+};
+
+class HeadsUpAllReady : public TableFixture {
+protected:
+    HeadsUpAllReady() : TableFixture(testing::cash_room(), all_ready_table()) {}
+    void SetUp() override {
+        seats = {0, 1};
+        seat(0);
+        seat(1);
+    }
+};
+
+TEST_F(HeadsUpAllReady, AMidHandSitterWhoAsksToPostABigBlindPostsItInTheNextHand) {
+    start_hand();
+    seat(2);
+    send(2, "BigBlindRequest", packet({{"Request", "T"}}));
+    EXPECT_EQ(host.last("BigBlindRequest")->payload["Request"], true);
+    send(to_act(), "Betting", betting("FOLD", 0));
+    ASSERT_FALSE(table.hand());
+
+    host.clock += std::chrono::hours(1); // past the pause between hands
+    seats = {0, 1, 2};
+    start_hand();
+    const SentEvent* blinds = host.last("Set Blind");
+    ASSERT_TRUE(blinds);
+    EXPECT_EQ(blinds->payload["PBlind"], Json::array({2}));
+    EXPECT_TRUE(table.hand()->dealt_in(2));
+    EXPECT_EQ(table.hand()->total_commit(2), 2000);
+}
+
+TEST_F(ThreeHanded, ALeaverWhoseFoldClosesTheRiverEndsItInAShowdown) {
+    check_to_the_last_river_turn();
+    const int leaver = to_act();
+    const std::size_t from = host.events.size();
+    host.leave_seat(leaver);
+    const SentEvent* end = host.last("GameEnd");
+    ASSERT_TRUE(end) << ::testing::PrintToString(host.names_since(from));
+    EXPECT_EQ(end->payload["PlayerIndex"], leaver);
+    EXPECT_EQ(end->payload["playerbet"], "FOLD");
+    EXPECT_EQ(end->payload["PlayersCard"].size(), 2u);
+    EXPECT_FALSE(end->payload["PlayersCard"].contains(std::to_string(leaver)));
+    EXPECT_TRUE(end->payload.contains("MPSP_Data"));
+    EXPECT_EQ(host.names_since(from).front(), "DisConnect");
+    EXPECT_FALSE(host.received_by(0, "DisConnect").back().payload.contains("WinnerIndex"));
+    EXPECT_EQ(total_chips(), 3 * 600000);
+}
+
+TEST_F(ThreeHanded, ANewcomerInAVacatedSeatGetsNoneOfTheLeaversCardsNorItsHand) {
+    start_hand();
+    const int leaver = to_act() == 2 ? 1 : 2;
+    host.leave_seat(leaver);
+    ASSERT_TRUE(table.hand()) << "the hand goes on between the other two";
+    table.seat_player(SeatedPlayer{leaver, "newcomer", "New", 1, 100000});
+    const std::size_t from = host.events.size();
+    send(leaver, "CardSetting");
+    send(leaver, "RankView");
+    send(leaver, "PlayerList");
+    for (std::size_t i = from; i < host.events.size(); ++i) {
+        const SentEvent& e = host.events[i];
+        EXPECT_FALSE(e.payload.contains("LCard")) << e.name;
+        EXPECT_NE(e.name, "RankView");
+    }
+    const SentEvent* answer = host.last("CardSetting");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->payload["IsPlay"], false);
+
+    while (table.hand())
+        send(to_act(), "Betting", betting("FOLD", 0));
+    ASSERT_EQ(finished_hands.size(), 1u);
+    EXPECT_EQ(finished_hands[0].at(leaver).account_id, "acc" + std::to_string(leaver))
+        << "the hand is the leaver's, not the newcomer's";
+    EXPECT_EQ(finished_hands[0].size(), 3u);
+}
+
+TEST_F(HeadsUp, TheNextOccupantOfAFoldWinnersSeatGetsNoRankViewOfThatHand) {
+    start_hand();
+    const int folder = to_act();
+    const int winner = 1 - folder;
+    send(folder, "Betting", betting("FOLD", 0));
+    ASSERT_TRUE(host.last("FoldEnd"));
+    send(winner, "RankView");
+    EXPECT_EQ(host.events.back().name, "RankView") << "its own hand, to the winner";
+    host.leave_seat(winner);
+    table.seat_player(SeatedPlayer{winner, "newcomer", "New", 1, 100000});
+    const std::size_t from = host.events.size();
+    send(winner, "RankView");
+    send(winner, "CardSetting");
+    for (std::size_t i = from; i < host.events.size(); ++i) {
+        EXPECT_NE(host.events[i].name, "RankView");
+        EXPECT_FALSE(host.events[i].payload.contains("LCard"));
+    }
+}
+
+// The worked all-in hand of the table events' documentation: seat 1 (50,000) moves all in, seat 0
+// (100,000) closes the betting by moving all in over it; 50,000 of that raise goes back uncalled.
+// The closing action is told as it was made, and the return only in the settlement.
+TEST(TableEndings, AnUncalledPartIsToldOnlyInTheSettlement) {
+    SeededRandom shuffle{42};
+    SeededRandom bot_random{43};
+    testing::FakeRoomHost host(testing::cash_room());
+    TablePlay table(host, testing::instant_table(), shuffle, bot_random);
+    host.play = &table;
+    table.seat_player(SeatedPlayer{0, "acc0", "P0", 1, 100000});
+    table.seat_player(SeatedPlayer{1, "acc1", "P1", 1, 50000});
+    for (int seat : {0, 1})
+        table.handle_table_event(seat, "Ready", Json::object());
+    for (const char* handshake : {"Set Blind", "CardSetting", "GameStart"})
+        for (int seat : {0, 1})
+            table.handle_table_event(seat, handshake, Json::object());
+    ASSERT_EQ(table.hand()->to_act(), 0) << "seat 0 deals and acts first heads-up";
+    table.handle_table_event(0, "Betting", betting("CALL", 2000));
+    table.handle_table_event(1, "Betting", betting("ALLIN", 50000));
+    table.handle_table_event(0, "Betting", betting("ALLIN", 100000));
+
+    const SentEvent* end = host.last("RoundEnd");
+    ASSERT_TRUE(end);
+    const Json& e = end->payload;
+    EXPECT_EQ(e["EndType"], "AllinEnd");
+    EXPECT_EQ(e["playerbet"], "ALLIN");
+    EXPECT_EQ(e["PlayerIndex"], 0);
+    EXPECT_EQ(e["user_betchip"], 100000) << "the raise as made";
+    EXPECT_EQ(e["PlayerChip"], 0) << "the stack behind as the raise left it";
+    EXPECT_EQ(e["PrevePlayerChip"], 0);
+    EXPECT_EQ(e["TableChip"], 100000) << "what both have in the pot once the uncalled part is back";
+    Chips received = 0;
+    for (const auto& [seat, amount] : e["MPSP_Data"].items())
+        received += amount.get<Chips>();
+    EXPECT_EQ(received, 150000) << "the pot once and the return once";
+    EXPECT_EQ(e["MPSP_Data"].value("0", Chips{0}) - (e["WinnerIndex"] == Json::array({0}) ? 100000 : 0),
+              50000);
+    Chips all = 0;
+    for (const auto& [seat, money] : e["PlayersAllMoney"].items())
+        all += money.get<Chips>();
+    EXPECT_EQ(all, 150000);
 }
 
 TEST_F(HeadsUp, ClosingTheRoomVoidsTheHand) {

@@ -81,7 +81,7 @@ TEST(TableProperty, RandomClientsNeverCreateOrLoseChips) {
                 table.socket_changed(seat,
                                      random.below(2) ? SocketState::Connected : SocketState::Disconnected);
             } else if (what < 96) {
-                host.accounts[seat] += table.unseat_player(seat);
+                host.accounts[seat] += table.unseat_player(seat).stack;
                 seated[seat] = false;
             } else if (what < 98) {
                 table.handle_table_event(

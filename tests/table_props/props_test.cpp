@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace holdem::table {
 namespace {
 
@@ -233,23 +235,43 @@ protected:
 TEST_F(Cyclers, StandbyNeverRepeatsTheSameValueTwiceInARow) {
     core::Animator& animator = character();
     auto cycler = std::make_unique<ExtraAni>();
-    core::Well512 random{11};
+    // Each value is offered again right after it was drawn: only a fresh draw avoids the repeat.
+    Scripted random({2, 2, 2, 6, 6, 1, 3});
     cycler->set_random(&random);
     ExtraAni& standby = *cycler;
     node.attach(std::move(cycler));
     loop.tick(frame);
     EXPECT_TRUE(animator.trigger_set("Play"));
-    EXPECT_EQ(standby.remembered_state(), "Standby_" + std::to_string(standby.value() + 1));
-    int previous = standby.value();
-    for (int i = 0; i < 40; ++i) {
-        animator.play("Standby_" + std::to_string((i % 8) + 1));
+    EXPECT_EQ(standby.remembered_state(), "Standby_3");
+
+    // The character never plays the remembered state, so every frame moves on to a new value.
+    std::vector<int> values{standby.value()};
+    for (int i = 0; i < 3; ++i) {
+        animator.reset_trigger("Play");
         loop.tick(frame);
-        if (standby.value() != previous) {
-            EXPECT_GE(standby.value(), 0);
-            EXPECT_LT(standby.value(), 8);
-            previous = standby.value();
-        }
+        EXPECT_TRUE(animator.trigger_set("Play"));
         EXPECT_EQ(animator.get_integer("Random"), standby.value());
+        values.push_back(standby.value());
+    }
+    EXPECT_EQ(values, (std::vector<int>{2, 6, 1, 3}));
+}
+
+TEST_F(Cyclers, StandbyStaysInRangeAndChangesOnEveryMove) {
+    core::Animator& animator = character();
+    auto cycler = std::make_unique<ExtraAni>();
+    core::Well512 random{11};
+    cycler->set_random(&random);
+    ExtraAni& standby = *cycler;
+    node.attach(std::move(cycler));
+    loop.tick(frame);
+    for (int i = 0; i < 40; ++i) {
+        const int previous = standby.value();
+        animator.reset_trigger("Play");
+        loop.tick(frame);
+        ASSERT_TRUE(animator.trigger_set("Play"));
+        EXPECT_NE(standby.value(), previous) << "move " << i;
+        EXPECT_GE(standby.value(), 0);
+        EXPECT_LT(standby.value(), 8);
     }
 }
 
@@ -265,7 +287,12 @@ TEST_F(Cyclers, ActionStatesFireTheirTriggerOnce) {
     script.state = StateAni::FOLD;
     loop.tick(frame);
     EXPECT_EQ(script.state, StateAni::NONE);
-    EXPECT_TRUE(animator.trigger_set("FOLD") || animator.current_state() != "Idle");
+    EXPECT_TRUE(animator.trigger_set("FOLD"));
+
+    animator.reset_trigger("FOLD");
+    for (int i = 0; i < 10; ++i)
+        loop.tick(frame);
+    EXPECT_FALSE(animator.trigger_set("FOLD")) << "fired again without being asked";
 }
 
 TEST_F(Cyclers, CharacterIdlePicksADifferentValueWhenTheStateMovesOn) {

@@ -178,7 +178,8 @@ const std::map<std::string_view, Sprite>& sprites() {
              p.drawEllipse(r.adjusted(3, 3, -3, -3));
          }}},
         {"UI/InputField", {256, 56, [](QPainter& p, const QRectF& r) {
-             gradient_box(p, r.adjusted(1, 1, -1, -1), 10, QColor(0xFF, 0xFF, 0xFF), QColor(0xEC, 0xEF, 0xF1), QColor(0x90, 0xA4, 0xAE), 2);
+             // Dark and see-through: the typed text and the placeholders are light.
+             gradient_box(p, r.adjusted(1, 1, -1, -1), 10, QColor(0x06, 0x10, 0x24, 0xC0), QColor(0x0C, 0x1A, 0x36, 0xC0), QColor(0xFF, 0xFF, 0xFF, 0x90), 2);
          }}},
         {"UI/Bubble", {128, 112, [](QPainter& p, const QRectF& r) {
              p.setPen(QPen(QColor(0x90, 0xA4, 0xAE), 3));
@@ -270,8 +271,8 @@ const std::map<std::string_view, Sprite>& sprites() {
 }
 
 // Drawn with the larger pictures elsewhere in the generator.
-const std::set<std::string_view> drawn_elsewhere = {"UI/Table_H", "UI/Table_V", "UI/Background", "UI/Logo",
-                                                    "UI/Coin"};
+const std::set<std::string_view> drawn_elsewhere = {"UI/Table_H",      "UI/Table_V", "UI/Background",
+                                                    "UI/Background_V", "UI/Logo",    "UI/Coin"};
 
 } // namespace
 

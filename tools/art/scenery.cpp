@@ -138,11 +138,13 @@ QImage felt(bool horizontal) {
     return image;
 }
 
-QImage background() {
-    QImage image(640, 360, QImage::Format_ARGB32_Premultiplied);
+// One picture per layout, so that neither is stretched onto the other's canvas.
+QImage background(bool horizontal) {
+    const int width = horizontal ? 640 : 360, height = horizontal ? 360 : 640;
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     antialias(painter);
-    backdrop(painter, QRectF(0, 0, 640, 360), themes[1]);
+    backdrop(painter, QRectF(0, 0, width, height), themes[1]);
     return image;
 }
 
@@ -167,7 +169,8 @@ void draw_loading(Output& output) {
                     QStringLiteral("spritebundle/") + qs(loading_pictures_vertical[i]));
     output.save(felt(true), QStringLiteral("spritebundle/UI/Table_H"));
     output.save(felt(false), QStringLiteral("spritebundle/UI/Table_V"));
-    output.save(background(), QStringLiteral("spritebundle/UI/Background"));
+    output.save(background(true), QStringLiteral("spritebundle/UI/Background"));
+    output.save(background(false), QStringLiteral("spritebundle/UI/Background_V"));
     output.save(logo_picture(), QStringLiteral("spritebundle/UI/Logo"));
 }
 

@@ -9,7 +9,7 @@
 #include "client/core/scene/components/text_field.h"
 #include "client/core/scene/components/toggle.h"
 #include "client/core/scene/node.h"
-#include "client/core/scene/scene_manager.h"
+#include "client/core/scene/scene.h"
 #include "client/core/session/game_data.h"
 #include "client/core/util/custom_function.h"
 #include "client/net/session/radis_connect.h"
@@ -17,23 +17,15 @@
 #include "client/net/watchdog/scene_switcher.h"
 #include "client/net/web/web_api_client.h"
 #include "common/log.h"
+#include "common/protocol/codes.h"
+#include "common/protocol/endpoints.h"
+#include "common/protocol/event_names.h"
 #include "common/version.h"
 
 namespace holdem::account {
 namespace {
 
 constexpr std::string_view id_preference = "ID";
-
-template <class T>
-core::Ref<T> find_component(core::Node& root, std::string_view name) {
-    core::Node* node = root.name() == name ? &root : root.find_by_name(name);
-    if (!node) {
-        log_warning("login screen: no node " + std::string(name));
-        return {};
-    }
-    T* component = node->get<T>();
-    return component ? core::ref_of(*component) : core::Ref<T>{};
-}
 
 std::size_t code_points(std::string_view text) {
     std::size_t count = 0;
@@ -48,14 +40,31 @@ std::string text_of(const core::Ref<core::TextField>& field) {
 
 } // namespace
 
-LogIn::LogIn(LoginServices services) : m_services(std::move(services)) {}
+LogIn::LogIn(LoginServices services) : core::Screen(services.screen), m_services(std::move(services)) {}
 
 LogIn::~LogIn() = default;
 
-void LogIn::awake() {
-    bind_views();
-    auto& data = m_services.data;
+void LogIn::bind(core::ViewBinder& views) {
+    InputID = views.get<core::TextField>("InputID");
+    InputPassword = views.get<core::TextField>("InputPassword");
+    SaveID = views.get<core::Toggle>("SaveID");
+    Notice = views.get<core::Label>("Notice");
+    LoginButton = views.get<core::Button>("LoginButton");
+    m_version_label = views.get<core::Label>("Version");
+    m_panel.bind(views, {.panel = "DualLogin", .text = "DualLoginText", .ok = "DualLoginOK"});
+}
 
+void LogIn::opened() {
+    on_click(LoginButton, [this] { LogInClick(); });
+    on_click(m_panel.ok_button(), [this] { DualLoginPanel_Yes(); });
+    // The scene file writes the placeholders as keys of the translation table.
+    for (const auto& field : {InputID, InputPassword})
+        if (field)
+            field->set_placeholder(m_services.translate(core::TranslationKey{field->placeholder()}));
+    if (m_version_label)
+        m_version_label->set_text("v" + std::string(client_version()));
+
+    auto& data = m_services.data;
     data.ClearAll();
     m_services.session.SocketComponent().close();
 
@@ -67,70 +76,53 @@ void LogIn::awake() {
         PrevInputID = *remembered;
         Focused = true;
     }
-    set_notice("");
+    clear_notice();
 
     if (data.Server_Sate && !data.Network_Connection) {
-        show_panel(login_text::network_lost);
+        show_panel(LoginPanel::NetworkLost, login_text::network_lost);
     } else if (data.Server_Sate && data.DualLogin_Check) {
         data.DualLogin_Check = false;
-        show_panel(login_text::duplicate_login);
+        show_panel(LoginPanel::DuplicateLogin, login_text::duplicate_login);
     } else if (!data.Server_Sate) {
-        show_panel(login_text::maintenance);
+        show_panel(LoginPanel::Maintenance, login_text::maintenance);
     }
     data.Server_Sate = false;
 
-    m_update = m_services.loop.add_update([this] { update(); });
+    every_frame([this] { update(); });
 }
 
-void LogIn::bind_views() {
-    core::Node& root = node();
-    InputID = find_component<core::TextField>(root, "InputID");
-    InputPassword = find_component<core::TextField>(root, "InputPassword");
-    SaveID = find_component<core::Toggle>(root, "SaveID");
-    Notice = find_component<core::Label>(root, "Notice");
-    LoginButton = find_component<core::Button>(root, "LoginButton");
-    m_panel_label = find_component<core::Label>(root, "DualLoginText");
-    m_version_label = find_component<core::Label>(root, "Version");
-    if (auto* panel = root.find_by_name("DualLogin")) {
-        DualLogin = panel->ref();
-        panel->set_active(false);
-    }
-    if (LoginButton)
-        LoginButton->on_click().add([this] { LogInClick(); });
-    if (auto ok = find_component<core::Button>(root, "DualLoginOK"))
-        ok->on_click().add([this] { DualLoginPanel_Yes(); });
-    for (const auto& field : {InputID, InputPassword})
-        if (field)
-            field->set_placeholder(m_services.translate(field->placeholder()));
-    if (m_version_label)
-        m_version_label->set_text("v" + std::string(client_version()));
+void LogIn::fill_in(std::string id, std::string password) {
+    if (InputID)
+        InputID->set_text(std::move(id));
+    if (InputPassword)
+        InputPassword->set_text(std::move(password));
 }
 
-std::string LogIn::panel_text() const {
-    if (!DualLogin || !DualLogin->active_self())
-        return {};
-    return m_panel_label ? m_panel_label->text() : std::string();
+bool LogIn::press_sign_in() {
+    return LoginButton && LoginButton->click();
 }
 
 std::string LogIn::notice_text() const {
     return Notice ? Notice->text() : std::string();
 }
 
-void LogIn::show_panel(std::string_view english) {
-    show_panel_text(m_services.translate(english));
+void LogIn::show_panel(LoginPanel kind, core::TranslationKey text) {
+    show_panel_text(kind, m_services.translate(text));
 }
 
-void LogIn::show_panel_text(std::string text) {
+void LogIn::show_panel_text(LoginPanel kind, std::string text) {
     log_info("login panel: " + text);
-    if (m_panel_label)
-        m_panel_label->set_text(std::move(text));
-    if (DualLogin)
-        DualLogin->set_active(true);
+    m_panel.show(kind, std::move(text));
 }
 
-void LogIn::set_notice(std::string_view english) {
+void LogIn::set_notice(core::TranslationKey text) {
     if (Notice)
-        Notice->set_text(english.empty() ? std::string() : m_services.translate(english));
+        Notice->set_text(m_services.translate(text));
+}
+
+void LogIn::clear_notice() {
+    if (Notice)
+        Notice->set_text("");
 }
 
 void LogIn::play_notice(double fade_out_seconds) {
@@ -141,21 +133,32 @@ void LogIn::play_notice(double fade_out_seconds) {
         Notice, {1, 0}, {0, fade_out_seconds}, 1, {0, 2, 0}, core::FadeOrder::InThenOut));
 }
 
-void LogIn::hide_busy() {
+void LogIn::colour_placeholder(const core::Ref<core::TextField>& field, core::Color colour) {
+    if (field)
+        field->set_placeholder_color(colour);
+}
+
+void LogIn::set_busy(bool shown) {
     if (m_services.set_busy)
-        m_services.set_busy(false);
+        m_services.set_busy(shown);
+}
+
+bool LogIn::enter_pressed_in_password() const {
+    return InputPassword && InputPassword->focused() && m_services.device.key_pressed(core::Key::Return);
 }
 
 void LogIn::update() {
     auto& data = m_services.data;
+    if (enter_pressed_in_password())
+        press_sign_in();
     if (!data.Network_Connection) {
         if (LoginButton)
             LoginButton->set_interactable(false);
         return;
     }
     if (!data.Server_Sate) {
-        if (!Is_Server_Sate && m_services.loop.time().real_time() >= m_next_state_request_at)
-            request_server_state();
+        if (!Is_Server_Sate)
+            m_state_request = sequences().start(ask_server_state());
         return;
     }
     if (LoginButton && !LoginButton->interactable()) {
@@ -169,30 +172,57 @@ void LogIn::update() {
     }
 }
 
-void LogIn::request_server_state() {
+core::Sequence LogIn::ask_server_state() {
     Is_Server_Sate = true;
-    auto& data = m_services.data;
-    const std::string url = data.Sever.value_or("") + "Login/GameState.php";
-    sequences().start(m_services.web.ServerCommunication(url, std::nullopt, [this](const Json& answer) {
-        Is_Server_Sate = false;
-        if (json_int(json_member(answer, "GameState"), "GameServer") == 0) {
-            log_info("게임 서버가 닫혀있습니다.");
-            show_panel(login_text::maintenance);
-            m_next_state_request_at = m_services.loop.time().real_time() + closed_server_retry_seconds;
+    double pause = 0;
+    const std::string url = m_services.data.Sever.value_or("") + protocol::path::GameState;
+    net::WebCallback on_answer = [this, &pause](const Json& answer) {
+        if (json_int(json_member(answer, "GameState"), "GameServer") !=
+            protocol::code(protocol::GameServerState::Closed)) {
+            m_services.data.Server_Sate = true;
             return;
         }
-        m_services.data.Server_Sate = true;
-    }));
+        log_info("게임 서버가 닫혀있습니다.");
+        show_panel(LoginPanel::Maintenance, login_text::maintenance);
+        pause = closed_server_retry_seconds;
+    };
+    // A failed request leaves the state unknown: asked again after a short pause, or at once
+    // when the player presses sign-in.
+    net::WebFailureCallback on_failure = [&pause](const net::WebCallFailure& failure) {
+        if (failure.kind == net::WebFailure::NotJson)
+            log_warning("PHP CallBack Erorr");
+        pause = failed_state_retry_seconds;
+    };
+    core::Sequence call =
+        m_services.web.ServerCommunication(url, std::nullopt, std::move(on_answer), std::move(on_failure));
+    co_await std::move(call);
+    co_await core::wait_real_seconds(pause);
+    Is_Server_Sate = false;
 }
 
 core::Sequence LogIn::version_check() {
     auto& data = m_services.data;
-    auto confirmed = core::wait_until([this] { return m_services.session.Connection; });
+    auto& session = m_services.session;
+    // A refused connection keeps this wait going while the transport reconnects by itself.
+    auto confirmed = core::wait_until([&session] { return session.Connection; });
     co_await confirmed;
-    m_services.session.SocketEmit("VersionCheck");
-    auto answered = core::wait_until([&data] { return data.Is_Version_Check == 2; });
-    co_await answered;
-    if (!data.Version_Check) {
+    session.SocketEmit(protocol::event::VersionCheck);
+    auto& time = loop().time();
+    const double deadline = time.real_time() + version_answer_wait_seconds;
+    // A packet still waiting in the queue (the transport is down) is not lost: the check gives up
+    // only once it has left and the time has passed.
+    auto answered_or_lost = core::wait_until([&] {
+        return data.Is_Version_Check == 2 || (session.queue_empty() && time.real_time() >= deadline);
+    });
+    co_await answered_or_lost;
+    if (data.Is_Version_Check != 2) {
+        log_warning("VersionCheck: no answer; asking again");
+        session.SocketComponent().close();
+        data.Is_Version_Check = 0;
+        co_return;
+    }
+    m_version_refused = !data.Version_Check;
+    if (m_version_refused) {
         VersionUpdate();
         co_await core::wait_real_seconds(refused_version_retry_seconds);
     }
@@ -201,8 +231,7 @@ core::Sequence LogIn::version_check() {
 
 void LogIn::VersionUpdate() {
     log_warning("client version refused by the server");
-    m_quit_on_ok = true;
-    show_panel(login_text::version_mismatch);
+    show_panel(LoginPanel::VersionMismatch, login_text::version_mismatch);
 }
 
 void LogIn::LogInClick() {
@@ -218,17 +247,23 @@ void LogIn::LogInClick() {
 
 core::Sequence LogIn::sign_in() {
     auto& data = m_services.data;
-    if (m_services.set_busy)
-        m_services.set_busy(true);
+    set_busy(true);
     if (!data.Server_Sate) {
-        hide_busy();
+        set_busy(false);
+        // A request that never got its answer no longer counts: the next frame asks again.
+        m_state_request.stop();
         Is_Server_Sate = false;
-        m_next_state_request_at = 0;
         co_return;
     }
     if (!data.Version_Check) {
-        hide_busy();
-        show_panel(login_text::version_mismatch);
+        set_busy(false);
+        if (m_version_refused) {
+            show_panel(LoginPanel::VersionMismatch, login_text::version_mismatch);
+            co_return;
+        }
+        // No answer yet: the check goes on by itself.
+        set_notice(login_text::server_unreachable);
+        play_notice(2.5);
         co_return;
     }
     if (AppLoginChecking)
@@ -237,15 +272,19 @@ core::Sequence LogIn::sign_in() {
     set_notice(login_text::please_wait);
     play_notice(answer_wait_seconds);
     AppLoginChecking = true;
+    colour_placeholder(InputID, placeholder_colour);
+    colour_placeholder(InputPassword, placeholder_colour);
 
     const std::string login_id = text_of(InputID);
     if (login_id.empty()) {
         log_info("ID 확인");
+        colour_placeholder(InputID, missing_input_colour);
         co_await failure_notice(login_text::not_recognized);
         co_return;
     }
     if (text_of(InputPassword).empty()) {
         log_info("Password 확인");
+        colour_placeholder(InputPassword, missing_input_colour);
         co_await failure_notice(login_text::not_recognized);
         co_return;
     }
@@ -253,29 +292,41 @@ core::Sequence LogIn::sign_in() {
     core::HttpForm form;
     form.push_back({"email", login_id});
     form.push_back({"password", text_of(InputPassword)});
-    const std::string url = data.Sever.value_or("") + "Login/AppLogin.php";
+    const std::string url = data.Sever.value_or("") + protocol::path::AppLogin;
     // Named locals, not temporaries of the awaited expression: GCC 12 may destroy those twice.
     net::WebCallback on_answer = [this, login_id](const Json& answer) {
         handle_login_answer(answer, login_id);
     };
-    core::Sequence call = m_services.web.ServerCommunication(url, std::move(form), std::move(on_answer));
+    bool failed = false;
+    net::WebFailureCallback on_failure = [&failed](const net::WebCallFailure& failure) {
+        if (failure.kind == net::WebFailure::NotJson)
+            log_warning("PHP CallBack Erorr");
+        failed = true;
+    };
+    core::Sequence call =
+        m_services.web.ServerCommunication(url, std::move(form), std::move(on_answer), std::move(on_failure));
     co_await std::move(call);
+    // A failed call has no answer to wait for.
+    if (failed) {
+        co_await failure_notice(login_text::try_again);
+        co_return;
+    }
 
     if (!AppLoginChecking) {
-        hide_busy();
+        set_busy(false);
         co_return;
     }
     co_await core::wait_seconds(answer_wait_seconds);
-    set_notice("");
+    clear_notice();
     if (AppLoginChecking)
         co_await failure_notice(login_text::try_again);
 }
 
-core::Sequence LogIn::failure_notice(std::string_view english) {
-    set_notice(english);
+core::Sequence LogIn::failure_notice(core::TranslationKey text) {
+    set_notice(text);
     play_notice(2.5);
     AppLoginChecking = false;
-    hide_busy();
+    set_busy(false);
     co_return;
 }
 
@@ -287,30 +338,33 @@ void LogIn::handle_login_answer(const Json& answer, const std::string& login_id)
     }
     const int ret_code = json_int(login, "retCode");
     auto& data = m_services.data;
+    log_info("sign-in answer: retCode " + std::to_string(ret_code));
 
     if (ret_code < 0) {
-        hide_busy();
-        if (ret_code == -5 || ret_code == -6) {
+        set_busy(false);
+        if (ret_code == protocol::code(protocol::SignInCode::UnknownId) ||
+            ret_code == protocol::code(protocol::SignInCode::WrongPassword)) {
             set_notice(login_text::not_recognized);
             play_notice(2.5);
-        } else if (ret_code == -10) {
-            show_panel(login_text::locked);
+        } else if (ret_code == protocol::code(protocol::SignInCode::Locked)) {
+            show_panel(LoginPanel::AccountLocked, login_text::locked);
         }
         AppLoginChecking = false;
         return;
     }
-    if (ret_code != 1)
+    if (ret_code != protocol::code(protocol::SignInCode::Success))
         return;
 
     if (json_int(login, "Certification") >= 1) {
-        show_panel_text(std::string(login_text::identity_expired));
-        hide_busy();
+        show_panel_text(LoginPanel::IdentityExpired, std::string(login_text::identity_expired));
+        set_busy(false);
         return;
     }
     store_login_answer(login);
+    log_info("signed in as account " + data.User_Account_ID.value_or(""));
     if (!data.User_UniqueID || data.User_UniqueID->empty()) {
         log_warning("UUID가 없습니다.");
-        hide_busy();
+        set_busy(false);
         return;
     }
     if (SaveID && SaveID->is_on()) {
@@ -325,7 +379,7 @@ void LogIn::handle_login_answer(const Json& answer, const std::string& login_id)
         return;
 
     if (m_services.session.SocketComponent().connected())
-        m_services.session.SocketEmit("USER_CONNECT");
+        m_services.session.SocketEmit(protocol::event::USER_CONNECT);
     else
         m_services.session.SocketComponent().connect(m_services.realtime_url);
     sequences().start(enter_lobby());
@@ -365,13 +419,13 @@ void LogIn::store_login_answer(const Json& login) {
 
 core::Sequence LogIn::enter_lobby() {
     auto& data = m_services.data;
-    auto& time = m_services.loop.time();
+    auto& time = loop().time();
     const double deadline = time.real_time() + answer_wait_seconds;
     auto acknowledged =
         core::wait_until([&] { return data.Node_Connection || time.real_time() >= deadline; });
     co_await acknowledged;
     if (!data.Node_Connection) {
-        hide_busy();
+        set_busy(false);
         co_return;
     }
     log_info("signed in; entering the lobby");
@@ -380,30 +434,27 @@ core::Sequence LogIn::enter_lobby() {
 }
 
 void LogIn::DualLoginPanel_Yes() {
-    const std::string text = m_panel_label ? m_panel_label->text() : std::string();
-    if (DualLogin)
-        DualLogin->set_active(false);
-    if (m_quit_on_ok || text == m_services.translate(login_text::maintenance)) {
+    const auto closed = m_panel.close();
+    if (!closed)
+        return;
+    switch (*closed) {
+    case LoginPanel::Maintenance:
+    case LoginPanel::VersionMismatch:
         m_services.device.quit();
         return;
-    }
-    if (text == login_text::identity_expired) {
+    case LoginPanel::IdentityExpired:
         m_services.device.open_url(m_services.identity_page_url);
         m_services.device.quit();
+        return;
+    case LoginPanel::NetworkLost:
+    case LoginPanel::DuplicateLogin:
+    case LoginPanel::AccountLocked:
+        return;
     }
 }
 
-core::Subscription attach_login_screens(LoginServices services) {
-    auto* scenes = core::SceneManager::current();
-    if (!scenes)
-        return {};
-    return scenes->on_scene_started([services](core::Scene& scene) {
-        if (!net::is_login_scene(scene.name()))
-            return;
-        core::Node* canvas = scene.find("Canvas");
-        core::Node& host = canvas ? *canvas : scene.add_root("LogIn");
-        host.add<LogIn>(services);
-    });
+LogIn& open_login_screen(core::Scene& scene, LoginServices services) {
+    return core::screen_host(scene, "LogIn").add<LogIn>(std::move(services));
 }
 
 } // namespace holdem::account

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "client/account/login/login_text.h"
 #include "client/core/frame/sequence.h"
-#include "client/core/frame/subscription.h"
-#include "client/core/scene/component.h"
+#include "client/core/scene/geometry.h"
 #include "client/core/scene/ref.h"
+#include "client/core/screen/message_panel.h"
+#include "client/core/screen/screen.h"
+#include "client/core/screen/translation_key.h"
 #include "common/json_text.h"
 
 #include <functional>
@@ -12,10 +15,9 @@
 namespace holdem::core {
 class Button;
 class Device;
-class FrameLoop;
 class Label;
-class Node;
 class PreferenceStore;
+class Scene;
 class TextField;
 class Toggle;
 struct GameData;
@@ -30,7 +32,7 @@ namespace holdem::account {
 
 // What the login screen uses; app start-up fills it.
 struct LoginServices {
-    core::FrameLoop& loop;
+    core::ScreenContext screen;
     core::GameData& data;
     net::Radis_Connect& session;
     net::WebApiClient& web;
@@ -41,39 +43,38 @@ struct LoginServices {
     std::string identity_page_url;
     std::function<void(bool shown)> set_busy;
     std::function<void()> play_start_sound;
-    // Translates a player-visible English text.
-    std::function<std::string(std::string_view)> translate;
+    // The player's language form of a text.
+    std::function<std::string(core::TranslationKey)> translate;
 };
 
-// Texts the screen shows (English keys of the translation table).
-namespace login_text {
-inline constexpr std::string_view network_lost =
-    "The network connection is unstable. Please try to connect again.";
-inline constexpr std::string_view duplicate_login =
-    "The connection was terminated because a duplicate login was detected.";
-inline constexpr std::string_view maintenance = "Server maintenance in progress.";
-inline constexpr std::string_view version_mismatch = "Version mismatch with server. If the automatic update "
-                                                     "does not proceed, please reinstall it from the site.";
-inline constexpr std::string_view not_recognized =
-    "Your ID and password are not recognized. Please try again.";
-inline constexpr std::string_view locked =
-    "The account was locked because \nthe password was incorrectly entered more than 5 times.";
-inline constexpr std::string_view please_wait = "Please wait...";
-inline constexpr std::string_view try_again = "Please try again.";
-// Shown as it is, untranslated.
-inline constexpr std::string_view identity_expired =
-    "본인인증 기간이 만료되었습니다. 홈페이지에서 다시 본인인증을 해주시기바랍니다.";
-} // namespace login_text
+// The inputs' placeholders at each sign-in, and the one of a field found empty.
+inline constexpr core::Color placeholder_colour{1, 1, 1, 200.0 / 255};
+inline constexpr core::Color missing_input_colour{1, 0, 0, 200.0 / 255};
+
+// The messages of the login screen's panel. OK quits after a maintenance or version-mismatch
+// message, and opens the identity page and quits after the identity message.
+enum class LoginPanel {
+    NetworkLost,
+    DuplicateLogin,
+    Maintenance,
+    VersionMismatch,
+    AccountLocked,
+    IdentityExpired
+};
 
 // The login screen's controller: checks the server state and the client version, signs the
 // player in over the web API, announces the player on the realtime connection and enters the
-// lobby. Lives on a node of the login scene and dies with it.
-class LogIn : public core::Component {
+// lobby. Lives on the login scene's canvas and dies with it.
+class LogIn : public core::Screen {
 public:
     // Between server-state requests while the server reports closed, and between version checks
     // while the version is refused: a closed server is not asked in a tight loop.
     static constexpr double closed_server_retry_seconds = 2.0;
     static constexpr double refused_version_retry_seconds = 2.0;
+    // After a server-state request that failed (unreachable, an error status, not JSON).
+    static constexpr double failed_state_retry_seconds = 2.0;
+    // How long a sent "VersionCheck" may go unanswered before the check starts over.
+    static constexpr double version_answer_wait_seconds = 10.0;
     static constexpr double answer_wait_seconds = 10.0;
     // A nickname the server gives a new character: "UserName_" and more than this many characters.
     static constexpr std::size_t generated_nickname_length = 10;
@@ -81,13 +82,16 @@ public:
     explicit LogIn(LoginServices services);
     ~LogIn() override;
 
-    void awake() override;
-
     void LogInClick();
     void DualLoginPanel_Yes();
     // The version was refused: on this platform the update is a reinstall, so the player is told
     // and the client quits on OK.
     void VersionUpdate();
+
+    // For a program that signs in as the player would: fills both inputs, then presses the
+    // sign-in button (false when it is not interactable).
+    void fill_in(std::string id, std::string password);
+    bool press_sign_in();
 
     bool AppLoginChecking = false;
     bool Is_Server_Sate = false;
@@ -95,24 +99,29 @@ public:
     std::string PrevInputID;
 
     // What the panel currently says; empty when hidden.
-    std::string panel_text() const;
+    std::string panel_text() const { return m_panel.text(); }
+    std::optional<LoginPanel> panel_kind() const { return m_panel.kind(); }
     std::string notice_text() const;
 
 private:
-    void bind_views();
+    void bind(core::ViewBinder& views) override;
+    void opened() override;
     void update();
-    void show_panel(std::string_view english);
-    void show_panel_text(std::string text);
-    void set_notice(std::string_view english);
+    bool enter_pressed_in_password() const;
+    void show_panel(LoginPanel kind, core::TranslationKey text);
+    void show_panel_text(LoginPanel kind, std::string text);
+    void set_notice(core::TranslationKey text);
+    void clear_notice();
     void play_notice(double fade_out_seconds);
-    void hide_busy();
-    void request_server_state();
+    void set_busy(bool shown);
+    void colour_placeholder(const core::Ref<core::TextField>& field, core::Color colour);
     void handle_login_answer(const Json& answer, const std::string& login_id);
     void store_login_answer(const Json& login);
 
+    core::Sequence ask_server_state();
     core::Sequence version_check();
     core::Sequence sign_in();
-    core::Sequence failure_notice(std::string_view english);
+    core::Sequence failure_notice(core::TranslationKey text);
     core::Sequence enter_lobby();
 
     LoginServices m_services;
@@ -120,17 +129,17 @@ private:
     core::Ref<core::TextField> InputPassword;
     core::Ref<core::Toggle> SaveID;
     core::Ref<core::Label> Notice;
-    core::Ref<core::Node> DualLogin;
-    core::Ref<core::Label> m_panel_label;
+    core::MessagePanel<LoginPanel> m_panel;
     core::Ref<core::Button> LoginButton;
     core::Ref<core::Label> m_version_label;
-    bool m_quit_on_ok = false;
-    double m_next_state_request_at = 0;
+    core::SequenceHandle m_state_request;
     core::SequenceHandle m_notice_animation;
-    core::Subscription m_update;
+    // The server refused this version at least once and has not accepted it since; until it
+    // answers at all, the version is only unknown.
+    bool m_version_refused = false;
 };
 
-// Binds a `LogIn` to every login scene when it starts.
-core::Subscription attach_login_screens(LoginServices services);
+// Puts a `LogIn` on a login scene as it starts.
+LogIn& open_login_screen(core::Scene& scene, LoginServices services);
 
 } // namespace holdem::account

@@ -7,6 +7,7 @@
 #include "client/core/scene/node.h"
 #include "common/log.h"
 
+#include <QColor>
 #include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -20,8 +21,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 TextField {
     background: null
-    color: "#202020"
-    placeholderTextColor: "#8a8a8a"
+    color: "white"
     leftPadding: height * 0.25
     verticalAlignment: TextInput.AlignVCenter
 })";
@@ -191,6 +191,10 @@ void ControlOverlays::sync_text_field(Overlay& overlay) {
     }
     item.setProperty("echoMode", field.masked() ? 2 : 0); // TextInput.Password : TextInput.Normal
     item.setProperty("placeholderText", qstring(field.placeholder()));
+    const core::Color placeholder = field.placeholder_color();
+    item.setProperty("placeholderTextColor",
+                     QColor::fromRgbF(static_cast<float>(placeholder.r), static_cast<float>(placeholder.g),
+                                      static_cast<float>(placeholder.b), static_cast<float>(placeholder.a)));
     item.setProperty("maximumLength", field.character_limit() > 0 ? field.character_limit() : 32767);
     item.setProperty("enabled", field.interactable());
     QFont font = item.property("font").value<QFont>();

@@ -16,6 +16,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <optional>
 
 namespace holdem::app {
@@ -95,7 +96,12 @@ FrontEnd::FrontEnd(ClientOptions options, WindowMode mode)
     : m_options(std::move(options)), m_mode(mode),
       m_device(m_window, mode == WindowMode::Screenshot ? WindowFit::KeepSize : WindowFit::FitScreen) {}
 
+WindowPresentation window_presentation(const std::vector<std::string>& arguments) {
+    return has_flag(arguments, "--windowed") ? WindowPresentation::Windowed : WindowPresentation::FullScreen;
+}
+
 FrontEnd::~FrontEnd() {
+    m_window_events.reset();
     m_volumes.reset();
     present::SoundManager::instance().attach(nullptr);
     present::Screen::instance().set_device(nullptr);
@@ -131,9 +137,16 @@ std::unique_ptr<FrontEnd> FrontEnd::create(const std::vector<std::string>& argum
     hooks.play_lobby_music = [] { present::SoundManager::instance().PlayLobbyBGM(); };
     hooks.stop_timer_sound = [] { present::SoundManager::instance().StopSFX("Timer"); };
 
-    self.m_runtime = ClientRuntime::create(self.m_options, self.m_device, std::move(hooks), error);
+    ClientOptions runtime_options = self.m_options;
+    if (mode == WindowMode::Screenshot) {
+        runtime_options.http = &self.m_offline_http;
+        runtime_options.websockets = &self.m_offline_websockets;
+    }
+    self.m_runtime =
+        ClientRuntime::create(std::move(runtime_options), self.m_device, std::move(hooks), error);
     if (!self.m_runtime)
         return nullptr;
+    self.m_offline_http.deliver_through(core::post_to_web_lane(self.m_runtime->loop().inbox()));
 
     self.m_view = new SceneView(self.m_runtime->scenes(), self.m_runtime->loop().input(),
                                 self.m_options.assets_root, self.m_window.contentItem());
@@ -152,21 +165,23 @@ std::unique_ptr<FrontEnd> FrontEnd::create(const std::vector<std::string>& argum
 
 void FrontEnd::wire_window_events() {
     const auto fit = [this] { m_view->setSize(m_window.size()); };
-    QObject::connect(&m_window, &QWindow::widthChanged, m_view, fit);
-    QObject::connect(&m_window, &QWindow::heightChanged, m_view, fit);
-    QObject::connect(&m_window, &QWindow::activeChanged, m_view, [this] {
-        m_device.notify_lifecycle(m_window.isActive() ? core::AppLifecycle::FocusGained
-                                                      : core::AppLifecycle::FocusLost);
-    });
-    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, m_view,
-                     [this](Qt::ApplicationState state) {
-                         if (state == Qt::ApplicationSuspended)
-                             m_device.notify_lifecycle(core::AppLifecycle::Paused);
-                         else if (state == Qt::ApplicationActive)
-                             m_device.notify_lifecycle(core::AppLifecycle::Resumed);
-                     });
+    QObject::connect(&m_window, &QWindow::widthChanged, m_window_events.get(), fit);
+    QObject::connect(&m_window, &QWindow::heightChanged, m_window_events.get(), fit);
+    m_lifecycle.follow(m_window, *m_window_events);
     m_key_filter = std::make_unique<KeyFilter>(m_device);
     m_window.installEventFilter(m_key_filter.get());
+}
+
+void FrontEnd::show() {
+    if (window_presentation(m_options.arguments) == WindowPresentation::Windowed) {
+        m_window.show();
+    } else {
+        // At the screen's own resolution; the geometry too, for a desktop without a window manager.
+        if (const QScreen* screen = m_window.screen())
+            m_window.setGeometry(screen->geometry());
+        m_window.showFullScreen();
+    }
+    m_screen_awake.emplace();
 }
 
 void FrontEnd::frame(double seconds) {

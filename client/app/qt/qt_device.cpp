@@ -13,6 +13,9 @@
 namespace holdem::app {
 namespace {
 
+// A lost network is noticed within this much of the five seconds a session may stay offline.
+constexpr qint64 reachability_poll_ms = 250;
+
 bool is_portrait(core::ScreenOrientation orientation) {
     return orientation == core::ScreenOrientation::Portrait ||
            orientation == core::ScreenOrientation::PortraitUpsideDown;
@@ -41,6 +44,14 @@ void reshape(QQuickWindow& window, bool portrait, WindowFit fit) {
 } // namespace
 
 QtDevice::QtDevice(QQuickWindow& window, WindowFit fit) : m_window(window), m_fit(fit) {}
+
+core::NetworkReachability QtDevice::reachability() const {
+    if (!m_reachability_age.isValid() || m_reachability_age.hasExpired(reachability_poll_ms)) {
+        m_reachability = m_host.reachability();
+        m_reachability_age.start();
+    }
+    return m_reachability;
+}
 
 core::ScreenSize QtDevice::screen_size() const {
     return {m_window.width(), m_window.height()};

@@ -3,6 +3,7 @@
 #include "client/core/device.h"
 #include "client/platform/device/headless_device.h"
 
+#include <QElapsedTimer>
 #include <set>
 
 class QQuickWindow;
@@ -20,7 +21,12 @@ class QtDevice : public core::Device {
 public:
     QtDevice(QQuickWindow& window, WindowFit fit);
 
-    core::NetworkReachability reachability() const override { return m_host.reachability(); }
+    // The host's interfaces, read a few times a second rather than in every frame.
+    core::NetworkReachability reachability() const override;
+    void set_loopback_network(core::LoopbackNetwork loopback) override {
+        m_host.set_loopback_network(loopback);
+        m_reachability_age.invalidate();
+    }
     std::vector<std::string> host_addresses() const override { return m_host.host_addresses(); }
     bool key_pressed(core::Key key) const override { return m_keys.contains(key); }
     std::string language() const override { return m_host.language(); }
@@ -52,6 +58,8 @@ private:
     core::ScreenOrientation m_orientation = core::ScreenOrientation::Portrait;
     core::AutoRotation m_auto_rotation;
     std::set<core::Key> m_keys;
+    mutable core::NetworkReachability m_reachability = core::NetworkReachability::NotReachable;
+    mutable QElapsedTimer m_reachability_age;
 };
 
 } // namespace holdem::app

@@ -76,6 +76,76 @@ std::string toggle_sprite(const core::Node& node, const std::string& sprite) {
     return sprite.substr(0, off) + "_On." + sprite.substr(off + 5);
 }
 
+// What a disabled control is multiplied by: greyed and half transparent.
+constexpr core::Color disabled_tint{0.784, 0.784, 0.784, 0.5};
+// Antialiased edges reach a pixel past the rectangle they fill.
+constexpr double edge_margin = 2;
+
+bool is_disabled_control(const core::Node& node) {
+    const auto* button = node.get<core::Button>();
+    const auto* toggle = node.get<core::Toggle>();
+    return (button && !button->interactable()) || (toggle && !toggle->interactable());
+}
+
+// What a node without an Image still shows: a card mesh its face (or its back once turned over
+// about the vertical axis), a skeleton the picture named after it.
+std::string stand_in_picture(const core::Node& node) {
+    if (const auto* slots = node.get<present::MaterialSlots>(); slots && slots->slots().size() >= 3) {
+        const double turn = std::fmod(std::abs(node.rotation().y), 360.0);
+        const bool face_up = turn < 90 || turn > 270;
+        return slots->slots()[face_up ? 2 : 1].texture;
+    }
+    if (const auto* skeleton = node.get<core::SkeletalAnimation>(); skeleton && !skeleton->skeleton().empty())
+        return "spritebundle/" + skeleton->skeleton() + ".png";
+    return {};
+}
+
+Look look_of(const core::Node& node, Dimming dimming) {
+    const core::Color node_color =
+        dimming == Dimming::Disabled ? multiply(node.color(), disabled_tint) : node.color();
+    Look look;
+    const auto* image = node.get<core::Image>();
+    const auto* label = node.get<core::Label>();
+    if (!image && !label) {
+        if (std::string stand_in = stand_in_picture(node); !stand_in.empty() && node_color.a > 0)
+            look.image = ImageLook{.sprite = std::move(stand_in), .color = node_color};
+        return look;
+    }
+    if (image && image->enabled()) {
+        core::Color color = multiply(image->color(), node_color);
+        color.a *= image->displayed_alpha();
+        if (color.a > 0)
+            look.image = ImageLook{.sprite = image->sprite().empty() ? std::string()
+                                                                     : toggle_sprite(node, image->sprite()),
+                                   .color = color,
+                                   .type = image->type(),
+                                   .fill_method = image->fill_method(),
+                                   .fill_amount = image->fill_amount(),
+                                   .fill_origin = image->fill_origin(),
+                                   .fill_clockwise = image->fill_clockwise(),
+                                   .preserve_aspect = image->preserve_aspect()};
+    }
+    if (label && label->enabled() && !label->text().empty()) {
+        const core::Color color = multiply(label->color(), node_color);
+        if (color.a > 0 && label->displayed_alpha() > 0)
+            look.text = TextLook{.text = label->text(),
+                                 .color = color,
+                                 .alpha = label->displayed_alpha(),
+                                 .font_size = label->font_size(),
+                                 .alignment = label->alignment()};
+    }
+    return look;
+}
+
+// Where a laid-out text sits in its rectangle: the nine alignments.
+QRectF text_box(QRectF rect, core::TextAlignment alignment, double text_height) {
+    const int row = static_cast<int>(alignment) / 3;
+    const double top = row == 0   ? rect.top()
+                       : row == 1 ? rect.top() + (rect.height() - text_height) / 2
+                                  : rect.bottom() - text_height;
+    return {rect.left(), top, rect.width(), text_height};
+}
+
 bool blocks_pointer(const core::Node& node) {
     const auto* image = node.get<core::Image>();
     const auto* label = node.get<core::Label>();
@@ -98,6 +168,11 @@ bool DrawItem::contains(QPointF window_point) const {
     return local_rect(size, pivot).contains(back.map(window_point));
 }
 
+bool DrawItem::paints_like(const DrawItem& other) const {
+    return node == other.node && look == other.look && to_window == other.to_window && size == other.size &&
+           pivot == other.pivot && clip == other.clip;
+}
+
 SceneView::SceneView(core::SceneManager& scenes, core::Input& input, std::filesystem::path assets_root,
                      QQuickItem* parent)
     : QQuickPaintedItem(parent), m_scenes(scenes), m_input(input), m_assets(std::move(assets_root)) {
@@ -117,19 +192,22 @@ void SceneView::refresh() {
         m_viewport = *fixed;
 
     const core::Vec2 design = design_size();
-    const double area_w = m_viewport.width * width();
-    const double area_h = m_viewport.height * height();
-    const double scale = std::min(area_w / design.x, area_h / design.y);
+    const double scale =
+        std::min(m_viewport.width * width() / design.x, m_viewport.height * height() / design.y);
     const double center_x = (m_viewport.x + m_viewport.width / 2) * width();
     const double center_y = (1 - m_viewport.y - m_viewport.height / 2) * height();
     const QTransform design_to_window(scale, 0, 0, -scale, center_x, center_y);
+    // Only the canvas shows: a window that cannot turn (full screen on a desktop) keeps bars too.
     const QPainterPath area = [&] {
         QPainterPath path;
+        const double area_w = design.x * scale;
+        const double area_h = design.y * scale;
         path.addRect(QRectF(center_x - area_w / 2, center_y - area_h / 2, area_w, area_h));
         return path;
     }();
 
-    m_items.clear();
+    std::vector<DrawItem> before = std::exchange(m_items, {});
+    m_items.reserve(before.size());
     std::vector<const core::Scene*> scenes;
     for (const core::Scene* scene : m_scenes.loaded_scenes())
         scenes.push_back(scene);
@@ -138,14 +216,52 @@ void SceneView::refresh() {
     scenes.push_back(&m_scenes.persistent_scene());
     for (const core::Scene* scene : scenes)
         for (core::Node* root : drawing_order(scene->roots()))
-            collect(*root, design_to_window, design, {0.5, 0.5}, area);
-    update();
+            collect(*root, design_to_window, design, {0.5, 0.5}, area, Dimming::None);
+
+    const QSizeF size(width(), height());
+    m_last_repaint = size != m_laid_out_size ? QRect(QPoint(0, 0), size.toSize()) : changed_area(before);
+    m_laid_out_size = size;
+    if (!m_last_repaint.isEmpty())
+        update(m_last_repaint);
+}
+
+QRect SceneView::changed_area(const std::vector<DrawItem>& before) const {
+    QHash<const core::Node*, std::size_t> was_at;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i].look.paints())
+            was_at.insert(before[i].node, i);
+    QRectF changed;
+    // Walking the new order, an item found earlier in the old order than one already passed has
+    // changed places with it: its area is repainted, which covers where the two overlap.
+    std::size_t latest = 0;
+    std::vector<bool> matched(before.size(), false);
+    for (const DrawItem& item : m_items) {
+        if (!item.look.paints())
+            continue;
+        const auto found = was_at.constFind(item.node);
+        if (found == was_at.cend()) {
+            changed |= item.painted;
+            continue;
+        }
+        const DrawItem& old = before[*found];
+        matched[*found] = true;
+        if (!item.paints_like(old) || *found < latest)
+            changed |= item.painted | old.painted;
+        latest = std::max(latest, *found);
+    }
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i].look.paints() && !matched[i])
+            changed |= before[i].painted;
+    const QRect window(0, 0, static_cast<int>(width()), static_cast<int>(height()));
+    return changed.toAlignedRect().intersected(window);
 }
 
 void SceneView::collect(core::Node& node, const QTransform& parent_to_window, core::Vec2 parent_size,
-                        core::Vec2 parent_pivot, const std::optional<QPainterPath>& clip) {
+                        core::Vec2 parent_pivot, const std::optional<QPainterPath>& clip, Dimming dimming) {
     if (!node.active_self() || node.destroy_pending())
         return;
+    if (is_disabled_control(node))
+        dimming = Dimming::Disabled;
     const core::Vec2 amin = node.anchor_min();
     const core::Vec2 amax = node.anchor_max();
     const core::Vec2 pivot = node.pivot();
@@ -164,14 +280,18 @@ void SceneView::collect(core::Node& node, const QTransform& parent_to_window, co
         scale.x *= pulse;
         scale.y *= pulse;
     }
+    // A turn about the vertical axis (a flipping chip or card) narrows the picture as a camera
+    // straight ahead would see it; it is never mirrored.
+    scale.x *= std::abs(std::cos(node.rotation().y * std::numbers::pi / 180));
     QTransform local;
     local.translate(anchor_x + position.x, anchor_y + position.y);
     local.rotate(node.rotation().z);
     local.scale(scale.x, scale.y);
     const QTransform to_window = local * parent_to_window;
 
-    DrawItem item{&node, to_window, node.size(), pivot, clip};
-    m_items.push_back(item);
+    DrawItem item{&node, to_window, node.size(), pivot, clip, look_of(node, dimming), {}};
+    item.painted = painted_area(item);
+    m_items.push_back(std::move(item));
 
     std::optional<QPainterPath> child_clip = clip;
     core::Node* scrolled = nullptr;
@@ -191,64 +311,49 @@ void SceneView::collect(core::Node& node, const QTransform& parent_to_window, co
     }
     for (core::Node* child : drawing_order(node.children())) {
         const QTransform base = child == scrolled ? scrolled_shift * to_window : to_window;
-        collect(*child, base, node.size(), pivot, child_clip);
+        collect(*child, base, node.size(), pivot, child_clip, dimming);
     }
+}
+
+QRectF SceneView::painted_area(const DrawItem& item) {
+    if (!item.look.paints())
+        return {};
+    QRectF local = local_rect(item.size, item.pivot);
+    if (item.look.text) {
+        const double height = text_document(*item.look.text, local.width()).size().height();
+        local |= text_box(local, item.look.text->alignment, height);
+    }
+    QRectF area = (flip_y * item.to_window).mapRect(local);
+    if (item.clip)
+        area &= item.clip->boundingRect();
+    return area.isEmpty() ? QRectF() : area.adjusted(-edge_margin, -edge_margin, edge_margin, edge_margin);
 }
 
 void SceneView::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setRenderHint(QPainter::TextAntialiasing);
+    m_paint_base = painter->transform();
+    // Only the area asked for is painted; items wholly outside it are skipped.
+    const QRectF area =
+        painter->hasClipping() ? painter->clipBoundingRect() : QRectF(0, 0, width(), height());
     for (const DrawItem& item : m_items)
-        draw_node(*painter, item);
+        if (item.painted.intersects(area))
+            draw_node(*painter, item);
 }
-
-namespace {
-
-// What a node without an Image still shows: a card mesh its face (or its back once turned over
-// about the vertical axis), a skeleton the picture named after it.
-std::string stand_in_picture(const core::Node& node) {
-    if (const auto* slots = node.get<present::MaterialSlots>(); slots && slots->slots().size() >= 3) {
-        const double turn = std::fmod(std::abs(node.rotation().y), 360.0);
-        const bool face_up = turn < 90 || turn > 270;
-        return slots->slots()[face_up ? 2 : 1].texture;
-    }
-    if (const auto* skeleton = node.get<core::SkeletalAnimation>(); skeleton && !skeleton->skeleton().empty())
-        return "spritebundle/" + skeleton->skeleton() + ".png";
-    return {};
-}
-
-} // namespace
 
 void SceneView::draw_node(QPainter& painter, const DrawItem& item) {
-    const core::Node& node = *item.node;
-    if (!node.get<core::Image>() && !node.get<core::Label>()) {
-        const std::string stand_in = stand_in_picture(node);
-        const QImage* source = stand_in.empty() ? nullptr : picture(stand_in, node.color());
-        if (!source)
-            return;
-        painter.save();
-        if (item.clip) {
-            painter.setTransform(QTransform());
-            painter.setClipPath(*item.clip);
-        }
-        painter.setTransform(flip_y * item.to_window);
-        painter.setOpacity(std::clamp(node.color().a, 0.0, 1.0));
-        painter.drawImage(local_rect(item.size, item.pivot), *source);
-        painter.restore();
-        return;
-    }
     painter.save();
     if (item.clip) {
-        painter.setTransform(QTransform());
-        painter.setClipPath(*item.clip);
+        painter.setTransform(m_paint_base);
+        painter.setClipPath(*item.clip, Qt::IntersectClip);
     }
-    painter.setTransform(flip_y * item.to_window);
+    painter.setTransform(flip_y * item.to_window * m_paint_base);
     const QRectF rect = local_rect(item.size, item.pivot);
-    if (node.get<core::Image>())
-        draw_image(painter, item, rect);
-    if (node.get<core::Label>())
-        draw_label(painter, item, rect);
+    if (item.look.image)
+        draw_image(painter, *item.look.image, rect);
+    if (item.look.text)
+        draw_label(painter, *item.look.text, rect);
     painter.restore();
 }
 
@@ -274,22 +379,15 @@ const QImage* SceneView::picture(const std::string& asset_path, core::Color tint
     return inserted->isNull() ? nullptr : &*inserted;
 }
 
-void SceneView::draw_image(QPainter& painter, const DrawItem& item, QRectF rect) {
-    const core::Node& node = *item.node;
-    const auto& image = *node.get<core::Image>();
-    if (!image.enabled())
-        return;
-    const core::Color color = multiply(image.color(), node.color());
-    const double alpha = color.a * image.displayed_alpha();
-    if (alpha <= 0)
-        return;
-    painter.setOpacity(alpha);
+void SceneView::draw_image(QPainter& painter, const ImageLook& image, QRectF rect) {
+    const core::Color color = image.color;
+    painter.setOpacity(std::clamp(color.a, 0.0, 1.0));
 
-    if (image.type() == core::ImageType::Filled && image.fill_amount() < 1) {
-        const double amount = std::clamp(image.fill_amount(), 0.0, 1.0);
+    if (image.type == core::ImageType::Filled && image.fill_amount < 1) {
+        const double amount = std::clamp(image.fill_amount, 0.0, 1.0);
         QPainterPath shown;
-        const int origin = image.fill_origin();
-        switch (image.fill_method()) {
+        const int origin = image.fill_origin;
+        switch (image.fill_method) {
         case core::FillMethod::Horizontal:
             shown.addRect(origin == 1
                               ? QRectF(rect.right() - rect.width() * amount, rect.top(),
@@ -306,11 +404,11 @@ void SceneView::draw_image(QPainter& painter, const DrawItem& item, QRectF rect)
         case core::FillMethod::Radial360: {
             // Angles as Qt counts them on screen: 0 at three o'clock, counter-clockwise.
             static constexpr double start_for_origin[] = {270, 0, 90, 180};
-            const double sweep = image.fill_method() == core::FillMethod::Radial360   ? 360
-                                 : image.fill_method() == core::FillMethod::Radial180 ? 180
-                                                                                      : 90;
+            const double sweep = image.fill_method == core::FillMethod::Radial360   ? 360
+                                 : image.fill_method == core::FillMethod::Radial180 ? 180
+                                                                                    : 90;
             const double start = start_for_origin[std::clamp(origin, 0, 3)];
-            const double span = (image.fill_clockwise() ? -1 : 1) * sweep * amount;
+            const double span = (image.fill_clockwise ? -1 : 1) * sweep * amount;
             const QPointF center = rect.center();
             const double radius = std::hypot(rect.width(), rect.height());
             shown.moveTo(center);
@@ -323,15 +421,15 @@ void SceneView::draw_image(QPainter& painter, const DrawItem& item, QRectF rect)
         painter.setClipPath(shown, Qt::IntersectClip);
     }
 
-    if (image.sprite().empty()) {
+    if (image.sprite.empty()) {
         painter.fillRect(rect, to_qcolor({color.r, color.g, color.b, 1}));
         return;
     }
-    const QImage* source = picture(toggle_sprite(node, image.sprite()), color);
+    const QImage* source = picture(image.sprite, color);
     if (!source)
         return;
     QRectF target = rect;
-    if (image.preserve_aspect() && source->height() > 0) {
+    if (image.preserve_aspect && source->height() > 0) {
         const double aspect = static_cast<double>(source->width()) / source->height();
         QSizeF fitted(rect.width(), rect.width() / aspect);
         if (fitted.height() > rect.height())
@@ -342,20 +440,10 @@ void SceneView::draw_image(QPainter& painter, const DrawItem& item, QRectF rect)
     painter.drawImage(target, *source);
 }
 
-void SceneView::draw_label(QPainter& painter, const DrawItem& item, QRectF rect) {
-    const core::Node& node = *item.node;
-    const auto& label = *node.get<core::Label>();
-    if (!label.enabled() || label.text().empty())
-        return;
-    const core::Color color = multiply(label.color(), node.color());
-    const double alpha = label.displayed_alpha();
-    if (alpha <= 0 || color.a <= 0)
-        return;
-    painter.setOpacity(alpha);
-
-    const QString html = rich_text_html(label.text(), color, label.font_size());
-    const int align = static_cast<int>(label.alignment());
-    const QString key = html + QStringLiteral("|%1|%2").arg(rect.width()).arg(align);
+QTextDocument& SceneView::text_document(const TextLook& look, double width) {
+    const QString html = rich_text_html(look.text, look.color, look.font_size);
+    const int align = static_cast<int>(look.alignment);
+    const QString key = html + QStringLiteral("|%1|%2").arg(width).arg(align);
     auto found = m_texts.find(key);
     if (found == m_texts.end()) {
         if (m_texts.size() > max_cached_texts)
@@ -363,26 +451,26 @@ void SceneView::draw_label(QPainter& painter, const DrawItem& item, QRectF rect)
         auto document = std::make_shared<QTextDocument>();
         document->setDocumentMargin(0);
         QFont font = document->defaultFont();
-        font.setPixelSize(std::max(1, label.font_size()));
+        font.setPixelSize(std::max(1, look.font_size));
         document->setDefaultFont(font);
         QTextOption option;
         option.setWrapMode(QTextOption::WordWrap);
         const int column = align % 3;
         option.setAlignment(column == 0 ? Qt::AlignLeft : column == 1 ? Qt::AlignHCenter : Qt::AlignRight);
         document->setDefaultTextOption(option);
-        document->setTextWidth(rect.width());
+        document->setTextWidth(width);
         document->setHtml(html);
         found = m_texts.insert(key, document);
     }
-    QTextDocument& document = **found;
-    const double text_height = document.size().height();
-    const int row = align / 3;
-    const double top = row == 0   ? rect.top()
-                       : row == 1 ? rect.top() + (rect.height() - text_height) / 2
-                                  : rect.bottom() - text_height;
-    painter.translate(rect.left(), top);
+    return **found;
+}
+
+void SceneView::draw_label(QPainter& painter, const TextLook& look, QRectF rect) {
+    painter.setOpacity(std::clamp(look.alpha, 0.0, 1.0));
+    QTextDocument& document = text_document(look, rect.width());
+    painter.translate(text_box(rect, look.alignment, document.size().height()).topLeft());
     QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, to_qcolor(color));
+    context.palette.setColor(QPalette::Text, to_qcolor(look.color));
     document.documentLayout()->draw(&painter, context);
 }
 

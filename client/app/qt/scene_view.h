@@ -1,6 +1,8 @@
 #pragma once
 
 #include "client/core/assets.h"
+#include "client/core/scene/components/image.h"
+#include "client/core/scene/components/label.h"
 #include "client/core/scene/geometry.h"
 #include "client/present/layout/resolution_controller.h"
 #include "client/present/layout/viewport.h"
@@ -13,6 +15,8 @@
 #include <QTransform>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace holdem::core {
@@ -24,6 +28,39 @@ class Input;
 
 namespace holdem::app {
 
+// Controls that cannot be used are drawn dimmed, with everything inside them.
+enum class Dimming { None, Disabled };
+
+// What decides the pixels of a node's picture or text besides its place: equal looks at the same
+// place paint the same. Colours are final (tint, node colour, disabled dimming multiplied in).
+struct ImageLook {
+    std::string sprite; // "" paints a flat rectangle of the colour
+    core::Color color;
+    core::ImageType type = core::ImageType::Simple;
+    core::FillMethod fill_method = core::FillMethod::Radial360;
+    double fill_amount = 1;
+    int fill_origin = 0;
+    bool fill_clockwise = true;
+    bool preserve_aspect = false;
+    friend bool operator==(const ImageLook&, const ImageLook&) = default;
+};
+
+struct TextLook {
+    std::string text;
+    core::Color color;
+    double alpha = 1;
+    int font_size = 0;
+    core::TextAlignment alignment = core::TextAlignment::MiddleCenter;
+    friend bool operator==(const TextLook&, const TextLook&) = default;
+};
+
+struct Look {
+    std::optional<ImageLook> image;
+    std::optional<TextLook> text;
+    bool paints() const { return image || text; }
+    friend bool operator==(const Look&, const Look&) = default;
+};
+
 // One node ready to draw: its transform from its own rectangle (pivot at the origin, y up) to
 // window pixels, and the clip of the scroll views around it.
 struct DrawItem {
@@ -32,9 +69,14 @@ struct DrawItem {
     core::Vec2 size;
     core::Vec2 pivot;
     std::optional<QPainterPath> clip; // in window pixels
+    Look look;
+    // Window pixels its painting may touch (a text may overflow its rectangle); empty when it
+    // paints nothing.
+    QRectF painted;
     // The node's rectangle in window pixels (its bounding box when rotated).
     QRectF window_rect() const;
     bool contains(QPointF window_point) const;
+    bool paints_like(const DrawItem& other) const;
 };
 
 // Draws the scenes of the scene manager (the process-wide scene on top) into the fixed-aspect
@@ -50,8 +92,11 @@ public:
     void set_extra_scene(const core::Scene* scene) { m_extra = scene; }
     const core::Scene* extra_scene() const { return m_extra; }
 
-    // Called after each frame: lays out the draw list from the model and schedules a repaint.
+    // Called after each frame: lays out the draw list from the model and schedules a repaint of
+    // what changed since the last one (nothing when nothing did).
     void refresh();
+    // The window area the last refresh asked to repaint; empty when nothing changed.
+    QRect last_repaint() const { return m_last_repaint; }
     const std::vector<DrawItem>& draw_list() const { return m_items; }
     present::ViewportRect viewport() const { return m_viewport; }
     core::Vec2 design_size() const;
@@ -74,10 +119,13 @@ protected:
 
 private:
     void collect(core::Node& node, const QTransform& parent_to_window, core::Vec2 parent_size,
-                 core::Vec2 parent_pivot, const std::optional<QPainterPath>& clip);
+                 core::Vec2 parent_pivot, const std::optional<QPainterPath>& clip, Dimming dimming);
+    QRectF painted_area(const DrawItem& item);
+    QRect changed_area(const std::vector<DrawItem>& before) const;
     void draw_node(QPainter& painter, const DrawItem& item);
-    void draw_image(QPainter& painter, const DrawItem& item, QRectF rect);
-    void draw_label(QPainter& painter, const DrawItem& item, QRectF rect);
+    void draw_image(QPainter& painter, const ImageLook& look, QRectF rect);
+    void draw_label(QPainter& painter, const TextLook& look, QRectF rect);
+    QTextDocument& text_document(const TextLook& look, double width);
     const QImage* picture(const std::string& asset_path, core::Color tint);
     core::Node* hit(QPointF window_point) const;
     core::Vec2 to_core_pointer(QPointF window_point) const;
@@ -90,6 +138,9 @@ private:
     present::LayoutMode m_layout = present::LayoutMode::Vertical;
     present::ViewportRect m_viewport;
     std::vector<DrawItem> m_items;
+    QSizeF m_laid_out_size;
+    QRect m_last_repaint;
+    QTransform m_paint_base;
     QHash<QString, QImage> m_pictures;
     QHash<QString, std::shared_ptr<QTextDocument>> m_texts;
     QPointF m_press_at;

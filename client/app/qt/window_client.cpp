@@ -1,11 +1,11 @@
 #include "client/app/qt/front_end.h"
+#include "client/app/qt/scene_graph_choice.h"
 #include "client/app/qt/screenshot.h"
 #include "client/app/window.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <QTimer>
 #include <algorithm>
 #include <iostream>
@@ -23,9 +23,8 @@ int run_window_client(int argc, char** argv, const std::vector<std::string>& arg
     const auto screenshot = screenshot_request(arguments);
     if (screenshot && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Drawn with the software renderer: the same pictures on a desktop, under Xvfb and offscreen.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication application(argc, argv);
+    apply_scene_graph_choice();
 
     std::string error;
     auto front =
@@ -37,7 +36,7 @@ int run_window_client(int argc, char** argv, const std::vector<std::string>& arg
     if (screenshot)
         return take_screenshot(*front, *screenshot);
 
-    front->window().show();
+    front->show();
     front->runtime().start();
     front->sync_view();
 

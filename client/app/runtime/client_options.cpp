@@ -1,5 +1,6 @@
 #include "client/app/runtime/client_options.h"
 
+#include "client/core/config/endpoints.h"
 #include "client/platform/prefs/json_file_preference_store.h"
 
 #include <iostream>
@@ -22,6 +23,41 @@ bool has_flag(const std::vector<std::string>& arguments, std::string_view name) 
         if (argument == name)
             return true;
     return false;
+}
+
+std::string usage_text() {
+    std::string text =
+        "usage: holdem-client [OPTION]...\n"
+        "The Hold'em client: a window when a display is found, otherwise a headless sign-in.\n";
+    const auto heading = [&text](std::string_view title) { text += "\n" + std::string(title) + "\n"; };
+    const auto option = [&text](std::string_view name, std::string_view what) {
+        constexpr std::size_t column = 25;
+        text += "  " + std::string(name) + std::string(name.size() < column ? column - name.size() : 1, ' ') +
+                std::string(what) + "\n";
+    };
+    heading("Servers (also \"web_api\", \"realtime\", \"allow_plain_remote\" in client.json):");
+    option("--web-api=URL", "web API base (default " + std::string(core::default_web_base) + ")");
+    option("--realtime=URL", "game server (default " + std::string(core::default_realtime_url) + ")");
+    option("--allow-plain-remote", "allow http:// and ws:// to another machine (passwords travel in clear)");
+    heading("Files:");
+    option("--assets=DIR", "pictures, scenes and texts (default " HOLDEM_ASSETS_DIR ")");
+    option("--config-dir=DIR", "settings, client.json and client.log (default " +
+                                   platform::default_config_folder().string() + ")");
+    option("--identity-page=URL", "the operator's identity-verification page");
+    heading("Developers:");
+    option("--developer-tools", "the on-screen debug log and the developer controls (also in client.json)");
+    heading("Without a window:");
+    option("--headless", "sign in with a demo account and stop in the lobby");
+    option("--demo-seed=FILE", "the server's seed file holding the demo accounts (needed)");
+    option("--login=EMAIL", "which demo account (default: the first)");
+    option("--stay", "stay in the lobby until the session ends or 30 s have passed");
+    heading("Pictures:");
+    option("--screenshot SCENE FILE", "draw SCENE offscreen into the PNG FILE and exit");
+    option("--scenario=FILE", "steps to run before the picture (JSON)");
+    option("--layout=LAYOUT", "horizontal or vertical (default: from the scene name)");
+    text += "\n";
+    option("--help", "this text");
+    return text;
 }
 
 ClientOptions client_options_from(const std::vector<std::string>& arguments) {

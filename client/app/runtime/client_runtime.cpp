@@ -1,7 +1,7 @@
 #include "client/app/runtime/client_runtime.h"
 
-#include "client/account/login/log_in.h"
-#include "client/app/runtime/lobby_shell.h"
+#include "client/app/runtime/persistent_layer.h"
+#include "client/app/runtime/screen_table.h"
 #include "client/core/assets.h"
 #include "client/core/device.h"
 #include "client/core/scene/scene_manager.h"
@@ -51,11 +51,12 @@ std::string read_file(const std::filesystem::path& path) {
     return text.str();
 }
 
-void set_busy(bool shown) {
-    if (!core::SceneManager::current())
-        return;
-    auto& circle = present::LoadingCircle::instance();
-    shown ? circle.On() : circle.Off();
+// Shows or hides the layer's busy indicator; nothing when its template was missing.
+std::function<void(bool shown)> busy_switch(core::Ref<present::LoadingCircle> indicator) {
+    return [indicator](bool shown) {
+        if (auto* circle = indicator.get())
+            shown ? circle->On() : circle->Off();
+    };
 }
 
 platform::WebSocketSettings websocket_settings(core::Inbox& inbox) {
@@ -72,15 +73,19 @@ platform::WebSocketSettings websocket_settings(core::Inbox& inbox) {
 struct ClientRuntime::Parts {
     Parts(ClientRuntime& runtime, core::Device& device, FrontEndHooks front_end)
         : hooks(std::move(front_end)), assets(runtime.m_options.assets_root),
-          scenes(runtime.m_loop, assets, scene_build_order()),
+          scenes(runtime.m_loop, assets, scene_build_order()), open_screens(scenes),
           preferences(runtime.m_options.config_folder / "preferences.json"),
-          websockets(websocket_settings(runtime.m_loop.inbox())), realtime(websockets, runtime.m_loop.time()),
-          http(platform::HttpSettings{},
-               [&inbox = runtime.m_loop.inbox()](std::function<void()> work) {
-                   inbox.post(core::InboxLane::Web, std::move(work));
-               }),
-          web(http, core::GameData::instance()), switcher(scenes),
-          session(runtime.m_loop, realtime, core::GameData::instance(), device, switcher),
+          own_websockets(runtime.m_options.websockets ? nullptr
+                                                      : std::make_unique<platform::BeastWebSocketConnector>(
+                                                            websocket_settings(runtime.m_loop.inbox()))),
+          own_http(runtime.m_options.http
+                       ? nullptr
+                       : std::make_unique<platform::CurlHttpClient>(
+                             platform::HttpSettings{}, core::post_to_web_lane(runtime.m_loop.inbox()))),
+          realtime(runtime.m_options.websockets ? *runtime.m_options.websockets : *own_websockets,
+                   runtime.m_loop.time()),
+          web(runtime.m_options.http ? *runtime.m_options.http : *own_http, core::GameData::instance()),
+          switcher(scenes), session(runtime.m_loop, realtime, core::GameData::instance(), device, switcher),
           notices(session.process_sequences()),
           watchdog(runtime.m_loop, web, session, switcher, core::GameData::instance(),
                    net::WatchdogSounds{hooks.stop_timer_sound, hooks.play_lobby_music}) {}
@@ -88,16 +93,20 @@ struct ClientRuntime::Parts {
     FrontEndHooks hooks;
     core::FileAssetSource assets;
     core::SceneManager scenes;
+    core::OpenScreens open_screens;
     platform::JsonFilePreferenceStore preferences;
-    platform::BeastWebSocketConnector websockets;
+    // The network's transports, unless the options brought their own.
+    std::unique_ptr<platform::BeastWebSocketConnector> own_websockets;
+    std::unique_ptr<platform::CurlHttpClient> own_http;
     net::SocketIoRealtime realtime;
-    platform::CurlHttpClient http;
     net::WebApiClient web;
     net::SceneManagerSwitcher switcher;
     net::Radis_Connect session;
     net::NoticeBanner notices;
     net::DualLoginCheck watchdog;
     std::string realtime_url;
+    std::unique_ptr<ScreenServices> screens;
+    PersistentLayer layer;
     std::vector<core::Subscription> subscriptions;
 };
 
@@ -113,20 +122,42 @@ ClientRuntime::ClientRuntime(ClientOptions options, core::EndpointSettings endpo
     present::AssetBundleLoader::instance().set_source(&parts.assets);
     data.attach_settings(parts.preferences, core::system_language_from_locale(device.language()));
     core::Server::configure(m_endpoints);
+    // A machine whose only network is loopback can still play against servers on loopback.
+    device.set_loopback_network(core::servers_on_this_machine(m_endpoints) ? core::LoopbackNetwork::Counted
+                                                                           : core::LoopbackNetwork::Ignored);
     parts.realtime_url = net::choose_server(data, /*aws_url_connect=*/false);
 
+    parts.layer = build_persistent_layer(
+        {.scenes = parts.scenes, .notices = parts.notices, .time = m_loop.time(), .endpoints = m_endpoints});
     parts.subscriptions.push_back(m_loop.add_update([&parts] { parts.realtime.update(); }));
-    parts.session.set_debug_line([](std::string_view line) {
-        if (auto* panel = core::find_instance<core::TestTextField>())
-            panel->InputLog(line);
+    parts.session.set_debug_line([panel = parts.layer.log_panel](std::string_view line) {
+        if (auto* live = panel.get())
+            live->InputLog(line);
     });
     net::SessionEventHooks session_hooks;
     session_hooks.stop_timer_sound = parts.hooks.stop_timer_sound;
     session_hooks.play_lobby_music = parts.hooks.play_lobby_music;
-    session_hooks.show_busy_indicator = [] { set_busy(true); };
+    session_hooks.show_busy_indicator = [set_busy = busy_switch(parts.layer.busy_indicator)] {
+        set_busy(true);
+    };
     net::register_session_events(parts.session, parts.notices, std::move(session_hooks));
 
-    const auto report = m_options.report;
+    parts.screens = std::make_unique<ScreenServices>(screen_services(device));
+    parts.subscriptions.push_back(parts.scenes.on_scene_started(
+        [&parts](core::Scene& scene) { open_screens_of(scene, *parts.screens); }));
+    parts.subscriptions.push_back(
+        parts.scenes.on_scene_started([report = m_options.report](core::Scene& scene) {
+            if (report)
+                report("scene: " + scene.name());
+        }));
+}
+
+ScreenServices ClientRuntime::screen_services(core::Device& device) {
+    Parts& parts = *m_parts;
+    auto& data = core::GameData::instance();
+    const core::ScreenContext screen{m_loop, parts.open_screens};
+    const auto set_busy = busy_switch(parts.layer.busy_indicator);
+
     core::StartupHooks startup;
     startup.load_translation_table = [this] {
         const std::string text =
@@ -141,31 +172,42 @@ ClientRuntime::ClientRuntime(ClientOptions options, core::EndpointSettings endpo
         if (parts.hooks.set_orientation)
             parts.hooks.set_orientation(layout == core::Layout::Horizontal);
     };
-    parts.subscriptions.push_back(core::wire_startup(
-        parts.scenes, data, std::move(startup), [report](core::StartupStep step, std::string_view detail) {
-            if (report)
-                report(std::string(core::startup_step_name(step)) + ": " + std::string(detail));
-        }));
-
-    parts.subscriptions.push_back(account::attach_login_screens(account::LoginServices{
-        .loop = m_loop,
-        .data = data,
-        .session = parts.session,
-        .web = parts.web,
-        .preferences = parts.preferences,
-        .device = device,
-        .realtime_url = parts.realtime_url,
-        .identity_page_url = m_options.identity_page_url,
-        .set_busy = set_busy,
-        .play_start_sound = parts.hooks.play_start_sound,
-        .translate =
-            [](std::string_view english) { return present::TranslationInstance::instance().Item(english); },
-    }));
-    parts.subscriptions.push_back(attach_lobby_shell(parts.scenes, data, parts.watchdog, set_busy));
-    parts.subscriptions.push_back(parts.scenes.on_scene_started([report](core::Scene& scene) {
+    auto startup_report = [report = m_options.report](core::StartupStep step, std::string_view detail) {
         if (report)
-            report("scene: " + scene.name());
-    }));
+            report(std::string(core::startup_step_name(step)) + ": " + std::string(detail));
+    };
+
+    return ScreenServices{
+        .data = data,
+        .scenes = parts.scenes,
+        .startup = std::move(startup),
+        .startup_report = std::move(startup_report),
+        .login =
+            account::LoginServices{
+                .screen = screen,
+                .data = data,
+                .session = parts.session,
+                .web = parts.web,
+                .preferences = parts.preferences,
+                .device = device,
+                .realtime_url = parts.realtime_url,
+                .identity_page_url = m_options.identity_page_url,
+                .set_busy = set_busy,
+                .play_start_sound = parts.hooks.play_start_sound,
+                .translate =
+                    [](core::TranslationKey text) {
+                        return present::TranslationInstance::instance().Item(text.english);
+                    },
+            },
+        .lobby =
+            lobby::LobbyServices{
+                .screen = screen,
+                .data = data,
+                .watchdog = parts.watchdog,
+                .assets = present::AssetBundleLoader::instance(),
+                .set_busy = set_busy,
+            },
+    };
 }
 
 ClientRuntime::~ClientRuntime() = default;
@@ -174,8 +216,10 @@ std::unique_ptr<ClientRuntime> ClientRuntime::create(ClientOptions options, core
                                                      FrontEndHooks hooks, std::string& error) {
     std::error_code ignored;
     std::filesystem::create_directories(options.config_folder, ignored);
+    // The program tells each step once on standard output (options.report); the log file has the
+    // detail, and standard error only what went wrong.
     core::install_developer_log(options.config_folder / "client.log", LogLevel::Info,
-                                core::LogEcho::StandardError);
+                                core::LogEcho::ProblemsOnly);
     const std::string config = read_file(options.config_folder / "client.json");
     auto endpoints = core::load_endpoints(config, options.arguments);
     if (!endpoints) {
@@ -195,11 +239,17 @@ void ClientRuntime::start() {
 core::SceneManager& ClientRuntime::scenes() {
     return m_parts->scenes;
 }
+core::OpenScreens& ClientRuntime::open_screens() {
+    return m_parts->open_screens;
+}
 core::GameData& ClientRuntime::data() {
     return core::GameData::instance();
 }
 net::Radis_Connect& ClientRuntime::session() {
     return m_parts->session;
+}
+net::NoticeBanner& ClientRuntime::notices() {
+    return m_parts->notices;
 }
 
 } // namespace holdem::app

@@ -12,15 +12,21 @@
 
 namespace holdem::core {
 class Device;
+class HttpClient;
+class WebSocketConnector;
+class OpenScreens;
 class SceneManager;
 struct GameData;
 } // namespace holdem::core
 
 namespace holdem::net {
+class NoticeBanner;
 class Radis_Connect;
-}
+} // namespace holdem::net
 
 namespace holdem::app {
+
+struct ScreenServices;
 
 struct ClientOptions {
     std::filesystem::path assets_root;
@@ -32,6 +38,10 @@ struct ClientOptions {
     std::string identity_page_url;
     // Told about each start-up step and scene change, as lines of text.
     std::function<void(std::string_view)> report;
+    // What the client reaches its servers through; null: the network. Screenshots bring
+    // stand-ins that reach nobody.
+    core::HttpClient* http = nullptr;
+    core::WebSocketConnector* websockets = nullptr;
 };
 
 // Hooks the front end fills; a headless run leaves them empty.
@@ -59,14 +69,18 @@ public:
 
     core::FrameLoop& loop() { return m_loop; }
     core::SceneManager& scenes();
+    // Where a process-wide handler, or a program driving the client, finds the open screens.
+    core::OpenScreens& open_screens();
     core::GameData& data();
     net::Radis_Connect& session();
+    net::NoticeBanner& notices();
     const core::EndpointSettings& endpoints() const { return m_endpoints; }
 
 private:
     struct Parts;
     ClientRuntime(ClientOptions options, core::EndpointSettings endpoints, core::Device& device,
                   FrontEndHooks hooks);
+    ScreenServices screen_services(core::Device& device);
 
     ClientOptions m_options;
     core::EndpointSettings m_endpoints;

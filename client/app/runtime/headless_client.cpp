@@ -3,9 +3,9 @@
 #include "client/account/login/log_in.h"
 #include "client/app/runtime/client_options.h"
 #include "client/app/runtime/client_runtime.h"
-#include "client/core/scene/components/button.h"
-#include "client/core/scene/components/text_field.h"
+#include "client/core/config/endpoints.h"
 #include "client/core/scene/scene_manager.h"
+#include "client/core/screen/open_screens.h"
 #include "client/core/session/game_data.h"
 #include "client/net/session/scene_names.h"
 #include "client/platform/device/headless_device.h"
@@ -42,20 +42,52 @@ std::optional<DemoAccount> read_demo_account(const std::string& seed_file, const
     return std::nullopt;
 }
 
-template <class T>
-T* find_in_active_scene(core::SceneManager& scenes, std::string_view name) {
-    core::Scene* scene = scenes.active_scene();
-    core::Node* node = scene ? scene->find_by_name(name) : nullptr;
-    return node ? node->get<T>() : nullptr;
-}
-
-std::string translated(std::string_view english) {
-    return present::TranslationInstance::instance().Item(english);
+std::string translated(core::TranslationKey text) {
+    return present::TranslationInstance::instance().Item(text.english);
 }
 
 void say(std::string_view line) {
     std::cout << "[client] " << line << std::endl;
 }
+
+constexpr double tell_wait_after_seconds = 5.0;
+
+// Which server the sign-in is waiting for, in the player's terms; empty when it waits for none.
+std::string awaited_server(const core::GameData& data, const core::EndpointSettings& endpoints,
+                           std::string_view scene, bool signed_in_clicked) {
+    if (!net::is_login_scene(scene))
+        return {};
+    if (!data.Server_Sate)
+        return "the web API at " + endpoints.web_base + " does not answer the server-state request";
+    if (!data.Version_Check)
+        return "the game server at " + endpoints.realtime_url + " does not answer the version check";
+    if (signed_in_clicked && !data.Node_Connection)
+        return "the sign-in is not answered (web API " + endpoints.web_base + ", game server " +
+               endpoints.realtime_url + ")";
+    return {};
+}
+
+// Tells once on standard output what the sign-in has been waiting for since a while.
+class WaitReporter {
+public:
+    void frame(std::string reason, double now) {
+        if (reason != m_reason) {
+            m_reason = std::move(reason);
+            m_since = now;
+            m_told = false;
+        }
+        if (m_reason.empty() || m_told || now - m_since < tell_wait_after_seconds)
+            return;
+        say("waiting: " + m_reason + "; is the server running?");
+        m_told = true;
+    }
+    const std::string& reason() const { return m_reason; }
+
+private:
+    std::string m_reason;
+    double m_since = 0;
+    bool m_told = false;
+};
 
 } // namespace
 
@@ -86,6 +118,7 @@ int run_headless_client(const std::vector<std::string>& arguments) {
     bool signed_in_clicked = false;
     auto next_frame = std::chrono::steady_clock::now();
     const int frame_limit = static_cast<int>(give_up_seconds / frame_seconds);
+    WaitReporter waits;
     for (int frame = 0; frame < frame_limit; ++frame) {
         runtime->tick(frame_seconds);
         next_frame += std::chrono::microseconds(16'667);
@@ -97,16 +130,16 @@ int run_headless_client(const std::vector<std::string>& arguments) {
         }
         core::Scene* active = scenes.active_scene();
         const std::string scene = active ? active->name() : "";
+        waits.frame(awaited_server(data, runtime->endpoints(), scene, signed_in_clicked),
+                    frame * frame_seconds);
         if (net::is_lobby_scene(scene) && data.Node_Connection && !reached_lobby) {
-            say("in the lobby as " + data.User_Name.value_or("") + ", money " +
-                std::to_string(data.User_Total_Money));
+            say("in the lobby as " + data.User_Name.value_or("") + ", account " +
+                data.User_Account_ID.value_or(""));
             if (!stay)
                 return 0;
             reached_lobby = true;
         }
-        if (!net::is_login_scene(scene))
-            continue;
-        auto* login = active->find_component<account::LogIn>();
+        auto* login = runtime->open_screens().find<account::LogIn>();
         if (!login)
             continue;
         if (const std::string panel = login->panel_text(); !panel.empty()) {
@@ -119,22 +152,19 @@ int run_headless_client(const std::vector<std::string>& arguments) {
             say("notice: " + notice);
             return 1;
         }
-        auto* button = find_in_active_scene<core::Button>(scenes, "LoginButton");
-        if (signed_in_clicked || !data.Version_Check || !button || !button->interactable())
+        if (signed_in_clicked || !data.Version_Check)
             continue;
-        if (auto* id = find_in_active_scene<core::TextField>(scenes, "InputID"))
-            id->set_text(account->email);
-        if (auto* password = find_in_active_scene<core::TextField>(scenes, "InputPassword"))
-            password->set_text(account->password);
-        say("version accepted; signing in as " + account->email);
-        button->click();
+        login->fill_in(account->email, account->password);
+        if (!login->press_sign_in())
+            continue;
+        say("version accepted; signing in");
         signed_in_clicked = true;
     }
     if (reached_lobby) {
         say("still in the lobby after 30 s");
         return 0;
     }
-    say("gave up after 30 s");
+    say(waits.reason().empty() ? "gave up after 30 s" : "gave up after 30 s: " + waits.reason());
     return 1;
 }
 

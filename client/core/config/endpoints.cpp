@@ -53,6 +53,12 @@ std::optional<std::string> option_value(std::string_view argument, std::string_v
 
 } // namespace
 
+bool servers_on_this_machine(const EndpointSettings& settings) {
+    const auto web = parse_url(settings.web_base);
+    const auto realtime = parse_url(settings.realtime_url);
+    return web && realtime && is_loopback_host(web->host) && is_loopback_host(realtime->host);
+}
+
 EndpointsOrError check_endpoints(EndpointSettings settings) {
     CheckedEndpoints checked;
     if (auto error = check_url("web API address", settings.web_base, Channel::Web, settings.plain_transport,

@@ -55,6 +55,9 @@ struct EndpointsOrError {
 // plain schemes to a non-loopback host are refused unless allowed, and then warned about.
 EndpointsOrError load_endpoints(std::string_view config_text, const std::vector<std::string>& arguments);
 
+// Both the web API and the realtime server are on this machine (loopback hosts).
+bool servers_on_this_machine(const EndpointSettings& settings);
+
 // The scheme rule alone, for settings built in code.
 EndpointsOrError check_endpoints(EndpointSettings settings);
 

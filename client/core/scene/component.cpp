@@ -27,6 +27,11 @@ SequenceOwner& Component::sequences() {
     return *m_sequences;
 }
 
+void Component::run_sequences_on(FrameLoop& loop) {
+    if (!m_sequences)
+        m_sequences = std::make_unique<SequenceOwner>(loop);
+}
+
 void Component::stop_sequences() {
     if (m_sequences)
         m_sequences->stop_all();

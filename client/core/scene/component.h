@@ -6,6 +6,7 @@
 
 namespace holdem::core {
 
+class FrameLoop;
 class Node;
 class SequenceOwner;
 
@@ -28,7 +29,7 @@ public:
     virtual void awake() {}
 
     // Sequences owned by this component: stopped when it is removed or its node is destroyed.
-    // Uses FrameLoop::current().
+    // Run by the loop given to run_sequences_on, else by FrameLoop::current().
     SequenceOwner& sequences();
     void stop_sequences();
 
@@ -38,6 +39,9 @@ protected:
     Component();
     Component(const Component& other);
     Component& operator=(const Component&) = delete;
+
+    // For components that are given their loop (screens): their sequences never look it up.
+    void run_sequences_on(FrameLoop& loop);
 
 private:
     friend class Node;

@@ -257,6 +257,8 @@ std::unique_ptr<Component> read_builtin(const std::string& type, const Reader& i
         field->set_character_limit(limit);
         field->set_text(text, Notify::No);
         field->set_placeholder(placeholder);
+        if (auto color = in.color("placeholder_color"))
+            field->set_placeholder_color(*color);
         field->set_interactable(interactable);
         return field;
     }
@@ -503,6 +505,7 @@ std::optional<Json> write_builtin(const Component& component) {
         out["type"] = "TextField";
         out["text"] = field->text();
         out["placeholder"] = field->placeholder();
+        out["placeholder_color"] = to_hex_color(field->placeholder_color());
         out["content"] = enum_name(content_names, field->content());
         out["character_limit"] = field->character_limit();
         out["interactable"] = field->interactable();

@@ -14,14 +14,14 @@ bool install_developer_log(const std::filesystem::path& file, LogLevel minimum, 
     const bool opened = stream->is_open();
     if (!opened)
         stream.reset();
-    const bool to_stderr = echo == LogEcho::StandardError || !opened;
+    const LogEcho shown = opened ? echo : LogEcho::Everything;
     // The sink runs under common/log's lock, so the stream needs none of its own.
-    set_log_sink([stream, minimum, to_stderr](LogLevel level, std::string_view message) {
+    set_log_sink([stream, minimum, shown](LogLevel level, std::string_view message) {
         if (level < minimum)
             return;
         if (stream)
             *stream << '[' << log_level_name(level) << "] " << message << std::endl;
-        if (to_stderr)
+        if (shown == LogEcho::Everything || (shown == LogEcho::ProblemsOnly && level >= LogLevel::Warning))
             std::cerr << '[' << log_level_name(level) << "] " << message << '\n';
     });
     if (!opened)

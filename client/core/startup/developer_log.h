@@ -6,11 +6,13 @@
 
 namespace holdem::core {
 
-enum class LogEcho { StandardError, Silent };
+// What the log repeats on standard error besides the file: everything, only warnings and errors
+// (for a program that tells its steps on standard output itself), or nothing.
+enum class LogEcho { Everything, ProblemsOnly, Silent };
 
-// Routes the process log (common/log.h) to a file, and to standard error unless Silent, as
-// "[level] message" lines. Lines below `minimum` are dropped. Returns false (and keeps writing to
-// standard error) when the file cannot be opened.
+// Routes the process log (common/log.h) to a file, and to standard error as `echo` says, as
+// "[level] message" lines. Lines below `minimum` are dropped. Returns false (and writes every line
+// to standard error) when the file cannot be opened.
 bool install_developer_log(const std::filesystem::path& file, LogLevel minimum, LogEcho echo);
 
 // The level named "debug", "info", "warning" or "error"; Info for anything else.

@@ -73,13 +73,19 @@ SequenceHandle InitScript::Start() {
     return flow.open_login();
 }
 
+InitScript& open_startup_screen(Scene& scene, GameData& data, SceneManager& scenes, StartupHooks hooks,
+                                StartupReport report) {
+    Node& controller = scene.add_root("InitScript");
+    InitScript& script = controller.add<InitScript>(data, scenes, std::move(hooks), std::move(report));
+    script.Start();
+    return script;
+}
+
 Subscription wire_startup(SceneManager& scenes, GameData& data, StartupHooks hooks, StartupReport report) {
     return scenes.on_scene_started(
         [&scenes, &data, hooks = std::move(hooks), report = std::move(report)](Scene& scene) {
-            if (scene.name() != enum_name(Scene_Index::InitScene))
-                return;
-            Node& controller = scene.add_root("InitScript");
-            controller.add<InitScript>(data, scenes, hooks, report).Start();
+            if (scene.name() == enum_name(Scene_Index::InitScene))
+                open_startup_screen(scene, data, scenes, hooks, report);
         });
 }
 

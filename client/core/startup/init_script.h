@@ -11,6 +11,7 @@
 namespace holdem::core {
 
 struct GameData;
+class Scene;
 class SceneManager;
 
 // What start-up needs from the presentation layer, filled by the front end (or a test).
@@ -45,7 +46,11 @@ private:
     StartupReport m_report;
 };
 
-// Adds an InitScript to the start-up scene whenever it starts, and runs it.
+// Puts an InitScript on the start-up scene as it starts, and runs it.
+InitScript& open_startup_screen(Scene& scene, GameData& data, SceneManager& scenes, StartupHooks hooks,
+                                StartupReport report);
+
+// Opens the start-up screen whenever the start-up scene starts.
 Subscription wire_startup(SceneManager& scenes, GameData& data, StartupHooks hooks, StartupReport report);
 
 } // namespace holdem::core

@@ -2,8 +2,11 @@
 
 #include "client/core/frame/frame_loop.h"
 #include "client/core/frame/time.h"
+#include "client/core/scene/components/button.h"
+#include "client/core/scene/components/text_field.h"
 #include "client/core/scene/node.h"
 #include "client/core/scene/scene_manager.h"
+#include "client/core/screen/view_binder.h"
 #include "common/log.h"
 
 #include <algorithm>
@@ -65,6 +68,28 @@ void ServerOrderManager::awake() {
         if (self)
             self->node().remove(*self);
     });
+}
+
+void ServerOrderManager::bind_view(ViewBinder& views) {
+    // The panel's controls may outlive this manager (a second copy removes itself).
+    const auto self = ref_of(*this);
+    const auto bind_button = [&views, self](std::string_view name, void (ServerOrderManager::*control)()) {
+        if (auto button = views.get<Button>(name))
+            button->on_click().add([self, control] {
+                if (auto* live = self.get())
+                    (live->*control)();
+            });
+    };
+    bind_button("TimeSlower", &ServerOrderManager::Down_TimeSpeed);
+    bind_button("TimeDefault", &ServerOrderManager::Default_TImeSpeed);
+    bind_button("TimeFaster", &ServerOrderManager::Plus_TimeSpeed);
+    bind_button("AddressTest", &ServerOrderManager::Test);
+    bind_button("WordBytes", &ServerOrderManager::RoomIdSerialize);
+    if (auto field = views.get<TextField>("Word"))
+        field->on_value_changed().add([self](const std::string& text) {
+            if (auto* live = self.get())
+                live->word = text;
+        });
 }
 
 void ServerOrderManager::Default_TImeSpeed() {

@@ -10,6 +10,7 @@
 namespace holdem::core {
 
 class Time;
+class ViewBinder;
 
 // Resolves a host name to its addresses as text; empty when it cannot be resolved.
 using HostResolver = std::function<std::vector<std::string>(std::string_view host)>;
@@ -36,6 +37,9 @@ public:
     std::string word;
 
     void awake() override;
+    // Wires the developer panel's buttons (TimeSlower, TimeDefault, TimeFaster, AddressTest,
+    // WordBytes) and its "Word" field to this manager.
+    void bind_view(ViewBinder& views);
 
 private:
     Time& m_time;

@@ -1,6 +1,7 @@
 #include "client/core/startup/test_text_field.h"
 
 #include "client/core/scene/scene_manager.h"
+#include "client/core/screen/view_binder.h"
 
 #include <string>
 
@@ -16,6 +17,14 @@ void TestTextField::set_lines(std::vector<Ref<Label>> lines) {
     for (auto& line : TextField)
         if (line)
             line->set_text("");
+}
+
+void TestTextField::bind_view(ViewBinder& views) {
+    std::vector<Ref<Label>> lines;
+    for (int index = 0; index < line_count; ++index)
+        if (auto line = views.get<Label>("Line" + std::to_string(index)))
+            lines.push_back(std::move(line));
+    set_lines(std::move(lines));
 }
 
 void TestTextField::InputLog(std::string_view text, LogLine kind) {

@@ -9,6 +9,8 @@
 
 namespace holdem::core {
 
+class ViewBinder;
+
 // Whether a debug line is written even while the panel records no ordinary lines.
 enum class LogLine { Ordinary, Special };
 
@@ -16,6 +18,9 @@ enum class LogLine { Ordinary, Special };
 class TestTextField : public MonoSingleton<TestTextField> {
 public:
     static constexpr std::string_view singleton_name = "TestTextField";
+    // The panel's template: the labels "Line0" to "Line9" and the developer controls.
+    static constexpr std::string_view template_name = "TestTextField";
+    static constexpr int line_count = 10;
 
     // The panel's lines, oldest overwritten first. Set when the panel is built.
     std::vector<Ref<Label>> TextField;
@@ -26,6 +31,8 @@ public:
 
     // Empties the given lines and keeps the panel alive across scene changes.
     void set_lines(std::vector<Ref<Label>> lines);
+    // Sets the template's lines; a missing one is reported and left out of the ring.
+    void bind_view(ViewBinder& views);
 
     // Writes "{count}: {text}" into line count % lines.
     void InputLog(std::string_view text, LogLine kind = LogLine::Ordinary);

@@ -16,6 +16,7 @@ namespace holdem::core::testing {
 class FakeDevice : public Device {
 public:
     NetworkReachability reachability_value = NetworkReachability::ViaLocalAreaNetwork;
+    LoopbackNetwork loopback_network = LoopbackNetwork::Ignored;
     std::vector<std::string> addresses{"192.168.0.10", "127.0.0.1"};
     std::set<Key> keys_down;
     std::string language_tag = "en-US";
@@ -31,6 +32,7 @@ public:
     int quits = 0;
 
     NetworkReachability reachability() const override { return reachability_value; }
+    void set_loopback_network(LoopbackNetwork loopback) override { loopback_network = loopback; }
     std::vector<std::string> host_addresses() const override { return addresses; }
     bool key_pressed(Key key) const override { return keys_down.contains(key); }
     std::string language() const override { return language_tag; }

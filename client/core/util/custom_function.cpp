@@ -24,15 +24,17 @@ struct Threshold {
     std::string_view name;
 };
 
-// Exact decimal bounds: a bet of exactly a tenth of the buy-in is already "25".
+// The bounds are single-precision values compared in double precision: 0.1f and 1.1f lie just
+// above their decimals (a bet of exactly a tenth of the buy-in is still "10", exactly 1.1 buy-ins
+// still "110") and 0.01f just below (from 0.01f up a bet is already "10").
 constexpr std::array<Threshold, 7> chip_artwork{{
-    {0.01, "1"},
-    {0.1, "10"},
-    {0.25, "25"},
-    {0.5, "50"},
-    {0.75, "75"},
-    {1.1, "110"},
-    {1.5, "150"},
+    {0.01f, "1"},
+    {0.1f, "10"},
+    {0.25f, "25"},
+    {0.5f, "50"},
+    {0.75f, "75"},
+    {1.1f, "110"},
+    {1.5f, "150"},
 }};
 constexpr std::string_view chip_artwork_top = "150+";
 

@@ -1,6 +1,8 @@
 #include "client/net/session/notice_banner.h"
 
+#include "client/core/scene/escape_rich_text.h"
 #include "client/core/scene/node.h"
+#include "client/core/screen/view_binder.h"
 
 namespace holdem::net {
 
@@ -8,6 +10,10 @@ void NoticeBanner::bind(core::Ref<core::Image> image, core::Ref<core::Label> tex
     m_image = std::move(image);
     m_text = std::move(text);
     set_background_shown(IsShow);
+}
+
+void NoticeBanner::bind_view(core::ViewBinder& views) {
+    bind(views.get<core::Image>(template_name), views.get<core::Label>("Text"));
 }
 
 void NoticeBanner::Enqueue(std::string text) {
@@ -43,8 +49,9 @@ core::Sequence NoticeBanner::display() {
         }
         std::string text = std::move(NoticeQueue.front());
         NoticeQueue.pop_front();
+        // The operator's text is shown as written: markup in it never reaches the label.
         if (auto* label = m_text.get())
-            label->set_text(std::move(text));
+            label->set_text(core::escape_rich_text(text));
         co_await core::wait_seconds(show_seconds);
         if (!NoticeQueue.empty())
             continue;

@@ -7,6 +7,11 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
+
+namespace holdem::core {
+class ViewBinder;
+}
 
 namespace holdem::net {
 
@@ -16,11 +21,15 @@ class NoticeBanner {
 public:
     static constexpr double show_seconds = 10.0;
     static constexpr double fade_seconds = 5.0;
+    // The template the banner is drawn from; its root carries the background.
+    static constexpr std::string_view template_name = "NoticeBanner";
 
     explicit NoticeBanner(core::SequenceOwner& process_sequences) : m_sequences(process_sequences) {}
 
     // The background and the label it draws into; either may be missing (nothing is drawn).
     void bind(core::Ref<core::Image> image, core::Ref<core::Label> text);
+    // The same, looked up in the template's tree: the root's image and the label "Text".
+    void bind_view(core::ViewBinder& views);
 
     // Queues a text and starts the display unless it runs already.
     void Enqueue(std::string text);

@@ -2,8 +2,11 @@
 
 #include "client/core/session/enums.h"
 #include "client/core/session/game_data.h"
+#include "common/protocol/contract.h"
+#include "common/protocol/event_names.h"
 #include "common/version.h"
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 
@@ -11,305 +14,257 @@ namespace holdem::net {
 namespace {
 
 using core::GameData;
-using OptionalText = std::optional<std::string>;
+namespace event = protocol::event;
 
-std::string decimal(std::int64_t value) {
-    return std::to_string(value);
-}
-std::string true_false(bool value) {
-    return value ? "True" : "False";
-}
-std::string t_f(bool value) {
-    return value ? "T" : "F";
-}
-
-// Collects one packet's members; the helpers name the members that recur across packets.
-class Builder {
-public:
-    Builder(const GameData& data, std::span<const PacketParam> params) : m_data(data), m_params(params) {}
-
-    const GameData& data() const { return m_data; }
-
-    void add(std::string member, OptionalText value) {
-        m_build.members.emplace_back(std::move(member), std::move(value));
-    }
-    void param(std::string member, std::size_t position) {
-        if (position >= m_params.size()) {
-            m_build.missing_params = true;
-            return;
-        }
-        add(std::move(member), param_text(m_params[position]));
-    }
-
-    void room_id() { add("RoomID", m_data.Room_ID); }
-    void account_id() { add("AccountID", m_data.User_Account_ID); }
-    void name() { add("Name", m_data.User_Name); }
-    void index() { add("Index", decimal(m_data.Room_Index)); }
-    void character_id() { add("CharacterID", decimal(m_data.User_Character)); }
-    void type() { add("Type", m_data.Room_Type); }
-    void max_member() { add("MaxMember", decimal(m_data.Room_MaxMember)); }
-    void room_rank() { add("RoomRank", m_data.Room_Rank); }
-    void blind() { add("Blind", decimal(m_data.Room_Blind)); }
-    void buy_in() { add("BuyIn", decimal(m_data.Room_BuyIn)); }
-    // The buy-in is a whole number already, so "whole" and "decimal" print alike.
-    void money_buy_in() { add("Money", decimal(m_data.User_BuyInValue)); }
-    void my_room_num() { add("Index", decimal(m_data.IsMyRoomNum)); }
-    void room_and_index() {
-        room_id();
-        index();
-    }
-    void room_account_index() {
-        room_id();
-        account_id();
-        index();
-    }
-    void seat_identity() {
-        account_id();
-        character_id();
-        type();
-    }
-
-    PacketBuild take() { return std::move(m_build); }
-
-private:
-    const GameData& m_data;
-    std::span<const PacketParam> m_params;
-    PacketBuild m_build;
+struct Context {
+    const GameData& data;
+    std::span<const PacketParam> params;
 };
 
-// A typed PIN rides as the last member, only when one was typed.
-void add_typed_pin(Builder& b) {
-    if (b.data().Room_Password && !b.data().Room_Password->empty())
-        b.add("Password", b.data().Room_Password);
+// One member's value at the moment of sending.
+struct Value {
+    enum class Kind {
+        Text,
+        Unset,        // a session string never set: blocks the packet
+        Omitted,      // an optional member not sent this time
+        MissingParam, // the caller passed fewer parameters than the packet reads
+    };
+    Kind kind = Kind::Text;
+    std::string text;
+};
+
+Value text(std::string value) {
+    return {Value::Kind::Text, std::move(value)};
+}
+Value session_text(const std::optional<std::string>& value) {
+    return value ? text(*value) : Value{Value::Kind::Unset, {}};
+}
+Value decimal(std::int64_t value) {
+    return text(std::to_string(value));
+}
+Value true_false(bool value) {
+    return text(value ? "True" : "False");
+}
+Value t_f(bool value) {
+    return text(value ? "T" : "F");
+}
+bool has_text(const std::optional<std::string>& value) {
+    return value && !value->empty();
 }
 
-// The player's announcement; the session token binds the socket to the account on the server.
-void announce(Builder& b) {
-    b.account_id();
-    b.name();
-    b.add("Token", b.data().Token);
+// How the client fills one member of a packet. The contract gives the members and their order;
+// the fills say where each value comes from.
+struct Fill {
+    std::string_view member;
+    std::function<Value(const Context&)> value;
+};
+
+Fill param(std::string_view member, std::size_t position) {
+    return {member, [position](const Context& c) {
+                if (position >= c.params.size())
+                    return Value{Value::Kind::MissingParam, {}};
+                return text(param_text(c.params[position]));
+            }};
 }
 
-using Fill = std::function<void(Builder&)>;
+// The members that recur across packets.
+const Fill room_id{"RoomID", [](const Context& c) { return session_text(c.data.Room_ID); }};
+const Fill account_id{"AccountID", [](const Context& c) { return session_text(c.data.User_Account_ID); }};
+const Fill name{"Name", [](const Context& c) { return session_text(c.data.User_Name); }};
+const Fill index{"Index", [](const Context& c) { return decimal(c.data.Room_Index); }};
+const Fill character_id{"CharacterID", [](const Context& c) { return decimal(c.data.User_Character); }};
+const Fill type{"Type", [](const Context& c) { return session_text(c.data.Room_Type); }};
+const Fill max_member{"MaxMember", [](const Context& c) { return decimal(c.data.Room_MaxMember); }};
+const Fill room_rank{"RoomRank", [](const Context& c) { return session_text(c.data.Room_Rank); }};
+const Fill blind{"Blind", [](const Context& c) { return decimal(c.data.Room_Blind); }};
+const Fill buy_in{"BuyIn", [](const Context& c) { return decimal(c.data.Room_BuyIn); }};
+// The buy-in is a whole number already, so "whole" and "decimal" print alike.
+const Fill money_buy_in{"Money", [](const Context& c) { return decimal(c.data.User_BuyInValue); }};
+const Fill my_room_num{"Index", [](const Context& c) { return decimal(c.data.IsMyRoomNum); }};
+const Fill tournament_room_key{"RoomRank",
+                               [](const Context& c) { return session_text(c.data.Tournament_RoomKey); }};
+const Fill participation{"Participation", [](const Context& c) {
+                             return text(std::string(core::enum_name(c.data.ParticipationType)));
+                         }};
+// The session token binds the socket to the account on the server.
+const Fill token{"Token", [](const Context& c) { return session_text(c.data.Token); }};
+// A typed PIN rides along only when one was typed.
+const Fill typed_pin{
+    "Password", [](const Context& c) {
+        return has_text(c.data.Room_Password) ? text(*c.data.Room_Password) : Value{Value::Kind::Omitted, {}};
+    }};
 
-const std::unordered_map<std::string_view, Fill>& catalogue() {
-    static const std::unordered_map<std::string_view, Fill> entries = {
+using Fills = std::vector<Fill>;
+
+const std::unordered_map<std::string_view, Fills>& catalogue() {
+    static const std::unordered_map<std::string_view, Fills> entries = {
         // Session and account.
-        {"USER_CONNECT", announce},
-        {"Re_Connect", announce},
-        {"VersionCheck", [](Builder& b) { b.add("Version", std::string(client_version())); }},
-        {"Pong", [](Builder& b) { b.param("Ping", 0); }},
-        {"OnApplicationPause",
-         [](Builder& b) {
-             if (b.data().Room_ID && !b.data().Room_ID->empty())
-                 b.room_id();
-             b.index();
-             b.add("Pause", t_f(b.data().Paused));
-         }},
-        {"Money Check",
-         [](Builder& b) {
-             b.name();
-             b.account_id();
-         }},
-        {"NoticeSend", [](Builder& b) { b.param("Msg", 0); }},
-        {"SendMessage", [](Builder& b) { b.param("Name", 0); }},
-        {"Socket_Players_Name_Change",
-         [](Builder& b) {
-             b.param("PrevName", 0);
-             b.param("Name", 1);
-         }},
+        {event::USER_CONNECT, {account_id, name, token}},
+        {event::Re_Connect, {account_id, name, token}},
+        {event::VersionCheck,
+         {{"Version", [](const Context&) { return text(std::string(client_version())); }}}},
+        {event::Pong, {param(protocol::member::Ping, 0)}},
+        {event::OnApplicationPause,
+         {{"RoomID",
+           [](const Context& c) {
+               return has_text(c.data.Room_ID) ? text(*c.data.Room_ID) : Value{Value::Kind::Omitted, {}};
+           }},
+          index,
+          {"Pause", [](const Context& c) { return t_f(c.data.Paused); }}}},
+        {event::Money_Check, {name, account_id}},
+        {event::NoticeSend, {param("Msg", 0)}},
+        {event::SendMessage, {param("Name", 0)}},
+        {event::Socket_Players_Name_Change, {param("PrevName", 0), param("Name", 1)}},
 
         // Lobby and rooms.
-        {"RoomsInfo",
-         [](Builder& b) {
-             b.add("Type", std::string(b.data().IsBuyInListMode ? "0" : "1"));
-             b.add("MaxMember", b.data().Room_Type);
-         }},
-        {"RequestUserList",
-         [](Builder& b) {
-             b.room_id();
-             add_typed_pin(b);
-         }},
-        {"Join OR Creat",
-         [](Builder& b) {
-             b.seat_identity();
-             b.max_member();
-             b.room_rank();
-             b.blind();
-             b.buy_in();
-             b.name();
-             b.money_buy_in();
-             b.add("Fast", true_false(b.data().Room_FastSpeed));
-             b.add("IsAnte", true_false(b.data().Room_IsAnte));
-             add_typed_pin(b);
-         }},
-        {"ChangeRoom",
-         [](Builder& b) {
-             b.room_id();
-             b.seat_identity();
-             b.room_rank();
-             b.blind();
-             b.buy_in();
-             b.name();
-             b.money_buy_in();
-             add_typed_pin(b);
-         }},
-        {"Move_Room",
-         [](Builder& b) {
-             b.seat_identity();
-             b.max_member();
-             b.room_rank();
-             b.blind();
-             b.buy_in();
-             b.name();
-             b.money_buy_in();
-             b.room_id();
-         }},
-        {"IsChangeRoom",
-         [](Builder& b) {
-             b.room_id();
-             b.type();
-             b.add("Rank", b.data().Room_Rank);
-             b.max_member();
-             b.name();
-         }},
+        {event::RoomsInfo,
+         {{"Type", [](const Context& c) { return text(c.data.IsBuyInListMode ? "0" : "1"); }},
+          {"MaxMember", [](const Context& c) { return session_text(c.data.Room_Type); }}}},
+        {event::RequestUserList, {room_id, typed_pin}},
+        {event::Join_OR_Creat,
+         {account_id,
+          character_id,
+          type,
+          max_member,
+          room_rank,
+          blind,
+          buy_in,
+          name,
+          money_buy_in,
+          {"Fast", [](const Context& c) { return true_false(c.data.Room_FastSpeed); }},
+          {"IsAnte", [](const Context& c) { return true_false(c.data.Room_IsAnte); }},
+          typed_pin}},
+        {event::ChangeRoom,
+         {room_id, account_id, character_id, type, room_rank, blind, buy_in, name, money_buy_in, typed_pin}},
+        {event::Move_Room,
+         {account_id, character_id, type, max_member, room_rank, blind, buy_in, name, money_buy_in, room_id}},
+        {event::IsChangeRoom,
+         {room_id,
+          type,
+          {"Rank", [](const Context& c) { return session_text(c.data.Room_Rank); }},
+          max_member,
+          name}},
 
         // Table.
-        {"Ready",
-         [](Builder& b) {
-             b.room_id();
-             b.name();
-             b.index();
-             b.add("Participation", std::string(core::enum_name(b.data().ParticipationType)));
-         }},
-        {"Change_ParticipationType",
-         [](Builder& b) {
-             b.index();
-             b.name();
-             b.add("Participation", std::string(core::enum_name(b.data().ParticipationType)));
-         }},
-        {"BigBlindRequest",
-         [](Builder& b) {
-             b.index();
-             b.name();
-             b.add("Request", t_f(b.data().User_BigBlindRequest));
-         }},
-        {"PlayerList", [](Builder& b) { b.room_and_index(); }},
-        {"CardSetting", [](Builder& b) { b.room_and_index(); }},
-        {"Set Blind", [](Builder& b) { b.room_and_index(); }},
-        {"Blind Pay", [](Builder& b) { b.room_account_index(); }},
-        {"GameStart", [](Builder& b) { b.room_account_index(); }},
-        {"RoundStart", [](Builder& b) { b.room_account_index(); }},
-        {"Betting",
-         [](Builder& b) {
-             b.room_id();
-             b.add("Money", decimal(b.data().User_InGameChips));
-             b.account_id();
-             b.index();
-             b.param("BettingType", 0);
-             b.param("BettingMoney", 1);
-         }},
-        {"ACTION",
-         [](Builder& b) {
-             b.room_and_index();
-             b.add("ActionType", decimal(b.data().Room_ActionType));
-             b.add("ActionName", b.data().Room_Action);
-         }},
-        {"RankView",
-         [](Builder& b) {
-             b.room_id();
-             b.param("RoundState", 0);
-             b.index();
-         }},
-        {"TimerOFF", [](Builder& b) { b.room_id(); }},
-        {"RoomTableClear", [](Builder& b) { b.room_id(); }},
-        {"RebuyCheck", [](Builder& b) { b.name(); }},
-        {"RebuyComplete",
-         [](Builder& b) {
-             b.index();
-             b.money_buy_in();
-         }},
-        {"EMOTICON",
-         [](Builder& b) {
-             b.index();
-             b.add("EmoticonName", b.data().Room_Emoticon);
-         }},
-        {"SPEECH",
-         [](Builder& b) {
-             b.index();
-             b.add("Speeching", b.data().Room_Speeching);
-         }},
-        {"Room Exit", [](Builder& b) { b.room_account_index(); }},
-        {"BETTNIG TIMER OFF", [](Builder&) {}},
+        {event::Ready, {room_id, name, index, participation}},
+        {event::Change_ParticipationType, {index, name, participation}},
+        {event::BigBlindRequest,
+         {index, name, {"Request", [](const Context& c) { return t_f(c.data.User_BigBlindRequest); }}}},
+        {event::PlayerList, {room_id, index}},
+        {event::CardSetting, {room_id, index}},
+        {event::Set_Blind, {room_id, index}},
+        {event::Blind_Pay, {room_id, account_id, index}},
+        {event::GameStart, {room_id, account_id, index}},
+        {event::RoundStart, {room_id, account_id, index}},
+        {event::Betting,
+         {room_id,
+          {"Money", [](const Context& c) { return decimal(c.data.User_InGameChips); }},
+          account_id,
+          index,
+          param("BettingType", 0),
+          param("BettingMoney", 1)}},
+        {event::ACTION,
+         {room_id,
+          index,
+          {"ActionType", [](const Context& c) { return decimal(c.data.Room_ActionType); }},
+          {"ActionName", [](const Context& c) { return session_text(c.data.Room_Action); }}}},
+        {event::RankView, {room_id, param("RoundState", 0), index}},
+        {event::TimerOFF, {room_id}},
+        {event::RoomTableClear, {room_id}},
+        {event::RebuyCheck, {name}},
+        {event::RebuyComplete, {index, money_buy_in}},
+        {event::EMOTICON,
+         {index, {"EmoticonName", [](const Context& c) { return session_text(c.data.Room_Emoticon); }}}},
+        {event::SPEECH,
+         {index, {"Speeching", [](const Context& c) { return session_text(c.data.Room_Speeching); }}}},
+        {event::Room_Exit, {room_id, account_id, index}},
+        {event::BETTNIG_TIMER_OFF, {}},
 
         // Tournaments.
-        {"Tournament_Create",
-         [](Builder& b) {
-             static constexpr const char* members[] = {
-                 "Index",         "StartTime", "Entry",   "Commission", "BreakTime",
-                 "RewardPercent", "BlindInfo", "BlindUp", "MaxMember",  "Title"};
-             for (std::size_t i = 0; i < std::size(members); ++i)
-                 b.param(members[i], i);
-         }},
-        {"Tournament_Info", [](Builder& b) { b.param("Index", 0); }},
-        {"Tournament_Join",
-         [](Builder& b) {
-             b.param("Index", 0);
-             b.param("Entry", 1);
-             b.param("Commission", 2);
-         }},
-        {"Tournament_Leave", [](Builder& b) { b.param("Index", 0); }},
-        {"Tournament_Ready",
-         [](Builder& b) {
-             b.param("Index", 0);
-             b.param("isT", 1);
-             b.name();
-         }},
-        {"Tournament_JoinList", [](Builder&) {}},
-        {"TournamentPanelExit",
-         [](Builder& b) {
-             b.my_room_num();
-             b.name();
-             b.add("RoomRank", b.data().Tournament_RoomKey);
-         }},
-        {"Tournament_Result",
-         [](Builder& b) {
-             b.name();
-             b.add("RoomRank", b.data().Tournament_RoomKey);
-         }},
-        {"ReturnMyRank", [](Builder& b) { b.my_room_num(); }},
-        {"Tournament_BlindUpGo", [](Builder& b) { b.my_room_num(); }},
-        {"Tournament_BreakTime", [](Builder& b) { b.add("BTON", std::string("True")); }},
-        {"IsTournamentEnd",
-         [](Builder& b) {
-             b.room_id();
-             b.name();
-             b.type();
-             b.room_rank();
-         }},
+        {event::Tournament_Create,
+         {param("Index", 0), param("StartTime", 1), param("Entry", 2), param("Commission", 3),
+          param("BreakTime", 4), param("RewardPercent", 5), param("BlindInfo", 6), param("BlindUp", 7),
+          param("MaxMember", 8), param("Title", 9)}},
+        {event::Tournament_Info, {param("Index", 0)}},
+        {event::Tournament_Join, {param("Index", 0), param("Entry", 1), param("Commission", 2)}},
+        {event::Tournament_Leave, {param("Index", 0)}},
+        {event::Tournament_Ready, {param("Index", 0), param("isT", 1), name}},
+        {event::Tournament_JoinList, {}},
+        {event::TournamentPanelExit, {my_room_num, name, tournament_room_key}},
+        {event::Tournament_Result, {name, tournament_room_key}},
+        {event::ReturnMyRank, {my_room_num}},
+        {event::Tournament_BlindUpGo, {my_room_num}},
+        {event::Tournament_BreakTime, {{"BTON", [](const Context&) { return text("True"); }}}},
+        {event::IsTournamentEnd, {room_id, name, type, room_rank}},
     };
     return entries;
 }
 
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
 } // namespace
 
-PacketBuild build_packet(std::string_view name, std::span<const PacketParam> params, const GameData& data) {
-    Builder builder(data, params);
-    if (auto entry = catalogue().find(name); entry != catalogue().end())
-        entry->second(builder);
-    return builder.take();
+PacketBuild build_packet(std::string_view packet_name, std::span<const PacketParam> params,
+                         const GameData& data) {
+    PacketBuild build;
+    const protocol::ClientPacket* declared = protocol::find_client_packet(packet_name);
+    const auto entry = catalogue().find(packet_name);
+    if (!declared) {
+        if (entry != catalogue().end())
+            build.faults.push_back(quoted(packet_name) + " is not a packet the contract declares");
+        return build; // a name the catalogue does not list sends an empty object
+    }
+    static const Fills no_fills;
+    const Fills& fills = entry != catalogue().end() ? entry->second : no_fills;
+    const Context context{data, params};
+    for (const protocol::Member& member : declared->members) {
+        const auto fill = std::find_if(fills.begin(), fills.end(),
+                                       [&member](const Fill& f) { return f.member == member.name; });
+        if (fill == fills.end()) {
+            build.faults.push_back(quoted(packet_name) + " has no value for " + quoted(member.name));
+            continue;
+        }
+        Value value = fill->value(context);
+        switch (value.kind) {
+        case Value::Kind::Text:
+            build.members.emplace_back(std::string(member.name), std::move(value.text));
+            break;
+        case Value::Kind::Unset:
+            build.members.emplace_back(std::string(member.name), std::nullopt);
+            break;
+        case Value::Kind::Omitted:
+            if (member.presence == protocol::Presence::Required)
+                build.faults.push_back(quoted(packet_name) + " leaves out the required " +
+                                       quoted(member.name));
+            break;
+        case Value::Kind::MissingParam:
+            build.missing_params = true;
+            break;
+        }
+    }
+    for (const Fill& fill : fills) {
+        const bool is_declared =
+            std::any_of(declared->members.begin(), declared->members.end(),
+                        [&fill](const protocol::Member& m) { return m.name == fill.member; });
+        if (!is_declared)
+            build.faults.push_back(quoted(packet_name) + " fills " + quoted(fill.member) +
+                                   ", which the contract does not declare");
+    }
+    return build;
 }
 
 void apply_packet_side_effects(std::string_view name, GameData& data) {
-    if (name == "Join OR Creat" || name == "ChangeRoom") {
+    if (name == event::Join_OR_Creat || name == event::ChangeRoom) {
         // The typed PIN travels with one join only; the user list asked before it keeps it.
-        if (data.Room_Password && !data.Room_Password->empty())
+        if (has_text(data.Room_Password))
             data.Room_Password.reset();
-        if (name == "ChangeRoom")
+        if (name == event::ChangeRoom)
             data.MessageBox = core::Message_BoxType::None;
         return;
     }
-    if (name == "Room Exit") {
+    if (name == event::Room_Exit) {
         if (data.MessageBox != core::Message_BoxType::ChangeRoom) {
             if (data.Room_Type == "Tournament")
                 data.Tournament_RoomKey = data.Room_Rank;

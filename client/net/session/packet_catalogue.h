@@ -23,10 +23,13 @@ struct PacketBuild {
     std::vector<PacketMember> members;
     // The caller passed fewer parameters than the packet reads: nothing may be sent.
     bool missing_params = false;
+    // Where the catalogue and the wire contract disagree (a declared member without a value, a
+    // value for a member the contract does not declare): nothing may be sent.
+    std::vector<std::string> faults;
 };
 
-// Fills the members of the named packet from the session state and the parameters, as the
-// packet's catalogue entry says. A name the catalogue does not list gives no members.
+// Fills the members the wire contract declares for the named packet, in its order, from the
+// session state and the parameters. A name the contract does not list gives no members.
 PacketBuild build_packet(std::string_view name, std::span<const PacketParam> params,
                          const core::GameData& data);
 

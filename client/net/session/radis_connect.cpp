@@ -9,6 +9,7 @@
 #include "client/net/watchdog/scene_switcher.h"
 #include "common/json_text.h"
 #include "common/log.h"
+#include "common/protocol/event_names.h"
 
 #include <algorithm>
 
@@ -73,10 +74,15 @@ void Radis_Connect::debug_line(std::string_view line) const {
 void Radis_Connect::SendPacket(std::string_view name, const PacketParams& params) {
     if (!m_socket.connected())
         return;
-    if (name != "Pong")
+    if (name != protocol::event::Pong)
         debug_line(std::string(name) + " - Start");
 
     PacketBuild built = build_packet(name, params, m_data);
+    if (!built.faults.empty()) {
+        for (const auto& fault : built.faults)
+            log_error(fault + "; not sent");
+        return;
+    }
     if (built.missing_params) {
         log_error(std::string(name) + " - too few parameters; not sent");
         return;
@@ -141,16 +147,15 @@ void Radis_Connect::drain_frame() {
     }
 
     m_data.Network_Connection = true;
+    // A confirmation holds for one transport connection. Once it is down the queue waits for the
+    // next "Redis_CONNECT": the server drops whatever reaches a socket it has not bound yet, and
+    // that confirmation lets "Re_Connect" out first.
+    if (!m_socket.connected())
+        Connection = false;
     if (!Connection)
         return;
-    if (m_SendPackets.empty()) {
-        NotNetworkTimer = 0;
-        return;
-    }
     NotNetworkTimer = 0;
-    // While the transport is down the queue waits: a packet handed to a closed connection would
-    // vanish. The reconnection's confirmation then lets "Re_Connect" out first.
-    if (!m_socket.connected())
+    if (m_SendPackets.empty())
         return;
 
     const std::string current_ip = GetIP();
@@ -162,7 +167,7 @@ void Radis_Connect::drain_frame() {
         return;
     }
     ip = current_ip;
-    if (packet.m_Sender != "Re_Connect") {
+    if (packet.m_Sender != protocol::event::Re_Connect) {
         m_SendPackets.push_back(std::move(packet));
         return;
     }
@@ -172,21 +177,24 @@ void Radis_Connect::drain_frame() {
 
 void Radis_Connect::queue_money_check_in_lobby() {
     if (m_scenes.active_scene_name() == lobby_scene_name(m_data) && !m_data.isGameEnterFocus)
-        SocketEmit("Money Check");
+        SocketEmit(protocol::event::Money_Check);
 }
 
 void Radis_Connect::OnApplicationPause(bool paused) {
     m_data.Paused = paused;
+    // Until the server has bound the player to this connection it drops whatever it is sent.
+    if (!m_data.Node_Connection)
+        return;
     if (paused) {
-        SendPacket("OnApplicationPause");
+        SendPacket(protocol::event::OnApplicationPause);
         return;
     }
-    SocketEmit("OnApplicationPause");
+    SocketEmit(protocol::event::OnApplicationPause);
     queue_money_check_in_lobby();
 }
 
 void Radis_Connect::OnApplicationFocus(bool focused) {
-    if (focused)
+    if (focused && m_data.Node_Connection)
         queue_money_check_in_lobby();
 }
 

@@ -8,7 +8,10 @@
 #include "client/net/watchdog/scene_switcher.h"
 #include "common/json_text.h"
 #include "common/log.h"
+#include "common/protocol/codes.h"
+#include "common/protocol/event_names.h"
 
+#include <limits>
 #include <memory>
 
 namespace holdem::net {
@@ -16,14 +19,27 @@ namespace {
 
 using core::Data_Type;
 using core::Message_BoxType;
+namespace event = protocol::event;
 
 void run(const std::function<void()>& hook) {
     if (hook)
         hook();
 }
 
-void log_payload(std::string_view event, const Json& payload) {
-    log_info(std::string(event) + " " + payload.dump());
+// The received keep-alive value plus one; the largest value is answered with itself rather than
+// wrapping round.
+std::int64_t pong_value(const Json& payload) {
+    const std::int64_t received = json_long(payload, protocol::member::Ping);
+    return received == std::numeric_limits<std::int64_t>::max() ? received : received + 1;
+}
+
+void log_payload(std::string_view name, const Json& payload) {
+    log_info(std::string(name) + " " + payload.dump());
+}
+
+// The debug line an event's handler writes when it has run.
+std::string handled(std::string_view name) {
+    return std::string(name) + " OK";
 }
 
 // Shared by every handler; lives as long as the handlers do.
@@ -46,17 +62,17 @@ struct Context {
 };
 
 void on_redis_connect(Context& c, const Json& payload) {
-    if (json_int(payload, "RetCode") != 1)
+    if (json_int(payload, "RetCode") != protocol::code(protocol::SessionCode::Confirmed))
         return;
     c.session.Connection = true;
     const std::string scene = c.active_scene();
     if (c.data().Version_Check && is_login_scene(scene)) {
-        c.session.SocketEmit("USER_CONNECT");
+        c.session.SocketEmit(event::USER_CONNECT);
         return;
     }
     if (c.data().User_Name && !c.data().User_Name->empty() && !is_login_scene(scene)) {
         c.data().Node_ReConnection = true;
-        c.session.SocketEmit("Re_Connect");
+        c.session.SocketEmit(event::Re_Connect);
     }
 }
 
@@ -65,26 +81,26 @@ void on_version_check(Context& c, const Json& payload) {
     c.data().Version_Update = json_text(payload, "UpdateVersion");
     c.data().Is_Version_Check = 2;
     c.session.SocketComponent().close();
-    c.session.debug_line("VersionCheck OK");
+    c.session.debug_line(handled(event::VersionCheck));
 }
 
 void on_go_lobby(Context& c, const Json& payload) {
-    log_payload("GoLobby", payload);
+    log_payload(event::GoLobby, payload);
     if (is_lobby_scene(c.active_scene()))
         return;
     run(c.hooks.stop_timer_sound);
     c.clear_room_unless_changing_rooms();
     run(c.hooks.play_lobby_music);
     c.load(lobby_scene(c.data()));
-    c.session.debug_line("GoLobby OK");
+    c.session.debug_line(handled(event::GoLobby));
 }
 
 void on_go_login(Context& c, const Json& payload) {
-    log_payload("GoLogin", payload);
+    log_payload(event::GoLogin, payload);
     c.data().ClearAll();
     c.data().Network_Connection = false;
     c.load(login_scene(c.data()));
-    c.session.debug_line("GoLogin OK");
+    c.session.debug_line(handled(event::GoLogin));
 }
 
 void on_before_moving_room(Context& c) {
@@ -92,13 +108,13 @@ void on_before_moving_room(Context& c) {
     c.clear_room_unless_changing_rooms();
     c.data().Room_Rank = kept_rank;
     run(c.hooks.play_lobby_music);
-    c.session.debug_line("Before Moving Room OK");
+    c.session.debug_line(handled(event::Before_Moving_Room));
 }
 
 void on_moving_room(Context& c, const Json& payload) {
     const Json& room = json_member(payload, "Room_ID");
     const std::string room_id = room.is_string() ? room.get<std::string>() : json_text(room);
-    if (room_id == "Fail") {
+    if (room_id == protocol::answer::Fail) {
         log_warning("Failed to moving room");
         return;
     }
@@ -107,7 +123,7 @@ void on_moving_room(Context& c, const Json& payload) {
     c.data().User_InGameChips = json_long(payload, "User_Chips");
     run(c.hooks.show_busy_indicator);
     run(c.hooks.reset_table_for_new_room);
-    c.session.debug_line("Moving Room OK");
+    c.session.debug_line(handled(event::Moving_Room));
 }
 
 } // namespace
@@ -115,43 +131,43 @@ void on_moving_room(Context& c, const Json& payload) {
 void register_session_events(Radis_Connect& session, NoticeBanner& notices, SessionEventHooks hooks) {
     auto context = std::make_shared<Context>(Context{session, notices, std::move(hooks)});
     core::Realtime& socket = session.SocketComponent();
-    auto on = [&socket, context](std::string event, void (*handler)(Context&, const Json&)) {
-        socket.on(std::move(event), [context, handler](const Json& payload) { handler(*context, payload); });
+    auto on = [&socket, context](std::string name, void (*handler)(Context&, const Json&)) {
+        socket.on(std::move(name), [context, handler](const Json& payload) { handler(*context, payload); });
     };
 
-    on("Ping", [](Context& c, const Json& payload) {
-        c.session.SendPacket("Pong", {std::int64_t{json_long(payload, "Ping") + 1}});
-    });
-    on("Redis_CONNECT", on_redis_connect);
-    on("VersionCheck", on_version_check);
-    on("USER_CONNECT", [](Context& c, const Json& payload) {
+    on(event::Ping,
+       [](Context& c, const Json& payload) { c.session.SendPacket(event::Pong, {pong_value(payload)}); });
+    on(event::Redis_CONNECT, on_redis_connect);
+    on(event::VersionCheck, on_version_check);
+    on(event::USER_CONNECT, [](Context& c, const Json& payload) {
         if (payload.is_object() && payload.contains("RetCode"))
             c.data().Node_Connection = true;
-        c.session.debug_line("USER_CONNECT OK");
+        c.session.debug_line(handled(event::USER_CONNECT));
     });
-    on("ReadyOn", [](Context& c, const Json& payload) {
-        log_payload("ReadyOn", payload);
-        c.session.debug_line("ReadyOn OK");
+    on(event::ReadyOn, [](Context& c, const Json& payload) {
+        log_payload(event::ReadyOn, payload);
+        c.session.debug_line(handled(event::ReadyOn));
     });
-    on("BETTNIG TIMER", [](Context& c, const Json& payload) {
-        log_payload("BETTNIG TIMER", payload);
-        c.session.debug_line("BETTNIG TIMER OK");
+    on(event::BETTNIG_TIMER, [](Context& c, const Json& payload) {
+        log_payload(event::BETTNIG_TIMER, payload);
+        c.session.debug_line(handled(event::BETTNIG_TIMER));
     });
-    on("GoLobby", on_go_lobby);
-    on("GoLogin", on_go_login);
-    on("Room_State_Check", [](Context& c, const Json& payload) {
-        log_payload("Room_State_Check", payload);
+    on(event::GoLobby, on_go_lobby);
+    on(event::GoLogin, on_go_login);
+    on(event::Room_State_Check, [](Context& c, const Json& payload) {
+        log_payload(event::Room_State_Check, payload);
         c.data().Room_State = json_text(payload, "Room_State");
-        c.session.debug_line("Room_State_Check OK");
+        c.session.debug_line(handled(event::Room_State_Check));
     });
-    on("ErrorLog", [](Context&, const Json& payload) { log_payload("ErrorLog", payload); });
-    on("NoticeSend", [](Context& c, const Json& payload) {
-        log_payload("NoticeSend", payload);
+    on(event::ErrorLog, [](Context&, const Json& payload) { log_payload(event::ErrorLog, payload); });
+    on(event::NoticeSend, [](Context& c, const Json& payload) {
+        log_payload(event::NoticeSend, payload);
         c.notices.Enqueue(json_text(payload, "Msg"));
     });
-    on("Tournament_Start", [](Context&, const Json& payload) { log_payload("Tournament_Start", payload); });
-    on("Before Moving Room", [](Context& c, const Json&) { on_before_moving_room(c); });
-    on("Moving Room", on_moving_room);
+    on(event::Tournament_Start,
+       [](Context&, const Json& payload) { log_payload(event::Tournament_Start, payload); });
+    on(event::Before_Moving_Room, [](Context& c, const Json&) { on_before_moving_room(c); });
+    on(event::Moving_Room, on_moving_room);
 }
 
 } // namespace holdem::net

@@ -5,16 +5,14 @@
 #include "client/net/session/scene_names.h"
 #include "client/net/web/web_api_client.h"
 #include "common/log.h"
+#include "common/protocol/codes.h"
+#include "common/protocol/endpoints.h"
+#include "common/protocol/event_names.h"
 
 #include <string>
 
 namespace holdem::net {
 namespace {
-
-constexpr int ret_code_dual_login = -109;
-constexpr int ret_code_server_closed = -110;
-
-DualLoginCheck* g_instance = nullptr;
 
 bool is_table_scene(const std::string& name) {
     return name.find("Player_Match") != std::string::npos;
@@ -25,18 +23,9 @@ bool is_table_scene(const std::string& name) {
 DualLoginCheck::DualLoginCheck(core::FrameLoop& loop, WebApiClient& web, PacketSender& packets,
                                SceneSwitcher& scenes, core::GameData& game_data, WatchdogSounds sounds)
     : m_loop(loop), m_web(web), m_packets(packets), m_scenes(scenes), m_game_data(game_data),
-      m_sounds(std::move(sounds)), m_owner(loop) {
-    g_instance = this;
-}
+      m_sounds(std::move(sounds)), m_owner(loop) {}
 
-DualLoginCheck::~DualLoginCheck() {
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-DualLoginCheck* DualLoginCheck::instance() {
-    return g_instance;
-}
+DualLoginCheck::~DualLoginCheck() = default;
 
 void DualLoginCheck::CheckStart() {
     if (m_game_data.DualLogin_Check || polling() || going_to_login())
@@ -60,9 +49,10 @@ bool DualLoginCheck::in_room() const {
 
 core::Sequence DualLoginCheck::poll_loop() {
     for (;;) {
-        const std::string url = m_game_data.Sever.value_or("") + "Login/CheckDualLogin.php";
+        const std::string url = m_game_data.Sever.value_or("") + protocol::path::CheckDualLogin;
         core::HttpForm form{{"email", m_game_data.User_WebID.value_or("")},
                             {"loginCount", std::to_string(m_game_data.DualLoginCount)}};
+        // A failed call is no news: the loop asks again after the interval.
         // Named child sequences: GCC 12 destroys non-trivial temporaries of a co_await expression twice.
         auto call = m_web.ServerCommunication(url, std::move(form),
                                               [this](const Json& answer) { handle_answer(answer); });
@@ -76,13 +66,13 @@ core::Sequence DualLoginCheck::poll_loop() {
 void DualLoginCheck::handle_answer(const Json& answer) {
     const Json& check = json_member(answer, "CheckDualLogin");
     const int ret_code = json_int(check, "retCode");
-    if (ret_code == ret_code_dual_login) {
+    if (ret_code == protocol::code(protocol::DualLoginCode::SignedInElsewhere)) {
         m_game_data.DualLogin_Check = true;
         log_info("중복 로그인이 확인되었습니다.");
         GoLogIn();
         return;
     }
-    if (ret_code == ret_code_server_closed) {
+    if (ret_code == protocol::code(protocol::DualLoginCode::ServerClosed)) {
         m_game_data.Server_Sate = false;
         log_info("게임 서버가 닫혀있습니다.");
         // At a table the table itself ends the session before its next hand.
@@ -92,7 +82,7 @@ void DualLoginCheck::handle_answer(const Json& answer) {
     }
     if (check.is_object() && check.contains("noticeValue")) {
         log_info("공지 꽁지");
-        m_packets.queue("NoticeSend", {json_text(check["noticeValue"])});
+        m_packets.queue(protocol::event::NoticeSend, {json_text(check["noticeValue"])});
         return;
     }
     if (check.is_object() && check.contains("DepositCheck")) {
@@ -123,8 +113,8 @@ core::Sequence DualLoginCheck::go_log_in() {
 core::Sequence DualLoginCheck::InLobby() {
     if (m_sounds.stop_timer_sound)
         m_sounds.stop_timer_sound();
-    m_packets.queue("TimerOFF", {});
-    m_packets.queue("Room Exit", {});
+    m_packets.queue(protocol::event::TimerOFF, {});
+    m_packets.queue(protocol::event::Room_Exit, {});
     if (m_sounds.play_lobby_music)
         m_sounds.play_lobby_music();
     auto to_lobby = m_scenes.LoadSceneAsync(lobby_scene(m_game_data));

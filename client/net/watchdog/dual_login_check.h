@@ -37,10 +37,6 @@ public:
     DualLoginCheck(const DualLoginCheck&) = delete;
     DualLoginCheck& operator=(const DualLoginCheck&) = delete;
 
-    // The live watchdog (the lobby starts it, the table asks it to end the session); null
-    // before start-up has made it.
-    static DualLoginCheck* instance();
-
     // Starts the polling loop unless a duplicate login is flagged. Ignored while the loop runs
     // (so loops never stack) and while the session is being ended.
     void CheckStart();

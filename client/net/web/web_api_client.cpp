@@ -6,28 +6,29 @@
 #include "common/log.h"
 
 #include <memory>
+#include <variant>
 
 namespace holdem::net {
 
 namespace {
 
-WebApiClient* g_instance = nullptr;
+std::variant<Json, WebCallFailure> outcome_of(const core::HttpResponse& response) {
+    if (!response.error.empty() || response.status == 0)
+        return WebCallFailure{WebFailure::Unreachable, response.status, response.error};
+    if (response.status < 200 || response.status > 299)
+        return WebCallFailure{WebFailure::HttpStatus, response.status, {}};
+    Json parsed = Json::parse(response.body, nullptr, false);
+    if (parsed.is_discarded() || parsed.is_null())
+        return WebCallFailure{WebFailure::NotJson, response.status, {}};
+    return parsed;
+}
 
 } // namespace
 
 WebApiClient::WebApiClient(core::HttpClient& http, core::GameData& game_data)
-    : m_http(http), m_game_data(game_data) {
-    g_instance = this;
-}
+    : m_http(http), m_game_data(game_data) {}
 
-WebApiClient::~WebApiClient() {
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-WebApiClient* WebApiClient::instance() {
-    return g_instance;
-}
+WebApiClient::~WebApiClient() = default;
 
 core::HttpRequest WebApiClient::make_request(const std::string& url,
                                              const std::optional<core::HttpForm>& form) const {
@@ -38,7 +39,7 @@ core::HttpRequest WebApiClient::make_request(const std::string& url,
 }
 
 core::Sequence WebApiClient::ServerCommunication(std::string url, std::optional<core::HttpForm> form,
-                                                 WebCallback callback) {
+                                                 WebCallback callback, WebFailureCallback on_failure) {
     RetryBackoff backoff;
     // Shared with the transport's callback, which may arrive after this sequence has stopped.
     std::shared_ptr<std::optional<core::HttpResponse>> arrived;
@@ -48,20 +49,22 @@ core::Sequence WebApiClient::ServerCommunication(std::string url, std::optional<
                     [arrived](core::HttpResponse response) { *arrived = std::move(response); });
         // The local above keeps the answer alive for as long as this wait lasts.
         co_await core::wait_until([answer = arrived.get()] { return answer->has_value(); });
-        if (!(*arrived)->error.empty())
-            log_warning(url + " : " + (*arrived)->error);
         if (!asks_to_retry((*arrived)->body))
             break;
         co_await core::wait_real_seconds(backoff.next_delay());
     }
 
-    std::optional<Json> answer;
-    Json parsed = Json::parse((*arrived)->body, nullptr, false);
-    if (!parsed.is_discarded() && !parsed.is_null())
-        answer = std::move(parsed);
+    auto outcome = outcome_of(**arrived);
+    if (auto* failure = std::get_if<WebCallFailure>(&outcome)) {
+        log_warning(web_failure_line(url, *failure));
+        if (on_failure)
+            on_failure(*failure);
+        co_return;
+    }
+    const Json& answer = std::get<Json>(outcome);
     log_info(web_log_line(url, answer, m_game_data.Token));
-    if (answer && callback)
-        callback(*answer);
+    if (callback)
+        callback(answer);
 }
 
 } // namespace holdem::net

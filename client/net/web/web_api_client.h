@@ -2,6 +2,7 @@
 
 #include "client/core/frame/sequence.h"
 #include "client/core/http.h"
+#include "client/net/web/web_failure.h"
 #include "common/json_text.h"
 
 #include <functional>
@@ -16,6 +17,8 @@ namespace holdem::net {
 
 using WebCallback = std::function<void(const Json& answer)>;
 
+using WebFailureCallback = std::function<void(const WebCallFailure& failure)>;
+
 // The one transport of every web API call. A call is a sequence the calling screen starts with
 // its own SequenceOwner: when the screen goes, the sequence stops with it and a late answer is
 // dropped rather than handed to a controller that no longer exists.
@@ -27,15 +30,12 @@ public:
     WebApiClient(const WebApiClient&) = delete;
     WebApiClient& operator=(const WebApiClient&) = delete;
 
-    // The live client; null before start-up has made it.
-    static WebApiClient* instance();
-
     // url: `GameData.Sever` followed by the endpoint path. No form: a GET; otherwise a multipart
-    // POST with the fields in list order. Calls `callback` once, with the parsed answer, only when
-    // the answer is a JSON value other than null. After sign-in the request carries
-    // "Authorization: Bearer <token>".
+    // POST with the fields in list order. Every call that runs to its end calls exactly one of
+    // the two: `callback` with the parsed answer (a 2xx status and a JSON value other than
+    // null), or `on_failure`. After sign-in the request carries "Authorization: Bearer <token>".
     core::Sequence ServerCommunication(std::string url, std::optional<core::HttpForm> form,
-                                       WebCallback callback);
+                                       WebCallback callback, WebFailureCallback on_failure = {});
 
 private:
     core::HttpRequest make_request(const std::string& url, const std::optional<core::HttpForm>& form) const;

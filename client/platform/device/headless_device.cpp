@@ -6,7 +6,7 @@
 namespace holdem::platform {
 
 core::NetworkReachability HeadlessDevice::reachability() const {
-    return network_reachability();
+    return network_reachability(m_loopback);
 }
 
 std::vector<std::string> HeadlessDevice::host_addresses() const {

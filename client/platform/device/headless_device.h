@@ -13,6 +13,7 @@ namespace holdem::platform {
 class HeadlessDevice : public core::Device {
 public:
     core::NetworkReachability reachability() const override;
+    void set_loopback_network(core::LoopbackNetwork loopback) override { m_loopback = loopback; }
     std::vector<std::string> host_addresses() const override;
     bool key_pressed(core::Key key) const override;
     std::string language() const override;
@@ -34,6 +35,7 @@ public:
     bool quit_requested() const { return m_quit_requested; }
 
 private:
+    core::LoopbackNetwork m_loopback = core::LoopbackNetwork::Ignored;
     core::ScreenSize m_screen{1920, 1080};
     double m_dpi = 96;
     core::ScreenOrientation m_orientation = core::ScreenOrientation::LandscapeLeft;

@@ -10,53 +10,72 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <tuple>
 
 namespace holdem::platform {
 
 namespace {
 
-struct Address {
-    bool loopback;
-    std::string interface_name;
-    std::string text;
-};
-
 bool mobile_interface(std::string_view name) {
     return name.starts_with("wwan") || name.starts_with("ppp") || name.starts_with("rmnet");
 }
 
-std::vector<Address> ipv4_addresses() {
-    std::vector<Address> result;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0)
-        return result;
-    for (ifaddrs* entry = list; entry; entry = entry->ifa_next) {
-        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET)
-            continue;
-        if (!(entry->ifa_flags & IFF_UP))
-            continue;
-        char text[INET_ADDRSTRLEN] = {};
-        const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+std::optional<InterfaceAddress> address_of(const ifaddrs& entry) {
+    if (!entry.ifa_addr)
+        return std::nullopt;
+    InterfaceAddress address;
+    address.interface_name = entry.ifa_name ? entry.ifa_name : "";
+    address.up = (entry.ifa_flags & IFF_UP) != 0;
+    address.running = (entry.ifa_flags & IFF_RUNNING) != 0;
+    address.loopback = (entry.ifa_flags & IFF_LOOPBACK) != 0;
+    char text[INET6_ADDRSTRLEN] = {};
+    if (entry.ifa_addr->sa_family == AF_INET) {
+        const auto* ipv4 = reinterpret_cast<const sockaddr_in*>(entry.ifa_addr);
         if (!inet_ntop(AF_INET, &ipv4->sin_addr, text, sizeof text))
-            continue;
-        const bool loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
-        const bool running = (entry->ifa_flags & IFF_RUNNING) != 0;
-        if (!loopback && !running)
-            continue;
-        result.push_back({loopback, entry->ifa_name ? entry->ifa_name : "", text});
+            return std::nullopt;
+        address.family = AddressFamily::IPv4;
+    } else if (entry.ifa_addr->sa_family == AF_INET6) {
+        const auto* ipv6 = reinterpret_cast<const sockaddr_in6*>(entry.ifa_addr);
+        if (!inet_ntop(AF_INET6, &ipv6->sin6_addr, text, sizeof text))
+            return std::nullopt;
+        address.family = AddressFamily::IPv6;
+        address.link_local = IN6_IS_ADDR_LINKLOCAL(&ipv6->sin6_addr);
+        address.loopback = address.loopback || IN6_IS_ADDR_LOOPBACK(&ipv6->sin6_addr);
+    } else {
+        return std::nullopt;
     }
-    freeifaddrs(list);
-    return result;
+    address.text = text;
+    return address;
 }
 
 } // namespace
 
-core::NetworkReachability network_reachability() {
+std::vector<InterfaceAddress> interface_addresses() {
+    std::vector<InterfaceAddress> result;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return result;
+    for (ifaddrs* entry = list; entry; entry = entry->ifa_next)
+        if (auto address = address_of(*entry))
+            result.push_back(std::move(*address));
+    freeifaddrs(list);
+    return result;
+}
+
+core::NetworkReachability reachability_of(const std::vector<InterfaceAddress>& addresses,
+                                          core::LoopbackNetwork loopback) {
     bool local_network = false;
     bool mobile = false;
-    for (const auto& address : ipv4_addresses()) {
-        if (address.loopback)
+    bool usable_loopback = false;
+    for (const auto& address : addresses) {
+        if (!address.up)
+            continue;
+        if (address.loopback) {
+            usable_loopback = true;
+            continue;
+        }
+        if (!address.running || address.link_local)
             continue;
         (mobile_interface(address.interface_name) ? mobile : local_network) = true;
     }
@@ -64,12 +83,22 @@ core::NetworkReachability network_reachability() {
         return core::NetworkReachability::ViaLocalAreaNetwork;
     if (mobile)
         return core::NetworkReachability::ViaCarrierDataNetwork;
+    if (usable_loopback && loopback == core::LoopbackNetwork::Counted)
+        return core::NetworkReachability::ViaLocalAreaNetwork;
     return core::NetworkReachability::NotReachable;
 }
 
+core::NetworkReachability network_reachability(core::LoopbackNetwork loopback) {
+    return reachability_of(interface_addresses(), loopback);
+}
+
 std::vector<std::string> host_addresses() {
-    auto addresses = ipv4_addresses();
-    std::sort(addresses.begin(), addresses.end(), [](const Address& a, const Address& b) {
+    auto addresses = interface_addresses();
+    std::erase_if(addresses, [](const InterfaceAddress& address) {
+        return address.family != AddressFamily::IPv4 || !address.up ||
+               (!address.loopback && !address.running);
+    });
+    std::sort(addresses.begin(), addresses.end(), [](const InterfaceAddress& a, const InterfaceAddress& b) {
         return std::tie(a.loopback, a.interface_name, a.text) <
                std::tie(b.loopback, b.interface_name, b.text);
     });

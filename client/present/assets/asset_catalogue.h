@@ -59,7 +59,7 @@ inline constexpr auto ui_sprites = std::to_array<std::string_view>(
      "UI/InputField",  "UI/Bubble",        "UI/SpeechBubble",   "UI/Close",       "UI/Menu",
      "UI/Settings",    "UI/FullScreen_On", "UI/FullScreen_Off", "UI/Logo",        "UI/Coin",
      "UI/Winer",       "UI/Nomal",         "UI/LoadingCircle",  "UI/Mail",        "UI/ResultBanner",
-     "UI/Arrow",       "UI/Check",         "UI/Stamp"});
+     "UI/Arrow",       "UI/Check",         "UI/Stamp",          "UI/Background_V"});
 
 // Sound clips, named after their list entries: effects "sound/sfx/" + MainPlaying_SFX_List name,
 // voices "sound/voice/male/" or "sound/voice/female/" + Action_SFX_List name, music "sound/bgm/" +

@@ -4,6 +4,7 @@
 #include "client/core/scene/components/image.h"
 #include "client/core/scene/node.h"
 #include "client/core/scene/scene_manager.h"
+#include "client/core/screen/view_binder.h"
 
 #include <algorithm>
 
@@ -23,6 +24,12 @@ double frame_delta() {
 void LoadingCircle::awake() {
     if (SceneManager* scenes = SceneManager::current(); scenes && node().parent() == nullptr)
         scenes->keep_across_scenes(node());
+}
+
+void LoadingCircle::bind_view(ViewBinder& views) {
+    Canvas = views.node("Canvas");
+    Circle = views.node("Circle");
+    Chip = views.node("Chip");
 }
 
 void LoadingCircle::apply_dim() {

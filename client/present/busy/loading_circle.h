@@ -4,6 +4,10 @@
 #include "client/core/scene/ref.h"
 #include "client/core/singleton.h"
 
+namespace holdem::core {
+class ViewBinder;
+}
+
 namespace holdem::present {
 
 // The busy indicator over the whole screen: a dimmed overlay, a spinning circle, and a chip that
@@ -11,6 +15,7 @@ namespace holdem::present {
 class LoadingCircle : public core::MonoSingleton<LoadingCircle> {
 public:
     static constexpr std::string_view singleton_name = "LoadingCircle";
+    static constexpr std::string_view template_name = "LoadingCircle";
     static constexpr float default_dim = 150;
     static constexpr double circle_degrees_per_second = -300;
     static constexpr double chip_degrees_per_second = -600;
@@ -24,6 +29,8 @@ public:
     bool Loop = false;
 
     void awake() override;
+    // Finds Canvas, Circle and Chip in the indicator's template.
+    void bind_view(core::ViewBinder& views);
 
     // Shows the indicator and starts both animations. While already on, the animations restart
     // from their current angles (they never run twice over).

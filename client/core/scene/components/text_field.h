@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/scene/component.h"
+#include "client/core/scene/geometry.h"
 #include "client/core/scene/listeners.h"
 
 #include <string>
@@ -8,6 +9,9 @@
 namespace holdem::core {
 
 enum class TextContent { Standard, Password, IntegerNumber, DecimalNumber, Alphanumeric };
+
+// A mid grey that reads on light and dark fields alike.
+inline constexpr Color default_placeholder_color{0.54, 0.54, 0.54, 1};
 
 // An editable text. The front end shows Password content masked and feeds the player's edits
 // through set_text and submit.
@@ -28,6 +32,9 @@ public:
     void set_character_limit(int limit) { m_character_limit = limit; }
     const std::string& placeholder() const { return m_placeholder; }
     void set_placeholder(std::string text) { m_placeholder = std::move(text); }
+    // The colour of the placeholder text, shown while the field is empty.
+    Color placeholder_color() const { return m_placeholder_color; }
+    void set_placeholder_color(Color color) { m_placeholder_color = color; }
     bool focused() const { return m_focused; }
     void set_focused(bool focused) { m_focused = focused; }
     // What the front end shows: the text, or one '*' per character when masked.
@@ -44,6 +51,7 @@ private:
     TextContent m_content = TextContent::Standard;
     int m_character_limit = 0;
     std::string m_placeholder;
+    Color m_placeholder_color = default_placeholder_color;
     bool m_focused = false;
     Listeners<const std::string&> m_on_value_changed;
     Listeners<const std::string&> m_on_submit;
