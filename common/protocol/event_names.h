@@ -34,6 +34,7 @@ inline constexpr char Join_OR_Creat[] = "Join OR Creat";
 inline constexpr char ChangeRoom[] = "ChangeRoom";
 inline constexpr char Move_Room[] = "Move_Room";
 inline constexpr char IsChangeRoom[] = "IsChangeRoom";
+inline constexpr char RoomList[] = "RoomList";
 
 // Table.
 inline constexpr char Ready[] = "Ready";
@@ -85,5 +86,6 @@ namespace holdem::protocol::member {
 // Members spelled like an event, so that a member read is never mistaken for an event name.
 inline constexpr char Ping[] = "Ping";
 inline constexpr char ErrorLog[] = "ErrorLog";
+inline constexpr char RoomList[] = "RoomList";
 
 } // namespace holdem::protocol::member

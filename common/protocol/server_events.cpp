@@ -41,6 +41,8 @@ constexpr Member seated[] = {{"Room_ID", String},
                              {"User_Chips", Number},
                              {"Rooms_FastSpeed", Boolean},
                              {"Rooms_IsAnte", Boolean}};
+// "RoomList": the rooms open for an automatic choice, each a rank name followed by its size ("Free6").
+constexpr Member room_choice[] = {{"RoomList", Array}};
 
 // Table.
 constexpr Member player_entry[] = {{"Index", Number}, {"Member", Number},          {"Name", String},
@@ -110,6 +112,8 @@ constexpr auto Server = Sender::Server;
 constexpr Shape nothing{};
 // "RoomsInfo" for the room list: one member per open room, named by its room id.
 constexpr Shape rooms_by_id{{}, Object};
+// "Tournament_Result": the result panel's ranking, whose members are the tournament issue's.
+constexpr Shape tournament_result{{}, JsonType::Any};
 
 // clang-format off
 constexpr ServerEvent events[] = {
@@ -135,6 +139,7 @@ constexpr ServerEvent events[] = {
     {event::RoomsInfo,               {rank_counts},      rooms_by_id},
     {event::RequestUserList,         {user_list}},
     {event::Join_OR_Creat,           {seated},           Shape{room_id_only}},
+    {event::RoomList,                {room_choice},      std::nullopt,           Nobody},
 
     {event::PlayerList,              {player_entry},     Shape{player_list_end}},
     {event::RoomSetting,             {room_setting}},
@@ -159,6 +164,7 @@ constexpr ServerEvent events[] = {
     {event::BigBlindRequest,         {big_blind_request}},
     {event::IsChangeRoom,            {is_change_room}},
     {event::IsTournamentEnd,         {is_tournament_end}},
+    {event::Tournament_Result,       tournament_result,  std::nullopt,           Nobody},
 };
 // clang-format on
 

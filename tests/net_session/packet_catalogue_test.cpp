@@ -94,6 +94,42 @@ TEST(PacketCatalogue, TypedPinTravelsWithOneJoinOnly) {
     EXPECT_EQ(data.Room_Password, std::optional<std::string>(""));
 }
 
+// Where each join packet takes its "Password" from: the creation PIN in the session state for
+// "Join OR Creat", the PIN given when the packet was queued for the other two.
+TEST(PacketCatalogue, PinSources) {
+    struct Case {
+        const char* packet;
+        std::optional<std::string> creation_pin;
+        PacketParams params;
+        std::optional<std::string> sent_pin;
+    };
+    const Case cases[] = {
+        {"RequestUserList", std::nullopt, {std::string("4321")}, "4321"},
+        {"RequestUserList", "1234", {}, std::nullopt},
+        {"RequestUserList", std::nullopt, {std::string("")}, std::nullopt},
+        {"ChangeRoom", std::nullopt, {std::string("4321")}, "4321"},
+        {"ChangeRoom", "1234", {}, std::nullopt},
+        {"ChangeRoom", "1234", {std::string("")}, std::nullopt},
+        {"Join OR Creat", "1234", {std::string("4321")}, "1234"},
+        {"Join OR Creat", std::nullopt, {std::string("4321")}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        GameData data = signed_in_at_table();
+        data.Room_Password = c.creation_pin;
+        const auto built = build_packet(c.packet, c.params, data);
+        EXPECT_TRUE(built.faults.empty()) << c.packet;
+        std::optional<std::string> pin;
+        for (const auto& [member, value] : built.members)
+            if (member == "Password")
+                pin = value;
+        EXPECT_EQ(pin, c.sent_pin) << c.packet << " with " << c.params.size() << " parameters";
+        apply_packet_side_effects(c.packet, data);
+        // Only "Join OR Creat" uses up the creation PIN.
+        const bool used_up = std::string_view(c.packet) == "Join OR Creat" && c.creation_pin;
+        EXPECT_EQ(data.Room_Password, used_up ? std::nullopt : c.creation_pin) << c.packet;
+    }
+}
+
 TEST(PacketCatalogue, AbsentSessionTextIsReportedAsAbsent) {
     GameData data;
     auto built = members("USER_CONNECT", data);

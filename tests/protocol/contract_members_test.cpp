@@ -40,6 +40,8 @@ core::GameData in_the_lobby() {
 }
 
 const net::PacketParams enough_params(10, net::PacketParam{std::string("parameter")});
+// As many parameters, all empty: a PIN given as a parameter is then not in play.
+const net::PacketParams empty_params(10, net::PacketParam{std::string()});
 
 std::vector<std::string> declared(const ClientPacket& packet, bool with_optional) {
     std::vector<std::string> names;
@@ -82,7 +84,7 @@ TEST(ContractMembers, TheClientSendsTheDeclaredMembersInTheDeclaredOrder) {
         EXPECT_FALSE(full.missing_params);
         EXPECT_EQ(sent(full), declared(packet, true)) << "with every optional member in play";
 
-        const auto bare = net::build_packet(packet.name, enough_params, in_the_lobby());
+        const auto bare = net::build_packet(packet.name, empty_params, in_the_lobby());
         EXPECT_EQ(sent(bare), declared(packet, false)) << "with no optional member in play";
     }
 }

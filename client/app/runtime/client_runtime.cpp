@@ -11,6 +11,7 @@
 #include "client/core/startup/developer_log.h"
 #include "client/core/startup/init_script.h"
 #include "client/core/startup/test_text_field.h"
+#include "client/lobby/lobby_events.h"
 #include "client/net/session/notice_banner.h"
 #include "client/net/session/radis_connect.h"
 #include "client/net/session/server_choice.h"
@@ -141,6 +142,8 @@ ClientRuntime::ClientRuntime(ClientOptions options, core::EndpointSettings endpo
         set_busy(true);
     };
     net::register_session_events(parts.session, parts.notices, std::move(session_hooks));
+    // The table's "GoLobby" hook comes with the table screens.
+    lobby::register_lobby_events(parts.session, parts.open_screens, {});
 
     parts.screens = std::make_unique<ScreenServices>(screen_services(device));
     parts.subscriptions.push_back(parts.scenes.on_scene_started(
@@ -203,9 +206,18 @@ ScreenServices ClientRuntime::screen_services(core::Device& device) {
             lobby::LobbyServices{
                 .screen = screen,
                 .data = data,
+                .session = parts.session,
+                .web = parts.web,
                 .watchdog = parts.watchdog,
                 .assets = present::AssetBundleLoader::instance(),
+                .device = device,
                 .set_busy = set_busy,
+                .translate =
+                    [](core::TranslationKey text) {
+                        return present::TranslationInstance::instance().Item(text.english);
+                    },
+                .play_start_push = parts.hooks.play_start_sound,
+                .play_room_select = {},
             },
     };
 }

@@ -88,11 +88,19 @@ const Fill participation{"Participation", [](const Context& c) {
                          }};
 // The session token binds the socket to the account on the server.
 const Fill token{"Token", [](const Context& c) { return session_text(c.data.Token); }};
-// A typed PIN rides along only when one was typed.
-const Fill typed_pin{
+// The PIN of a room being created rides along only when one was chosen.
+const Fill creation_pin{
     "Password", [](const Context& c) {
         return has_text(c.data.Room_Password) ? text(*c.data.Room_Password) : Value{Value::Kind::Omitted, {}};
     }};
+// The PIN typed for a listed room: parameter 0, fixed when the packet was queued, and only when
+// one was given, so a join never picks up a PIN meant for another room.
+const Fill typed_pin{"Password", [](const Context& c) {
+                         if (c.params.empty())
+                             return Value{Value::Kind::Omitted, {}};
+                         std::string pin = param_text(c.params[0]);
+                         return pin.empty() ? Value{Value::Kind::Omitted, {}} : text(std::move(pin));
+                     }};
 
 using Fills = std::vector<Fill>;
 
@@ -133,7 +141,7 @@ const std::unordered_map<std::string_view, Fills>& catalogue() {
           money_buy_in,
           {"Fast", [](const Context& c) { return true_false(c.data.Room_FastSpeed); }},
           {"IsAnte", [](const Context& c) { return true_false(c.data.Room_IsAnte); }},
-          typed_pin}},
+          creation_pin}},
         {event::ChangeRoom,
          {room_id, account_id, character_id, type, room_rank, blind, buy_in, name, money_buy_in, typed_pin}},
         {event::Move_Room,
@@ -256,12 +264,14 @@ PacketBuild build_packet(std::string_view packet_name, std::span<const PacketPar
 }
 
 void apply_packet_side_effects(std::string_view name, GameData& data) {
-    if (name == event::Join_OR_Creat || name == event::ChangeRoom) {
-        // The typed PIN travels with one join only; the user list asked before it keeps it.
+    if (name == event::Join_OR_Creat) {
+        // A creation PIN makes one protected room only.
         if (has_text(data.Room_Password))
             data.Room_Password.reset();
-        if (name == event::ChangeRoom)
-            data.MessageBox = core::Message_BoxType::None;
+        return;
+    }
+    if (name == event::ChangeRoom) {
+        data.MessageBox = core::Message_BoxType::None;
         return;
     }
     if (name == event::Room_Exit) {
