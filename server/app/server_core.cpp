@@ -59,7 +59,7 @@ private:
 
 ServerCore::ServerCore(net::io_context& io, Settings settings, const Clock& clock, PlayWiring wiring)
     : m_io(io), m_settings(std::move(settings)), m_clock(clock), m_wiring(std::move(wiring)),
-      m_logic(net::make_strand(io)), m_tick(io) {
+      m_logic(net::make_strand(io)), m_tick(m_logic) {
     if (m_settings.accepted_versions.empty())
         m_settings.accepted_versions.push_back(std::string(client_version()));
     m_control.open = m_settings.game_open;
@@ -160,10 +160,11 @@ bool ServerCore::start() {
 
 void ServerCore::schedule_tick() {
     m_tick.expires_after(std::chrono::milliseconds(100));
+    // On the logic strand, as shutdown() is, which cancels it and sets m_stopped.
     m_tick.async_wait([this](const boost::system::error_code& ec) {
         if (ec || m_stopped)
             return;
-        net::post(m_logic, [this] { advance(); });
+        advance();
         schedule_tick();
     });
 }

@@ -78,7 +78,7 @@ private:
     const Clock& m_clock;
     PlayWiring m_wiring;
     boost::asio::strand<boost::asio::io_context::executor_type> m_logic;
-    boost::asio::steady_timer m_tick;
+    boost::asio::steady_timer m_tick; // runs on m_logic
     GameControl m_control;
     std::unique_ptr<Store> m_store;
     std::unique_ptr<Accounts> m_accounts;

@@ -26,11 +26,14 @@ class HttpSession;
 struct HttpServer::State {
     State(net::io_context& io_context, HttpSettings http_settings, Handler request_handler)
         : io(io_context), settings(std::move(http_settings)), handler(std::move(request_handler)),
-          acceptor(io_context) {}
+          acceptor(net::make_strand(io_context)) {}
     net::io_context& io;
     HttpSettings settings;
     Handler handler;
+    // On a strand of its own: stop() closes it from another thread while an accept handler, on
+    // any of the I/O threads, starts the next accept.
     tcp::acceptor acceptor;
+    std::atomic<std::uint16_t> bound_port{0};
     std::atomic<int> in_flight{0};
     std::mutex mutex;
     std::set<std::weak_ptr<HttpSession>, std::owner_less<std::weak_ptr<HttpSession>>> sessions;
@@ -199,6 +202,8 @@ HttpServer::~HttpServer() {
 bool HttpServer::start() {
     if (!listen_on(m_state->acceptor, m_state->settings.bind_address, m_state->settings.port, "web"))
         return false;
+    beast::error_code ec;
+    m_state->bound_port = m_state->acceptor.local_endpoint(ec).port();
     accept_next(m_state);
     return true;
 }
@@ -223,9 +228,7 @@ void HttpServer::stop() {
 }
 
 std::uint16_t HttpServer::port() const {
-    beast::error_code ec;
-    auto endpoint = m_state->acceptor.local_endpoint(ec);
-    return ec ? 0 : endpoint.port();
+    return m_state->bound_port;
 }
 
 } // namespace holdem::server

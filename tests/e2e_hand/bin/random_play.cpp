@@ -213,7 +213,11 @@ int main(int argc, char** argv) {
     }
     const auto seed_file = directory / "seed.json";
     std::ofstream(seed_file) << seed.dump();
-    const std::vector<std::string> server_args = {"--bots", "0"};
+    // Every player signs in again and again from loopback: the sign-in limits, which count per
+    // address and account, are no part of what this run checks.
+    const std::vector<std::string> server_args = {
+        "--bots", "0", "--sign-ins-per-minute-per-address", "100000", "--sign-ins-per-minute-per-account",
+        "100000"};
 
     auto process = std::make_unique<ServerProcess>(directory, seed_file, server_args);
     if (!process->listening()) {
