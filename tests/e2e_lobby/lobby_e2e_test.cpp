@@ -2,6 +2,7 @@
 // server's standing rooms, its filter and sort, the join by a listed room with a buy-in, and a
 // PIN room that one player creates and another enters.
 #include "tests/support/harness/headless_client.h"
+#include "tests/support/scripted/recording.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -183,7 +184,7 @@ TEST_F(LobbyE2e, AListedNineSeatRoomByClicksSeatsWithTheBuyIn) {
 
 TEST_F(LobbyE2e, APinRoomTakesOnlyItsPin) {
     HeadlessClient a(directory / "a", *server);
-    HeadlessClient b(directory / "b", *server);
+    HeadlessClient b(directory / "b", *server, Recorded::Yes);
     ASSERT_TRUE(sign_in(a, player_a));
     ASSERT_TRUE(sign_in(b, player_b));
 
@@ -239,6 +240,37 @@ TEST_F(LobbyE2e, APinRoomTakesOnlyItsPin) {
     ASSERT_TRUE(b.wait_for_scene("V_Player_Match_9")) << b.log_text();
     EXPECT_EQ(b.data().value("Room_ID", ""), room_id);
     EXPECT_NE(b.data().value("Room_Index", -1), a.data().value("Room_Index", -1));
+
+    // What B was sent listed the room, and never its PIN.
+    ASSERT_EQ(b.stop(), 0) << b.log_text();
+    std::string error;
+    const auto recording = load_recording(b.recording_file(), error);
+    ASSERT_TRUE(recording) << error;
+    int lists = 0;
+    for (const RecordedStep& step : recording->steps) {
+        if (step.kind != StepKind::ServerSends || step.name != "RoomsInfo")
+            continue;
+        ++lists;
+        EXPECT_EQ(step.payload.dump().find("4321"), std::string::npos);
+    }
+    EXPECT_GT(lists, 0);
+}
+
+TEST_F(LobbyE2e, ADoublePickInTheBuyInListSeatsAtASixSeatTable) {
+    HeadlessClient a(directory / "a", *server);
+    ASSERT_TRUE(sign_in(a, player_a));
+    ASSERT_TRUE(open_holdem_panel(a));
+    ASSERT_TRUE(a.click("ListModeButton"));
+    ASSERT_TRUE(a.wait_for_node("BuyInListPanel", [](const NodeState& s) { return s.active; }));
+    ASSERT_TRUE(a.click("Beginner"));
+    ASSERT_TRUE(a.click("Beginner"));
+    ASSERT_TRUE(a.wait_for_node("BuyInPanel", [](const NodeState& s) { return s.active; })) << a.log_text();
+    EXPECT_EQ(a.state("MinValue").label, "500,000");
+    ASSERT_TRUE(a.click("ConfirmBuyIn"));
+    ASSERT_TRUE(a.wait_for_scene("V_Player_Match_6")) << a.log_text();
+    const Json data = a.data();
+    EXPECT_TRUE(data.value("Room_ID", "").starts_with("Beginner6")) << data.dump();
+    EXPECT_EQ(data.value("User_InGameChips", 0LL), 500'000);
 }
 
 } // namespace
