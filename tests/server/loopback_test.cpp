@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -188,7 +189,7 @@ TEST_F(Loopback, UnboundSocketsAreRefusedAndBadFramesDoNoHarm) {
     EXPECT_EQ(money(client, one, "PlayerOne")["Money"], 5'000'000) << "the bound client is unaffected";
 }
 
-TEST_F(Loopback, ProtectedRoomRefusesAWrongPin) {
+TEST_F(Loopback, ProtectedRoomSeatsNobodyWithoutItsPin) {
     ServerProcess server(directory, seed_file);
     auto one = sign_in(server.web_port, "one@test.local", "first pass");
     auto two = sign_in(server.web_port, "two@test.local", "second pass");
@@ -218,18 +219,23 @@ TEST_F(Loopback, ProtectedRoomRefusesAWrongPin) {
     EXPECT_EQ(listed["Secret"], true);
     EXPECT_NE(listed["Password"], "8080");
 
-    guest.emit("ChangeRoom", {{"RoomID", room},
-                              {"AccountID", two.account_id},
-                              {"CharacterID", "1"},
-                              {"Type", "9"},
-                              {"RoomRank", "Free"},
-                              {"Blind", "2000"},
-                              {"BuyIn", "100000"},
-                              {"Name", "PlayerTwo"},
-                              {"Money", "100000"},
-                              {"Password", "1234"}});
-    EXPECT_EQ(guest.next_named("Join OR Creat")->payload["Room_ID"], "Wrong_Password");
-    EXPECT_EQ(money(guest, two, "PlayerTwo")["Money"], 5'000'000);
+    // A raw "ChangeRoom", as no client of ours sends it, and one with a wrong PIN.
+    for (const std::optional<std::string>& pin :
+         {std::optional<std::string>(), std::optional<std::string>("1234")}) {
+        SCOPED_TRACE(pin ? "a wrong PIN" : "no PIN");
+        Json change{{"RoomID", room},    {"AccountID", two.account_id}, {"CharacterID", "1"},
+                    {"Type", "9"},       {"RoomRank", "Free"},          {"Blind", "2000"},
+                    {"BuyIn", "100000"}, {"Name", "PlayerTwo"},         {"Money", "100000"}};
+        if (pin)
+            change["Password"] = *pin;
+        guest.emit("ChangeRoom", change);
+        EXPECT_EQ(guest.next_named("Join OR Creat")->payload["Room_ID"], "Wrong_Password");
+        EXPECT_EQ(money(guest, two, "PlayerTwo")["Money"], 5'000'000);
+    }
+    owner.emit("RequestUserList", {{"RoomID", room}, {"Password", "8080"}});
+    const Json users = owner.next_named("RequestUserList")->payload["userInfoList"];
+    ASSERT_EQ(users.size(), 1u) << users;
+    EXPECT_EQ(users[0]["userName"], "PlayerOne");
 }
 
 TEST_F(Loopback, AKilledServerKeepsEveryAccountsMoney) {
