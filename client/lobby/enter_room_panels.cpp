@@ -8,6 +8,7 @@
 #include "client/core/scene/escape_rich_text.h"
 #include "client/core/scene/node.h"
 #include "client/core/screen/view_binder.h"
+#include "client/core/screen/view_edits.h"
 #include "client/core/session/game_data.h"
 #include "client/core/util/money_text.h"
 #include "client/lobby/character_picture.h"
@@ -19,10 +20,7 @@
 namespace holdem::lobby {
 namespace {
 
-void set_text(const core::Ref<core::Label>& label, std::string text) {
-    if (label)
-        label->set_text(std::move(text));
-}
+using core::set_text;
 
 std::string digits_and_dots(const std::string& text) {
     std::string kept;

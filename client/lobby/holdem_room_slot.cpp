@@ -4,11 +4,15 @@
 #include "client/core/scene/components/label.h"
 #include "client/core/scene/escape_rich_text.h"
 #include "client/core/scene/node.h"
+#include "client/core/screen/view_edits.h"
 #include "client/lobby/money_units.h"
 #include "client/lobby/room_list.h"
 
 namespace holdem::lobby {
 namespace {
+
+using core::set_shown;
+using core::set_text;
 
 core::Ref<core::Label> label_of(core::Node& slot, std::string_view name) {
     core::Node* found = slot.find_by_name(name);
@@ -19,16 +23,6 @@ core::Ref<core::Label> label_of(core::Node& slot, std::string_view name) {
 core::NodeRef node_of(core::Node& slot, std::string_view name) {
     core::Node* found = slot.find_by_name(name);
     return found ? found->ref() : core::NodeRef();
-}
-
-void set_text(const core::Ref<core::Label>& label, std::string text) {
-    if (label)
-        label->set_text(std::move(text));
-}
-
-void set_shown(const core::NodeRef& node, bool shown) {
-    if (node)
-        node->set_active(shown);
 }
 
 std::string true_false(bool value) {

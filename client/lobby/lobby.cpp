@@ -10,6 +10,7 @@
 #include "client/core/scene/components/text_field.h"
 #include "client/core/scene/escape_rich_text.h"
 #include "client/core/scene/node.h"
+#include "client/core/screen/view_edits.h"
 #include "client/core/session/game_data.h"
 #include "client/core/util/money_text.h"
 #include "client/lobby/character_picture.h"
@@ -30,6 +31,10 @@
 namespace holdem::lobby {
 namespace {
 
+using core::set_shown;
+using core::set_text;
+using core::shown;
+
 namespace event = protocol::event;
 using core::Message_BoxType;
 
@@ -38,20 +43,6 @@ constexpr core::Color white{1, 1, 1, 1};
 constexpr core::Color black{0, 0, 0, 1};
 // The buy-in list's entries, named by rank, in rank-table order.
 constexpr std::array rank_names{"Free", "Beginner", "Junior", "Amature", "Expert", "Master", "Champion"};
-
-void set_text(const core::Ref<core::Label>& label, std::string text) {
-    if (label)
-        label->set_text(std::move(text));
-}
-
-void set_shown(const core::NodeRef& node, bool shown) {
-    if (node)
-        node->set_active(shown);
-}
-
-bool shown(const core::NodeRef& node) {
-    return node && node->active_self();
-}
 
 std::string money_text(std::int64_t value) {
     return core::N0(value);

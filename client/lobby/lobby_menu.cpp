@@ -5,6 +5,7 @@
 #include "client/core/scene/components/image.h"
 #include "client/core/scene/components/text_field.h"
 #include "client/core/scene/node.h"
+#include "client/core/screen/view_edits.h"
 #include "client/core/session/game_data.h"
 #include "client/lobby/lobby.h"
 #include "client/lobby/profile_stand_in.h"
@@ -16,10 +17,7 @@
 namespace holdem::lobby {
 namespace {
 
-void set_shown(const core::NodeRef& node, bool shown) {
-    if (node)
-        node->set_active(shown);
-}
+using core::set_shown;
 
 void set_look(const core::Ref<core::Image>& image, const std::string& sprite) {
     if (image)

@@ -1,6 +1,7 @@
 // Two players, each a client process of its own, sign in through the login screen's nodes and
 // reach the lobby of a real server.
 #include "tests/support/harness/headless_client.h"
+#include "tests/support/harness/sign_in_by_clicks.h"
 #include "tests/support/scripted/recording.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,6 @@ namespace holdem::test_support {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Player {
-    const char* email;
-    const char* password;
-    const char* name;
-};
-
-constexpr Player player_a{"demo1@holdem.local", "demo-one-table", "DemoOne"};
-constexpr Player player_b{"demo2@holdem.local", "demo-two-table", "DemoTwo"};
 
 struct TwoPlayers : ::testing::Test {
     fs::path directory = fs::temp_directory_path() / ("holdem_e2e_harness_" + std::to_string(getpid()));
@@ -39,22 +31,6 @@ struct TwoPlayers : ::testing::Test {
         fs::remove_all(directory);
     }
 };
-
-// The login screen as a player uses it: waits until the server has accepted the client's version,
-// types, clicks and waits for the lobby.
-::testing::AssertionResult sign_in(HeadlessClient& client, const Player& player) {
-    if (!client.wait_until([&] { return client.data().value("Version_Check", false); }))
-        return ::testing::AssertionFailure() << player.name << ": no version answer\n" << client.log_text();
-    if (!client.type("InputID", player.email) || !client.type("InputPassword", player.password) ||
-        !client.click("LoginButton"))
-        return ::testing::AssertionFailure() << player.name << ": the login screen took no input";
-    if (!client.wait_for_scene("V_Lobby") ||
-        !client.wait_until([&] { return client.data().value("Node_Connection", false); }))
-        return ::testing::AssertionFailure()
-               << player.name << ": not in the lobby, in " << client.scene() << "\n"
-               << client.log_text();
-    return ::testing::AssertionSuccess();
-}
 
 TEST_F(TwoPlayers, SignInByClicksAndReadTheLobbysMoney) {
     HeadlessClient a(directory / "a", *server, Recorded::Yes);

@@ -3,6 +3,7 @@
 // What the lobby's end-to-end tests share: a real server on loopback in a folder of its own, the
 // demo players, and reading the room list and signing in by clicks.
 #include "tests/support/harness/headless_client.h"
+#include "tests/support/harness/sign_in_by_clicks.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,14 +17,6 @@ namespace holdem::test_support::lobby_e2e {
 
 namespace fs = std::filesystem;
 
-struct Player {
-    const char* email;
-    const char* password;
-    const char* name;
-};
-
-inline constexpr Player player_a{"demo1@holdem.local", "demo-one-table", "DemoOne"};
-inline constexpr Player player_b{"demo2@holdem.local", "demo-two-table", "DemoTwo"};
 inline constexpr std::string_view slots_path = "Canvas/HoldemPanel/RoomListPanel/holdemRoomList/Content/";
 
 struct LobbyE2e : ::testing::Test {
@@ -47,20 +40,6 @@ struct LobbyE2e : ::testing::Test {
         fs::remove_all(directory);
     }
 };
-
-inline ::testing::AssertionResult sign_in(HeadlessClient& client, const Player& player) {
-    if (!client.wait_until([&] { return client.data().value("Version_Check", false); }))
-        return ::testing::AssertionFailure() << player.name << ": no version answer\n" << client.log_text();
-    if (!client.type("InputID", player.email) || !client.type("InputPassword", player.password) ||
-        !client.click("LoginButton"))
-        return ::testing::AssertionFailure() << player.name << ": the login screen took no input";
-    if (!client.wait_for_scene("V_Lobby") ||
-        !client.wait_until([&] { return client.data().value("Node_Connection", false); }))
-        return ::testing::AssertionFailure()
-               << player.name << ": not in the lobby, in " << client.scene() << "\n"
-               << client.log_text();
-    return ::testing::AssertionSuccess();
-}
 
 // One listed room as its slot shows it.
 struct ListedRoom {
