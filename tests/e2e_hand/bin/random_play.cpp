@@ -26,7 +26,9 @@ namespace {
 using namespace holdem::e2e;
 using holdem::test_support::ServerProcess;
 
-constexpr Chips starting_money = 10'000'000;
+// Random all-ins bust players often and each rebuy costs the account up to four buy-ins: enough for
+// thousands of them, so no account runs dry in a long run.
+constexpr Chips starting_money = 1'000'000'000;
 constexpr std::chrono::seconds play_limit{30};
 constexpr std::chrono::seconds restart_limit{60};
 constexpr int give_up_after_failures = 50;
@@ -153,7 +155,9 @@ void play_seat(Slot& slot, std::uint64_t seed, Server& server, Counts& counts,
             replace(nullptr);
             break;
         case Ending::Broken:
-            ++counts.reconnections;
+            // Once the run is over the others leave, and a player still at its table hears nothing.
+            if (!done)
+                ++counts.reconnections;
             replace(nullptr);
             break;
         }
@@ -213,7 +217,11 @@ int main(int argc, char** argv) {
     }
     const auto seed_file = directory / "seed.json";
     std::ofstream(seed_file) << seed.dump();
-    const std::vector<std::string> server_args = {"--bots", "0"};
+    // The players answer at machine speed, dozens of hands a second: the session's flood guard,
+    // sized for people, would drop their packets and leave the tables waiting out their clocks.
+    const auto config_file = directory / "config.json";
+    std::ofstream(config_file) << R"({"max_packets_per_second": 1000000})";
+    const std::vector<std::string> server_args = {"--bots", "0", "--config", config_file.string()};
 
     auto process = std::make_unique<ServerProcess>(directory, seed_file, server_args);
     if (!process->listening()) {
