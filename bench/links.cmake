@@ -4,3 +4,5 @@ target_link_libraries(holdem-bench-server-load PRIVATE holdem_common holdem_boos
 target_compile_definitions(holdem-bench-server-load PRIVATE HOLDEM_BINARY_DIR="${PROJECT_BINARY_DIR}" HOLDEM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(holdem-bench-server-load holdem-sio-echo)
 target_link_libraries(holdem-bench-frame PRIVATE holdem_core)
+target_link_libraries(holdem-bench-room-list PRIVATE holdem_lobby holdem_net holdem_present holdem_scripted_server holdem_core)
+target_compile_definitions(holdem-bench-room-list PRIVATE HOLDEM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -1,7 +1,11 @@
-# Shared settings for every target of our own: C++20, warnings as errors.
+# Shared settings for every target of our own: C++20, warnings (as errors when
+# HOLDEM_WARNINGS_AS_ERRORS is on, as in every preset).
 function(holdem_defaults target)
     target_compile_features(${target} PUBLIC cxx_std_20)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(HOLDEM_WARNINGS_AS_ERRORS)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()
 
 # A library made of every .cpp below the calling folder, except those under its bin/ folder
@@ -45,15 +49,20 @@ function(holdem_programs)
     endforeach()
 endfunction()
 
-# A GoogleTest executable; each test case becomes a CTest test.
+# A GoogleTest executable; each test case becomes a CTest test, with LABEL (server, transport,
+# e2e: the ones run under ThreadSanitizer too) when given.
 function(holdem_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE HOLDEM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                HOLDEM_BINARY_DIR="${PROJECT_BINARY_DIR}")
     holdem_defaults(${name})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    set(properties TIMEOUT 300)
+    if(ARG_LABEL)
+        list(APPEND properties LABELS ${ARG_LABEL})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # Boost.Beast/Asio stream code takes minutes per file to compile under the sanitizers (ASan with

@@ -15,9 +15,17 @@ using LogSink = std::function<void(LogLevel, std::string_view)>;
 void set_log_sink(LogSink sink);
 
 void log(LogLevel level, std::string_view message);
-inline void log_debug(std::string_view message) { log(LogLevel::Debug, message); }
-inline void log_info(std::string_view message) { log(LogLevel::Info, message); }
-inline void log_warning(std::string_view message) { log(LogLevel::Warning, message); }
-inline void log_error(std::string_view message) { log(LogLevel::Error, message); }
+inline void log_debug(std::string_view message) {
+    log(LogLevel::Debug, message);
+}
+inline void log_info(std::string_view message) {
+    log(LogLevel::Info, message);
+}
+inline void log_warning(std::string_view message) {
+    log(LogLevel::Warning, message);
+}
+inline void log_error(std::string_view message) {
+    log(LogLevel::Error, message);
+}
 
 } // namespace holdem

@@ -2,6 +2,8 @@
 
 namespace holdem {
 
-std::string_view client_version() { return HOLDEM_CLIENT_VERSION; }
+std::string_view client_version() {
+    return HOLDEM_CLIENT_VERSION;
+}
 
 } // namespace holdem

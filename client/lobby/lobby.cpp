@@ -16,6 +16,7 @@
 #include "client/lobby/holdem_room_slot.h"
 #include "client/lobby/limit_period.h"
 #include "client/lobby/lobby_text.h"
+#include "client/lobby/profile_stand_in.h"
 #include "client/net/session/radis_connect.h"
 #include "client/net/watchdog/dual_login_check.h"
 #include "client/net/web/web_api_client.h"
@@ -37,7 +38,6 @@ constexpr core::Color white{1, 1, 1, 1};
 constexpr core::Color black{0, 0, 0, 1};
 // The buy-in list's entries, named by rank, in rank-table order.
 constexpr std::array rank_names{"Free", "Beginner", "Junior", "Amature", "Expert", "Master", "Champion"};
-constexpr int level_emblem_count = 10;
 
 void set_text(const core::Ref<core::Label>& label, std::string text) {
     if (label)
@@ -61,7 +61,9 @@ std::string money_text(std::int64_t value) {
 
 Lobby::Lobby(LobbyServices services)
     : core::Screen(services.screen), m_services(std::move(services)), secretRoomPanel(*this),
-      enterPinPanel(*this), enterPanel(*this) {}
+      enterPinPanel(*this), enterPanel(*this) {
+    urlDictionary.emplace("CustomerServiceButton", m_services.customer_service_url);
+}
 
 Lobby::~Lobby() = default;
 
@@ -118,6 +120,7 @@ void Lobby::bind(core::ViewBinder& views) {
     secretRoomPanel.bind(views);
     enterPinPanel.bind(views);
     enterPanel.bind(views);
+    bind_menu(views);
 }
 
 void Lobby::bind_buttons() {
@@ -159,6 +162,7 @@ void Lobby::bind_buttons() {
         on(field->on_value_changed(),
            std::function<void(const std::string&)>(
                [this](const std::string& text) { enterPinPanel.IsEmptyField(text); }));
+    connect_menu();
 }
 
 void Lobby::opened() {
@@ -179,7 +183,7 @@ void Lobby::opened() {
         data.GorB = false;
         SocketEmit(event::Tournament_Result);
     } else if (data.PrevPosition == 2) {
-        log_info("lobby: the tournament lobby is not built yet");
+        TournamentPanelClick();
     } else if (data.Attendance == 1) {
         data.testNews = 1;
         set_shown(Attendance, true);
@@ -196,6 +200,9 @@ void Lobby::opened() {
     // Step 8.
     m_limit_check = sequences().start(limitinfoCheck(false));
     sequences().start(message_alarm());
+    // Step 9.
+    show_mute_look();
+    show_full_screen_look();
     // Step 10.
     data.IsTournamenting = 2;
     // Step 12.
@@ -222,12 +229,16 @@ void Lobby::show_profile() {
     set_text(User_Name, name);
     set_text(HoldemPanel_Name, name);
     write_money_labels();
-    const int emblem = std::clamp(data.User_Level - 1, 0, level_emblem_count - 1);
-    const auto sprite =
-        m_services.assets.GetAssetBundleSprite("Level/Emblem_" + std::to_string(emblem + 1), false);
+    // The profile panel's emblem list; a level below 1 takes the first.
+    const auto* info = Info ? Info->get<lobby::Info>() : nullptr;
+    if (!info || info->m_LevelEmblems.empty())
+        return;
+    const auto& emblems = info->m_LevelEmblems;
+    const auto entry = std::clamp<std::int64_t>(std::int64_t{data.User_Level} - 1, 0,
+                                                static_cast<std::int64_t>(emblems.size()) - 1);
     for (const auto& image : {ProfileEmblem, HoldemPanel_ProfileEmblem})
-        if (image && sprite)
-            image->set_sprite(*sprite);
+        if (image)
+            image->set_sprite(emblems[static_cast<std::size_t>(entry)]);
 }
 
 void Lobby::write_money_labels() {
@@ -449,26 +460,48 @@ void Lobby::on_rooms_info(const Json& payload) {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         (*it)->destroy();
     const auto order = isAscendingOrder ? SortOrder::Ascending : SortOrder::Descending;
-    for (const RoomInfo& room : listed_rooms(read_rooms(payload), roomMemberFilter, order))
-        show_slot(room);
+    const auto rooms = listed_rooms(read_rooms(payload), roomMemberFilter, order);
+    if (!rooms.empty()) {
+        // Read once, copied for each room.
+        const bool horizontal =
+            m_services.data.clientSaveData && m_services.data.clientSaveData->isHorizontalMode;
+        const auto slot_template = m_services.assets.GetAssetBundleTemplate(
+            horizontal ? "Lobby_2D/HoldemRoomSlot_Horizontal" : "Lobby_2D/HoldemRoomSlot_Vertical");
+        if (slot_template)
+            for (const RoomInfo& room : rooms)
+                show_slot(*slot_template, *content, room);
+    }
+    fit_content_to_slots();
     holdemRoomList->set_normalized_position({0, 1});
 }
 
-void Lobby::show_slot(const RoomInfo& room) {
-    const bool horizontal =
-        m_services.data.clientSaveData && m_services.data.clientSaveData->isHorizontalMode;
-    auto made = m_services.assets.GetAssetBundleTemplate(horizontal ? "Lobby_2D/HoldemRoomSlot_Horizontal"
-                                                                    : "Lobby_2D/HoldemRoomSlot_Vertical");
-    core::Node* content = holdemRoomList ? holdemRoomList->content() : nullptr;
-    if (!made || !content)
-        return;
-    made->set_scale({1, 1, 1});
-    // Stacked from the top of the list's content, one slot height and a gap apart.
-    const double gap = 12;
-    const double height = made->size().y;
-    const auto index = static_cast<double>(room_slots().size());
-    made->set_position({0, content->size().y / 2 - gap - (index + 0.5) * (height + gap), 0});
-    core::Node& node = content->add_child(std::move(made));
+void Lobby::fit_content_to_slots() {
+    core::Node* content = holdemRoomList->content();
+    const auto slots = room_slots();
+    // Stacked from the top, a gap apart; the content is as tall as its slots and never shorter
+    // than the view, its top at the view's top.
+    constexpr double gap = 12;
+    double needed = gap;
+    for (const HoldemRoomSlot* slot : slots)
+        needed += slot->node().size().y + gap;
+    const double view_height = holdemRoomList->node().size().y;
+    const double height = std::max(view_height, needed);
+    content->set_size({content->size().x, height});
+    content->set_position({content->position().x, (view_height - height) / 2, 0});
+    double top = height / 2 - gap;
+    for (HoldemRoomSlot* slot : slots) {
+        const double slot_height = slot->node().size().y;
+        slot->node().set_position({0, top - slot_height / 2, 0});
+        top -= slot_height + gap;
+    }
+}
+
+void Lobby::show_slot(const core::Node& slot_template, core::Node& content, const RoomInfo& room) {
+    // Named by place in the list, so a driver or a scenario can pick the n-th room.
+    const auto place = room_slots().size();
+    core::Node& node = slot_template.instantiate_into(content);
+    node.set_name("RoomSlot_" + std::to_string(place));
+    node.set_scale({1, 1, 1});
     auto& slot = node.add<HoldemRoomSlot>();
     slot.fill(room);
     if (auto button = slot.button()) {

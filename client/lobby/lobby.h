@@ -11,6 +11,7 @@
 #include "client/lobby/enter_pin_panel.h"
 #include "client/lobby/enter_room_panels.h"
 #include "client/lobby/room_list.h"
+#include "client/lobby/scroll_move_lobby.h"
 #include "common/json_text.h"
 
 #include <array>
@@ -19,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace holdem::core {
@@ -28,6 +30,7 @@ class Image;
 class Label;
 class Scene;
 class ScrollView;
+class TextField;
 struct GameData;
 } // namespace holdem::core
 
@@ -60,10 +63,19 @@ struct LobbyServices {
     // Click sounds: "start"-type buttons, and a buy-in level picked.
     std::function<void()> play_start_push;
     std::function<void()> play_room_select;
+    // Applies a layout's screen orientation.
+    std::function<void(bool horizontal)> set_orientation;
+    // The machine's master output volume, 0 to 1.
+    std::function<void(double volume)> set_master_volume;
+    // The operator's web pages (settings); opened only through the device's web page opener.
+    std::string customer_service_url;
+    std::string deposit_url;
 };
 
 // The lobby's message box and limit notice are panels with a text; OK only closes them.
 enum class LobbyMessage { Notice };
+
+enum class CharacterScreenMode { Avatar, Shop };
 
 // The lobby screen's controller: the main panel with the player's profile and money, and the
 // hold'em panel with the room list and the buy-in list, up to the join that opens a table. Its
@@ -90,9 +102,30 @@ public:
     void PopupOk();
     void ExitTestf();
     void MoneyChargePanelClose();
+    void TournamentPanelClick();
+    void OnSettingButtonClick();
+    void GameLogClick();
+    void MailClick();
+    void AttendanceOn();
+    void NewsPanelOn();
+    void AttendanceClose();
+    void InfoClick();
+    void EditClick(core::Node& option);
+    void EditClick();
+    void FullScreenButtonClick();
+    void MuteButtonClick();
+    void ScreenRotationButtonClick(bool toHorizontalMode);
+    void AvatarClick();
+    void Bank();
+    void OpenWebPage(std::string_view buttonName);
+    void OnPaymentButtonClick();
+    void ExitClick();
+    void ExitYes();
 
     // Used by the panels and the handlers.
     void MessageBox(std::string message);
+    // Refreshes the nickname, the money and the profile from the session (after a new nickname).
+    void ReSetting();
     void HoldemPanelTopPanelChange();
     void RoomSlotClick(HoldemRoomSlot& slot);
     void OpenBuyInPanel(bool forcedOpen);
@@ -144,13 +177,19 @@ private:
     void panel_switch();
     void forget_selection();
     void select(core::Node& entry);
-    void show_slot(const RoomInfo& room);
+    void show_slot(const core::Node& slot_template, core::Node& content, const RoomInfo& room);
+    void fit_content_to_slots();
     core::Sequence limitinfoCheck(bool IsCheck);
     core::Sequence message_alarm();
     core::Sequence scale_bounce(core::NodeRef target);
     core::Sequence busy_pulse(double seconds);
     void show_limit_block(const Json& info);
     void bind_buttons();
+    void bind_menu(core::ViewBinder& views);
+    void connect_menu();
+    void show_mute_look();
+    void show_full_screen_look();
+    void show_character_screen(CharacterScreenMode mode);
 
     LobbyServices m_services;
 
@@ -192,6 +231,24 @@ private:
     core::Ref<core::Label> HoldemPanel_Name;
     core::Ref<core::Label> HoldemPanel_Money;
     std::map<std::string, core::Ref<core::Button>, std::less<>> m_buttons;
+    // While full screen, and windowed.
+    std::array<std::string, 2> screenModeSprite{"spritebundle/UI/FullScreen_Off.png",
+                                                "spritebundle/UI/FullScreen_On.png"};
+    core::Ref<core::Image> fullScreenButton;
+    // Sounding, and muted.
+    std::array<std::string, 2> muteModeSprite{"spritebundle/UI/Toggle_On.png",
+                                              "spritebundle/UI/Toggle_Off.png"};
+    core::Ref<core::Image> muteButton;
+    core::NodeRef Edit;
+    core::Ref<core::TextField> inputField;
+    core::NodeRef Option;
+    core::NodeRef settingScreen;
+    core::NodeRef gameLogPanel;
+    core::NodeRef MailPanel;
+    core::NodeRef TournamentPanel;
+    core::NodeRef CharacterSelect;
+    core::NodeRef Exit;
+    std::map<std::string, std::string, std::less<>> urlDictionary;
 
     CreateSecretRoomPanel secretRoomPanel;
     EnterPinPanel enterPinPanel;

@@ -13,7 +13,7 @@ enum class SignInCode {
     Success = 1,
     UnknownId = -5, // also an empty field
     WrongPassword = -6,
-    Locked = -10,      // too many wrong passwords in a row, or the operator's lock
+    Locked = -10,      // the operator's lock; ours: sign-ins held back after failures or too many a minute
     GameClosed = -110, // ours
 };
 

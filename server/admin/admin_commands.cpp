@@ -92,13 +92,12 @@ AdminReply AdminCommands::execute(std::string_view line) {
     auto& store = m_accounts.store();
     auto id_text = std::to_string(account->id);
     if (command == "lock") {
-        store.set_locked(account->id, true);
-        m_accounts.revoke_sessions(account->id);
+        m_accounts.set_locked(account->id, true);
         log_info("admin: account " + id_text + " locked");
         return ok("account locked");
     }
     if (command == "unlock") {
-        store.set_locked(account->id, false);
+        m_accounts.set_locked(account->id, false);
         return ok("account unlocked");
     }
     if (command == "require-verification" || command == "clear-verification") {

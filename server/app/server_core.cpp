@@ -59,7 +59,7 @@ private:
 
 ServerCore::ServerCore(net::io_context& io, Settings settings, const Clock& clock, PlayWiring wiring)
     : m_io(io), m_settings(std::move(settings)), m_clock(clock), m_wiring(std::move(wiring)),
-      m_logic(net::make_strand(io)), m_tick(io) {
+      m_logic(net::make_strand(io)), m_tick(m_logic) {
     if (m_settings.accepted_versions.empty())
         m_settings.accepted_versions.push_back(std::string(client_version()));
     m_control.open = m_settings.game_open;
@@ -78,8 +78,17 @@ bool ServerCore::start() {
         log_warning("store: paid back " + std::to_string(m_recovered_stacks) +
                     " table stacks left by an unclean stop");
 
-    m_accounts = std::make_unique<Accounts>(
-        *m_store, AccountsSettings{m_settings.max_wrong_passwords, m_settings.hash_cost});
+    m_password_workers = std::make_unique<PasswordWorkers>(
+        m_settings.password_workers, static_cast<std::size_t>(m_settings.max_waiting_password_checks),
+        [this](std::function<void()> verdict) { net::post(m_logic, std::move(verdict)); });
+    AccountsSettings accounts;
+    accounts.max_wrong_passwords = m_settings.max_wrong_passwords;
+    accounts.hash_cost = m_settings.hash_cost;
+    accounts.first_backoff = std::chrono::milliseconds(m_settings.sign_in_backoff_ms);
+    accounts.max_backoff = std::chrono::milliseconds(m_settings.max_sign_in_backoff_ms);
+    accounts.sign_ins_per_minute_per_address = m_settings.sign_ins_per_minute_per_address;
+    accounts.sign_ins_per_minute_per_account = m_settings.sign_ins_per_minute_per_account;
+    m_accounts = std::make_unique<Accounts>(*m_store, accounts, m_clock, *m_password_workers);
     if (!m_settings.seed_file.empty()) {
         auto seeded = apply_seed_file(m_settings.seed_file, *m_accounts);
         if (!seeded.ok) {
@@ -93,15 +102,17 @@ bool ServerCore::start() {
     RoomPlayFactory factory;
     if (m_wiring.make_factory)
         factory = m_wiring.make_factory(*m_store, m_clock);
-    m_rooms = std::make_unique<RoomRegistry>(*m_store, *m_outlet, m_clock, std::move(factory),
-                                             std::chrono::milliseconds(m_settings.seat_grace_ms));
+    RoomRules room_rules;
+    room_rules.seat_grace = std::chrono::milliseconds(m_settings.seat_grace_ms);
+    room_rules.join_interval = std::chrono::milliseconds(m_settings.join_interval_ms);
+    room_rules.pin_tries_per_minute = m_settings.pin_tries_per_minute;
+    m_rooms = std::make_unique<RoomRegistry>(*m_store, *m_outlet, m_clock, std::move(factory), room_rules,
+                                             m_control);
     m_rooms->open_standing_rooms(m_settings.standing_rooms);
     SessionSettings session;
     session.accepted_versions = m_settings.accepted_versions;
     session.app_ping_interval = std::chrono::milliseconds(m_settings.app_ping_interval_ms);
     session.max_packets_per_second = m_settings.max_packets_per_second;
-    session.join_interval = std::chrono::milliseconds(m_settings.join_interval_ms);
-    session.pin_tries_per_minute = m_settings.pin_tries_per_minute;
     m_dispatcher =
         std::make_unique<Dispatcher>(session, *m_accounts, *m_rooms, *m_outlet, m_clock, m_control);
     for (auto name : m_wiring.table_events)
@@ -132,9 +143,10 @@ bool ServerCore::start() {
     http.port = m_settings.web_port;
     http.max_in_flight = m_settings.max_web_requests_in_flight;
     http.max_body_bytes = m_settings.max_web_body_bytes;
+    http.trusted_proxies = m_settings.trusted_proxies;
     m_http = std::make_unique<HttpServer>(m_io, http, [this](WebRequest request, HttpServer::Reply reply) {
         net::post(m_logic, [this, request = std::move(request), reply = std::move(reply)] {
-            reply(m_web->handle(request));
+            m_web->handle(request, reply);
         });
     });
 
@@ -148,10 +160,11 @@ bool ServerCore::start() {
 
 void ServerCore::schedule_tick() {
     m_tick.expires_after(std::chrono::milliseconds(100));
+    // On the logic strand, as shutdown() is, which cancels it and sets m_stopped.
     m_tick.async_wait([this](const boost::system::error_code& ec) {
         if (ec || m_stopped)
             return;
-        net::post(m_logic, [this] { advance(); });
+        advance();
         schedule_tick();
     });
 }
@@ -188,6 +201,8 @@ void ServerCore::shutdown() {
         return;
     m_stopped = true;
     m_tick.cancel();
+    if (m_password_workers)
+        m_password_workers->stop();
     if (m_rooms)
         m_rooms->close_all();
     if (m_endpoint)

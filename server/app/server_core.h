@@ -78,10 +78,12 @@ private:
     const Clock& m_clock;
     PlayWiring m_wiring;
     boost::asio::strand<boost::asio::io_context::executor_type> m_logic;
-    boost::asio::steady_timer m_tick;
+    boost::asio::steady_timer m_tick; // runs on m_logic
     GameControl m_control;
     std::unique_ptr<Store> m_store;
     std::unique_ptr<Accounts> m_accounts;
+    // Declared after the accounts its verdicts go to, so it stops first.
+    std::unique_ptr<PasswordWorkers> m_password_workers;
     std::unique_ptr<Outlet> m_outlet;
     std::unique_ptr<RoomRegistry> m_rooms;
     std::unique_ptr<Dispatcher> m_dispatcher;

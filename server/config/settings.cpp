@@ -69,6 +69,16 @@ bool read_standing_rooms(const nlohmann::json& config, Settings& s, std::string&
     return true;
 }
 
+bool read_sign_in_limits(const nlohmann::json& config, Settings& s, std::string& error) {
+    return read_member(config, "sign_in_backoff_ms", s.sign_in_backoff_ms, error) &&
+           read_member(config, "max_sign_in_backoff_ms", s.max_sign_in_backoff_ms, error) &&
+           read_member(config, "sign_ins_per_minute_per_address", s.sign_ins_per_minute_per_address, error) &&
+           read_member(config, "sign_ins_per_minute_per_account", s.sign_ins_per_minute_per_account, error) &&
+           read_member(config, "password_workers", s.password_workers, error) &&
+           read_member(config, "max_waiting_password_checks", s.max_waiting_password_checks, error) &&
+           read_member(config, "trusted_proxies", s.trusted_proxies, error);
+}
+
 } // namespace
 
 std::vector<StandingRoom> default_standing_rooms() {
@@ -109,6 +119,7 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
               read_member(config, "loss_limit_period_hours", s.loss_limit_period_hours, error) &&
               read_member(config, "loss_limit_block_hours", s.loss_limit_block_hours, error) &&
               read_member(config, "max_wrong_passwords", s.max_wrong_passwords, error) &&
+              read_sign_in_limits(config, s, error) &&
               read_member(config, "password_hash_cost", hash_cost, error) &&
               read_member(config, "max_web_requests_in_flight", s.max_web_requests_in_flight, error) &&
               read_member(config, "max_web_body_bytes", s.max_web_body_bytes, error) &&
@@ -119,6 +130,12 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
         return false;
     if (s.table_bots < 0) {
         error = "table_bots must not be negative";
+        return false;
+    }
+    if (s.password_workers < 1 || s.max_waiting_password_checks < 1 || s.sign_in_backoff_ms < 0 ||
+        s.max_sign_in_backoff_ms < s.sign_in_backoff_ms || s.sign_ins_per_minute_per_address < 1 ||
+        s.sign_ins_per_minute_per_account < 1) {
+        error = "the sign-in limits and password workers must be positive";
         return false;
     }
     if (s.loss_limit < 0 || s.loss_limit_period_hours <= 0 || s.loss_limit_block_hours <= 0) {
@@ -143,7 +160,8 @@ std::string settings_usage() {
            "minimal|interactive|moderate]\n"
            "                     [--ping-interval MS] [--ping-timeout MS] [--connect-timeout MS]\n"
            "                     [--join-interval MS] [--bots N] [--standing-rooms Free6,Junior9|none]\n"
-           "                     [--closed]\n";
+           "                     [--closed] [--sign-in-backoff MS] [--sign-ins-per-minute-per-address N]\n"
+           "                     [--sign-ins-per-minute-per-account N] [--password-workers N]\n";
 }
 
 SettingsResult load_settings(int argc, const char* const* argv) {
@@ -227,6 +245,17 @@ SettingsResult load_settings(int argc, const char* const* argv) {
             ok = number(settings.table_bots) && settings.table_bots >= 0;
         else if (flag == "--standing-rooms")
             ok = value(text) && parse_standing_rooms(text, settings.standing_rooms);
+        else if (flag == "--sign-in-backoff")
+            ok = number(settings.sign_in_backoff_ms) && settings.sign_in_backoff_ms >= 0 &&
+                 settings.sign_in_backoff_ms <= settings.max_sign_in_backoff_ms;
+        else if (flag == "--sign-ins-per-minute-per-address")
+            ok = number(settings.sign_ins_per_minute_per_address) &&
+                 settings.sign_ins_per_minute_per_address > 0;
+        else if (flag == "--sign-ins-per-minute-per-account")
+            ok = number(settings.sign_ins_per_minute_per_account) &&
+                 settings.sign_ins_per_minute_per_account > 0;
+        else if (flag == "--password-workers")
+            ok = number(settings.password_workers) && settings.password_workers > 0;
         else
             return {std::nullopt, "unknown option " + std::string(flag), false};
         if (!ok)

@@ -48,13 +48,20 @@ struct Settings {
     int loss_limit_block_hours = 24;
 
     // Accounts
-    int max_wrong_passwords = 5;
+    int max_wrong_passwords = 5;   // failed sign-ins in a row, per account and per address, before a back-off
+    int sign_in_backoff_ms = 1000; // the first back-off; each further failure doubles it
+    int max_sign_in_backoff_ms = 900000;
+    int sign_ins_per_minute_per_address = 30;
+    int sign_ins_per_minute_per_account = 10;
     HashCost hash_cost = HashCost::Interactive;
+    int password_workers = 2; // threads that check passwords, away from the game logic
+    int max_waiting_password_checks = 128;
 
     // Web API
     int max_web_requests_in_flight = 256;
     std::size_t max_web_body_bytes = 256 * 1024;
     bool developer_endpoints = false;
+    std::vector<std::string> trusted_proxies; // reverse proxies whose "X-Forwarded-For" is believed
 
     // Operator interface: line commands on standard input.
     bool admin_stdin = false;

@@ -43,12 +43,16 @@ thread_local Connection* t_handling = nullptr;
 
 struct RealtimeEndpoint::State {
     State(net::io_context& io_context, EndpointSettings endpoint_settings, SocketApp& socket_app)
-        : io(io_context), settings(std::move(endpoint_settings)), app(socket_app), acceptor(io_context) {}
+        : io(io_context), settings(std::move(endpoint_settings)), app(socket_app),
+          acceptor(net::make_strand(io_context)) {}
 
     net::io_context& io;
     EndpointSettings settings;
     SocketApp& app;
+    // On a strand of its own: stop() closes it from another thread while an accept handler, on
+    // any of the I/O threads, starts the next accept.
     tcp::acceptor acceptor;
+    std::atomic<std::uint16_t> bound_port{0};
     std::atomic<ConnectionId> next_id{1};
     mutable std::mutex mutex;
     std::unordered_map<ConnectionId, std::weak_ptr<Connection>> connections;
@@ -413,6 +417,8 @@ RealtimeEndpoint::~RealtimeEndpoint() {
 bool RealtimeEndpoint::start() {
     if (!listen_on(m_state->acceptor, m_state->settings.bind_address, m_state->settings.port, "realtime"))
         return false;
+    beast::error_code ec;
+    m_state->bound_port = m_state->acceptor.local_endpoint(ec).port();
     accept_next(m_state);
     return true;
 }
@@ -437,9 +443,7 @@ void RealtimeEndpoint::stop() {
 }
 
 std::uint16_t RealtimeEndpoint::port() const {
-    beast::error_code ec;
-    auto endpoint = m_state->acceptor.local_endpoint(ec);
-    return ec ? 0 : endpoint.port();
+    return m_state->bound_port;
 }
 
 void RealtimeEndpoint::emit(ConnectionId id, const std::string& nsp, std::string_view name, Json args) {

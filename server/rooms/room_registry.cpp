@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/protocol/codes.h"
 #include "common/protocol/event_names.h"
+#include "common/sio/json_guard.h"
 #include "server/rooms/holding_play.h"
 #include "server/rooms/room.h"
 #include "server/util/secure_random.h"
@@ -25,9 +26,10 @@ JoinResult refused(JoinOutcome outcome) {
 } // namespace
 
 RoomRegistry::RoomRegistry(Store& store, Outbox& outbox, const Clock& clock, RoomPlayFactory factory,
-                           std::chrono::milliseconds seat_grace)
+                           RoomRules rules, const GameControl& control)
     : m_store(store), m_outbox(outbox), m_clock(clock), m_factory(std::move(factory)),
-      m_seat_grace(seat_grace) {
+      m_seat_grace(rules.seat_grace), m_join_rules(store, clock, control, rules.join_interval),
+      m_pin_tries(clock, rules.pin_tries_per_minute) {
     if (!m_factory)
         m_factory = [](RoomHost&) { return std::make_unique<HoldingPlay>(); };
 }
@@ -89,6 +91,17 @@ PinCheck RoomRegistry::check_pin(const std::string& room_id, const std::string& 
     if (!room || !room->settings().protected_by_pin)
         return PinCheck::Open;
     return secrets_equal(room->pin(), pin) ? PinCheck::Correct : PinCheck::Wrong;
+}
+
+PinCheck RoomRegistry::try_pin(AccountId account, const std::string& room_id, const std::string& pin) {
+    const auto check = check_pin(room_id, pin);
+    if (check == PinCheck::Open)
+        return check;
+    if (!m_pin_tries.may_try(account, room_id) || check == PinCheck::Wrong) {
+        m_pin_tries.count_wrong(account, room_id);
+        return PinCheck::Wrong;
+    }
+    return check;
 }
 
 JoinResult RoomRegistry::join(const JoinRequest& request) {
@@ -215,6 +228,9 @@ std::optional<SeatLocation> RoomRegistry::seat_of(AccountId account) const {
 nlohmann::ordered_json RoomRegistry::room_list() const {
     auto list = nlohmann::ordered_json::object();
     for (const auto& [id, room] : m_rooms) {
+        // A client refuses a wider object than its JSON guard allows.
+        if (list.size() == sio::max_json_members)
+            break;
         const auto& s = room->settings();
         list[id] = {
             {"RoomRank", s.rank},
@@ -300,6 +316,7 @@ void RoomRegistry::close(const std::string& room_id) {
         who.reset();
     }
     m_rooms.erase(it);
+    m_pin_tries.forget_room(room_id);
     log_info("rooms: closed " + room_id);
 }
 
@@ -327,7 +344,9 @@ void RoomRegistry::move_to_another_room(const std::string& room_id, int seat, st
             m_outbox.emit(*who.connection, protocol::event::Moving_Room,
                           {{"Room_ID", protocol::answer::Fail}});
     };
-    if (!rank) {
+    // A move seats the player anew: it passes what a join passes, and the player stays put if not.
+    if (!rank || m_join_rules.refusal(who.account) != JoinRefusal::None) {
+        log_info("rooms: account " + std::to_string(who.account) + " may not move now");
         fail();
         return;
     }
@@ -346,6 +365,7 @@ void RoomRegistry::move_to_another_room(const std::string& room_id, int seat, st
     request.rank = s.rank;
     request.max_member = s.max_member;
     request.requested_buy_in = requested_buy_in;
+    m_join_rules.seating(who.account);
     auto result = seat_in(*target, request);
     if (result.outcome != JoinOutcome::Seated) {
         fail();
@@ -392,6 +412,7 @@ void RoomRegistry::remove_if_empty(const std::string& room_id) {
     if (!m_store.return_hand_commitments(room_id))
         log_error("rooms: could not pay back the hand commitments in " + room_id);
     m_rooms.erase(room_id);
+    m_pin_tries.forget_room(room_id);
     log_info("rooms: removed empty room " + room_id);
 }
 

@@ -4,6 +4,8 @@
 // rank and size; seats handed out at a join, PINs checked, money moved between accounts and
 // tables, rooms closed. Runs on the logic strand.
 
+#include "server/rooms/join_rules.h"
+#include "server/rooms/pin_tries.h"
 #include "server/rooms/rank_table.h"
 #include "server/rooms/room_play.h"
 #include "server/session/outbox.h"
@@ -55,10 +57,17 @@ struct SeatLocation {
     int seat = 0;
 };
 
+struct RoomRules {
+    std::chrono::milliseconds seat_grace{30000}; // a seat whose socket went away waits this long
+    std::chrono::milliseconds join_interval{1000};
+    int pin_tries_per_minute = 5; // wrong PINs a minute, per account and per room
+};
+
 class RoomRegistry {
 public:
-    RoomRegistry(Store& store, Outbox& outbox, const Clock& clock, RoomPlayFactory factory,
-                 std::chrono::milliseconds seat_grace);
+    // `control` outlives the registry.
+    RoomRegistry(Store& store, Outbox& outbox, const Clock& clock, RoomPlayFactory factory, RoomRules rules,
+                 const GameControl& control);
     ~RoomRegistry();
 
     // Opens rooms that stay open and listed while empty. An operator close opens a fresh one of
@@ -76,6 +85,11 @@ public:
 
     std::optional<SeatLocation> seat_of(AccountId account) const;
     PinCheck check_pin(const std::string& room_id, const std::string& pin) const;
+    // A PIN offered by the account: a wrong one counts against the account and the room, and once
+    // either has no wrong try left this minute every PIN is Wrong.
+    PinCheck try_pin(AccountId account, const std::string& room_id, const std::string& pin);
+    // What joins and room moves must pass.
+    JoinRules& join_rules() { return m_join_rules; }
     bool room_exists(const std::string& room_id) const;
 
     // "RoomsInfo" answers: every open room (list mode), or seated players per rank (counts mode).
@@ -90,6 +104,8 @@ public:
     void close_all();
 
     void handle_table_event(AccountId account, std::string_view event, const nlohmann::ordered_json& payload);
+    // "Move_Room": the seat's player to another open room of the same kind, when the join rules
+    // let the player be seated now; otherwise "Moving Room" "Fail" and the player stays.
     void move_to_another_room(const std::string& room_id, int seat, std::int64_t requested_buy_in);
 
     // Seat grace periods and the plays' timers.
@@ -113,6 +129,8 @@ private:
     const Clock& m_clock;
     RoomPlayFactory m_factory;
     std::chrono::milliseconds m_seat_grace;
+    JoinRules m_join_rules;
+    PinTries m_pin_tries;
     std::map<std::string, std::unique_ptr<Room>> m_rooms;
     std::map<AccountId, std::string> m_room_of_account;
     int m_next_room_number = 1;

@@ -314,32 +314,16 @@ void Dispatcher::on_rooms_info(ConnectionId connection, ConnectionState&, const 
     m_outbox.emit(connection, event::RoomsInfo, m_rooms.room_list());
 }
 
-bool Dispatcher::pin_tries_left(AccountId account) {
-    auto& tries = m_account_state[account].wrong_pins;
-    auto now = m_clock.now();
-    while (!tries.empty() && now - tries.front() >= std::chrono::minutes(1))
-        tries.pop_front();
-    return static_cast<int>(tries.size()) < m_settings.pin_tries_per_minute;
-}
-
-void Dispatcher::count_wrong_pin(AccountId account) {
-    m_account_state[account].wrong_pins.push_back(m_clock.now());
-    log_warning("session: wrong room PIN from account " + id_text(account));
-}
-
 void Dispatcher::on_request_user_list(ConnectionId connection, ConnectionState& state, const Json& payload) {
     auto room_id = member(payload, "RoomID").value_or("");
     if (!m_rooms.room_exists(room_id)) {
         m_outbox.emit(connection, event::RequestUserList, {{"result", protocol::answer::Fail}});
         return;
     }
-    auto pin = member(payload, "Password").value_or("");
-    if (m_rooms.check_pin(room_id, pin) != PinCheck::Open) {
-        if (!pin_tries_left(*state.account) || m_rooms.check_pin(room_id, pin) == PinCheck::Wrong) {
-            count_wrong_pin(*state.account);
-            m_outbox.emit(connection, event::RequestUserList, {{"result", protocol::answer::Wrong_Password}});
-            return;
-        }
+    if (m_rooms.try_pin(*state.account, room_id, member(payload, "Password").value_or("")) ==
+        PinCheck::Wrong) {
+        m_outbox.emit(connection, event::RequestUserList, {{"result", protocol::answer::Wrong_Password}});
+        return;
     }
     auto users = m_rooms.user_list(room_id);
     m_outbox.emit(connection, event::RequestUserList,
@@ -379,13 +363,7 @@ void Dispatcher::answer_join(ConnectionId connection, const JoinResult& result) 
 void Dispatcher::join(ConnectionId connection, ConnectionState& state, const Json& payload,
                       bool change_room) {
     auto account = m_accounts.store().find_account(*state.account);
-    auto& account_state = m_account_state[*state.account];
-    auto now = m_clock.now();
-    bool too_soon = account_state.last_join && now - *account_state.last_join < m_settings.join_interval;
-    bool blocked = account && account->play_block.stands_at(m_clock.unix_seconds());
-    if (!account || too_soon || blocked || !m_control.open) {
-        if (blocked)
-            log_info("session: account " + id_text(*state.account) + " is blocked from play");
+    if (!account || m_rooms.join_rules().refusal(account->id) != JoinRefusal::None) {
         answer_join(connection, JoinResult{});
         return;
     }
@@ -406,15 +384,12 @@ void Dispatcher::join(ConnectionId connection, ConnectionState& state, const Jso
     if (change_room) {
         auto room_id = member(payload, "RoomID").value_or("");
         request.room_id = room_id;
-        if (m_rooms.check_pin(room_id, request.pin) != PinCheck::Open) {
-            if (!pin_tries_left(account->id) || m_rooms.check_pin(room_id, request.pin) == PinCheck::Wrong) {
-                count_wrong_pin(account->id);
-                answer_join(connection, JoinResult{JoinOutcome::WrongPassword, {}, 0, 0, false, false});
-                return;
-            }
+        if (m_rooms.try_pin(account->id, room_id, request.pin) == PinCheck::Wrong) {
+            answer_join(connection, JoinResult{JoinOutcome::WrongPassword, {}, 0, 0, false, false});
+            return;
         }
     }
-    account_state.last_join = now;
+    m_rooms.join_rules().seating(account->id);
     answer_join(connection, m_rooms.join(request));
 }
 

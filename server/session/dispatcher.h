@@ -28,8 +28,6 @@ struct SessionSettings {
     std::vector<std::string> accepted_versions;
     std::chrono::milliseconds app_ping_interval{10000};
     int max_packets_per_second = 240;
-    std::chrono::milliseconds join_interval{1000};
-    int pin_tries_per_minute = 5;
 };
 
 class Dispatcher {
@@ -67,10 +65,6 @@ private:
         SteadyTime next_app_ping{};
         std::int64_t app_ping_counter = 0;
     };
-    struct AccountState {
-        std::optional<SteadyTime> last_join;
-        std::deque<SteadyTime> wrong_pins;
-    };
 
     using Json = nlohmann::ordered_json;
     // A handler gets the payload object, already checked against the packet's declaration.
@@ -86,8 +80,6 @@ private:
     void refuse(ConnectionId connection, const ConnectionState& state, const protocol::ClientPacket& packet,
                 Refusal why);
     void unbind(ConnectionId connection, ConnectionState& state);
-    bool pin_tries_left(AccountId account);
-    void count_wrong_pin(AccountId account);
 
     void on_version_check(ConnectionId, ConnectionState&, const Json&);
     void on_pong(ConnectionId, ConnectionState&, const Json&);
@@ -117,7 +109,6 @@ private:
     GameControl& m_control;
     std::unordered_map<ConnectionId, ConnectionState> m_connections;
     std::unordered_map<AccountId, ConnectionId> m_connection_of_account;
-    std::unordered_map<AccountId, AccountState> m_account_state;
     std::set<std::string, std::less<>> m_table_events;
 };
 

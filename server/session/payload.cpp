@@ -7,7 +7,8 @@
 namespace holdem::server {
 
 CheckedPayload checked_payload(const nlohmann::ordered_json& args, const protocol::ClientPacket& packet) {
-    if (!args.is_array() || args.empty() || !args[0].is_object())
+    // Exactly one argument: a packet with more was not built by a client and is not applied.
+    if (!args.is_array() || args.size() != 1 || !args[0].is_object())
         return {nullptr, "not one JSON object"};
     const auto& payload = args[0];
     if (payload.size() > max_members)

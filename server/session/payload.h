@@ -22,7 +22,7 @@ struct CheckedPayload {
     std::string fault;
 };
 
-// The payload object when `args` is [object] with only string members within the limits and with
+// The payload object when `args` is exactly [object] with only string members within the limits and with
 // every member the packet requires present with its declared type.
 CheckedPayload checked_payload(const nlohmann::ordered_json& args, const protocol::ClientPacket& packet);
 

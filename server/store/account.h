@@ -41,7 +41,6 @@ struct Account {
     int attendance = 0;
     int attendance_count = 0;
     int login_count = 0;
-    int failed_logins = 0;
     bool locked = false;
     bool verification_required = false;
     PlayBlock play_block;

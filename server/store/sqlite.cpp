@@ -2,8 +2,12 @@
 
 #include "common/log.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace holdem::server {
@@ -74,7 +78,28 @@ std::string Statement::column_text(int column) const {
                        static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
 }
 
+namespace {
+
+// The database holds e-mail addresses and password hashes. SQLite gives its WAL and shared-memory
+// files the main file's mode, so creating that one owner-only covers all three.
+bool create_owner_only(const std::string& path) {
+    if (path.empty() || path == ":memory:")
+        return true;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    return errno == EEXIST;
+}
+
+} // namespace
+
 std::optional<Database> Database::open(const std::string& path) {
+    if (!create_owner_only(path)) {
+        log_error(std::string("store: cannot create the database file: ") + std::strerror(errno));
+        return std::nullopt;
+    }
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {

@@ -14,7 +14,7 @@ constexpr const char* account_columns =
     "id, email, password_hash, unique_id, real_name, player_name, character, level, experience, money, cash, "
     "boll, "
     "goods_point, wins, losses, country, limit_money, limit_time, possession, attendance, attendance_count, "
-    "login_count, failed_logins, locked, verification_required, play_blocked_from, play_blocked_until";
+    "login_count, locked, verification_required, play_blocked_from, play_blocked_until";
 
 Account read_account(const Statement& row) {
     Account account;
@@ -40,10 +40,9 @@ Account read_account(const Statement& row) {
     account.attendance = static_cast<int>(row.column_int(19));
     account.attendance_count = static_cast<int>(row.column_int(20));
     account.login_count = static_cast<int>(row.column_int(21));
-    account.failed_logins = static_cast<int>(row.column_int(22));
-    account.locked = row.column_int(23) != 0;
-    account.verification_required = row.column_int(24) != 0;
-    account.play_block = {row.column_int(25), row.column_int(26)};
+    account.locked = row.column_int(22) != 0;
+    account.verification_required = row.column_int(23) != 0;
+    account.play_block = {row.column_int(24), row.column_int(25)};
     return account;
 }
 
@@ -116,22 +115,13 @@ public:
         return remove.run() && m_db.changes() == 1;
     }
 
-    int record_failed_login(AccountId id) override {
-        return update_and_read("UPDATE accounts SET failed_logins = failed_logins + 1 WHERE id = ?1",
-                               "SELECT failed_logins FROM accounts WHERE id = ?1", id);
-    }
-
     int record_successful_login(AccountId id) override {
-        return update_and_read(
-            "UPDATE accounts SET failed_logins = 0, login_count = login_count + 1 WHERE id = ?1",
-            "SELECT login_count FROM accounts WHERE id = ?1", id);
+        return update_and_read("UPDATE accounts SET login_count = login_count + 1 WHERE id = ?1",
+                               "SELECT login_count FROM accounts WHERE id = ?1", id);
     }
 
     bool set_locked(AccountId id, bool locked) override {
-        // Unlocking also forgets the wrong tries that caused the lock.
-        auto update =
-            m_db.prepare("UPDATE accounts SET locked = ?2, failed_logins = CASE WHEN ?2 = 0 THEN 0 ELSE "
-                         "failed_logins END WHERE id = ?1");
+        auto update = m_db.prepare("UPDATE accounts SET locked = ?2 WHERE id = ?1");
         update.bind(1, id).bind(2, std::int64_t{locked ? 1 : 0});
         return update.run() && m_db.changes() == 1;
     }

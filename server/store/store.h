@@ -32,8 +32,7 @@ public:
     virtual std::optional<AccountId> create_account(const NewAccount& account) = 0;
     virtual bool delete_account(AccountId id) = 0;
 
-    // Sign-in bookkeeping. Both return the new value.
-    virtual int record_failed_login(AccountId id) = 0;
+    // Sign-in bookkeeping: raises the login count and returns it.
     virtual int record_successful_login(AccountId id) = 0;
 
     virtual bool set_locked(AccountId id, bool locked) = 0;

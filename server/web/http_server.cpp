@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "server/util/listen.h"
+#include "server/web/client_address.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -25,11 +26,14 @@ class HttpSession;
 struct HttpServer::State {
     State(net::io_context& io_context, HttpSettings http_settings, Handler request_handler)
         : io(io_context), settings(std::move(http_settings)), handler(std::move(request_handler)),
-          acceptor(io_context) {}
+          acceptor(net::make_strand(io_context)) {}
     net::io_context& io;
     HttpSettings settings;
     Handler handler;
+    // On a strand of its own: stop() closes it from another thread while an accept handler, on
+    // any of the I/O threads, starts the next accept.
     tcp::acceptor acceptor;
+    std::atomic<std::uint16_t> bound_port{0};
     std::atomic<int> in_flight{0};
     std::mutex mutex;
     std::set<std::weak_ptr<HttpSession>, std::owner_less<std::weak_ptr<HttpSession>>> sessions;
@@ -117,6 +121,10 @@ private:
             write(WebApi::bad_request());
             return;
         }
+        beast::error_code peer_ec;
+        const auto peer = m_stream.socket().remote_endpoint(peer_ec).address().to_string();
+        web->client_address =
+            client_address(peer, request["X-Forwarded-For"], m_state->settings.trusted_proxies);
         if (m_state->in_flight.fetch_add(1) >= m_state->settings.max_in_flight) {
             m_state->in_flight.fetch_sub(1);
             write(WebApi::shed_load());
@@ -194,6 +202,8 @@ HttpServer::~HttpServer() {
 bool HttpServer::start() {
     if (!listen_on(m_state->acceptor, m_state->settings.bind_address, m_state->settings.port, "web"))
         return false;
+    beast::error_code ec;
+    m_state->bound_port = m_state->acceptor.local_endpoint(ec).port();
     accept_next(m_state);
     return true;
 }
@@ -218,9 +228,7 @@ void HttpServer::stop() {
 }
 
 std::uint16_t HttpServer::port() const {
-    beast::error_code ec;
-    auto endpoint = m_state->acceptor.local_endpoint(ec);
-    return ec ? 0 : endpoint.port();
+    return m_state->bound_port;
 }
 
 } // namespace holdem::server

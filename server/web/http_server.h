@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace holdem::server {
 
@@ -19,6 +20,7 @@ struct HttpSettings {
     std::uint16_t port = 8080; // 0 picks a free port (tests)
     int max_in_flight = 256;
     std::size_t max_body_bytes = 256 * 1024;
+    std::vector<std::string> trusted_proxies; // whose "X-Forwarded-For" names the client
 };
 
 class HttpServer {

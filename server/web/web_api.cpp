@@ -53,13 +53,17 @@ WebResponse WebApi::shed_load() {
     return {503, "text/plain", std::string(try_again_later)};
 }
 
-WebResponse WebApi::handle(const WebRequest& request) {
+void WebApi::handle(const WebRequest& request, Reply reply) {
+    if (request.path == "Login/AppLogin.php" && request.method == WebMethod::Post)
+        return app_login(request, std::move(reply));
+    reply(answer_now(request));
+}
+
+WebResponse WebApi::answer_now(const WebRequest& request) {
     if (request.path == "Login/GameState.php" && request.method == WebMethod::Get)
         return game_state();
     if (request.method != WebMethod::Post)
         return {404, "text/plain", "Not found"};
-    if (request.path == "Login/AppLogin.php")
-        return app_login(request);
     if (request.path == "Login/CheckDualLogin.php")
         return check_dual_login(request);
     if (request.path == "Player_Delete/DeletePlayer.php" && m_settings.developer_endpoints)
@@ -87,13 +91,11 @@ WebResponse WebApi::game_state() {
     return answer("GameState", {{"GameServer", protocol::code(state)}});
 }
 
-WebResponse WebApi::app_login(const WebRequest& request) {
-    auto email = form_value(request.fields, "email").value_or("");
-    auto password = form_value(request.fields, "password").value_or("");
-    if (email.empty() || password.empty())
-        return answer("app_login", {{"retCode", static_cast<int>(SignInCode::UnknownId)}});
+namespace {
 
-    auto result = m_accounts.sign_in(email, password, m_control.open);
+WebResponse sign_in_answer(const SignInResult& result) {
+    if (result.try_later)
+        return WebApi::shed_load();
     if (result.code != SignInCode::Success || !result.account)
         return answer("app_login", {{"retCode", static_cast<int>(result.code)}});
 
@@ -128,6 +130,18 @@ WebResponse WebApi::app_login(const WebRequest& request) {
     if (!result.token.empty())
         content["Token"] = result.token;
     return answer("app_login", std::move(content));
+}
+
+} // namespace
+
+void WebApi::app_login(const WebRequest& request, Reply reply) {
+    auto email = form_value(request.fields, "email").value_or("");
+    auto password = form_value(request.fields, "password").value_or("");
+    if (email.empty() || password.empty())
+        return reply(answer("app_login", {{"retCode", static_cast<int>(SignInCode::UnknownId)}}));
+    m_accounts.sign_in(
+        {std::string(email), std::string(password), request.client_address, m_control.open},
+        [reply = std::move(reply)](const SignInResult& result) { reply(sign_in_answer(result)); });
 }
 
 WebResponse WebApi::check_dual_login(const WebRequest& request) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The web API's endpoints under the base path "RevevuVav/". Pure request → answer; the HTTP
-// transport runs it on the logic strand.
+// The web API's endpoints under the base path "RevevuVav/". Request → answer; the HTTP transport
+// runs it on the logic strand.
 
 #include "server/accounts/accounts.h"
 #include "server/session/game_control.h"
@@ -26,6 +26,7 @@ struct WebRequest {
     std::string path; // below the base path, e.g. "Login/AppLogin.php"
     FormFields fields;
     std::optional<std::string> bearer_token;
+    std::string client_address{}; // sign-ins are counted per address
 };
 
 struct WebResponse {
@@ -45,7 +46,10 @@ class WebApi {
 public:
     WebApi(WebApiSettings settings, Accounts& accounts, GameControl& control);
 
-    WebResponse handle(const WebRequest& request);
+    // Calls `reply` once, on the logic strand: at once, or for a sign-in once its password has
+    // been checked.
+    using Reply = std::function<void(WebResponse)>;
+    void handle(const WebRequest& request, Reply reply);
 
     // The answer for a request that could not be parsed (bad multipart body).
     static WebResponse bad_request();
@@ -63,8 +67,9 @@ public:
     }
 
 private:
+    WebResponse answer_now(const WebRequest& request);
     WebResponse game_state();
-    WebResponse app_login(const WebRequest& request);
+    void app_login(const WebRequest& request, Reply reply);
     WebResponse check_dual_login(const WebRequest& request);
     WebResponse delete_player(const WebRequest& request);
 

@@ -2,4 +2,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(Version, IsCompiledIn) { EXPECT_FALSE(holdem::client_version().empty()); }
+TEST(Version, IsCompiledIn) {
+    EXPECT_FALSE(holdem::client_version().empty());
+}

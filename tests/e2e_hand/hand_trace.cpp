@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <numeric>
 #include <set>
+#include <utility>
 
 namespace holdem::e2e {
 
@@ -221,10 +222,10 @@ Problems check_street_order(const std::vector<Received>& hand, int seat, const s
         }
         if (event.name == "Betting" || event.name == "RoundEnd" || event.name == "GameEnd" ||
             event.name == "FoldEnd") {
-            if (forced_fold && (actor != *forced_fold || text(event.payload, "playerbet") != "FOLD"))
-                problems.push_back("the announced fold of seat " + std::to_string(*forced_fold) +
+            if (const auto announced_fold = std::exchange(forced_fold, std::nullopt);
+                announced_fold && (actor != *announced_fold || text(event.payload, "playerbet") != "FOLD"))
+                problems.push_back("the announced fold of seat " + std::to_string(*announced_fold) +
                                    " did not follow: " + where(i, event));
-            forced_fold.reset();
             if (actor != announced)
                 problems.push_back("seat " + std::to_string(actor) + " acted but seat " +
                                    std::to_string(announced) + " was to act: " + where(i, event));

@@ -4,6 +4,7 @@
 // fake realtime connection and a scripted web API.
 #include "client/core/assets.h"
 #include "client/core/frame/frame_loop.h"
+#include "client/core/prefs/memory_preference_store.h"
 #include "client/core/scene/components/button.h"
 #include "client/core/scene/components/label.h"
 #include "client/core/scene/node.h"
@@ -51,11 +52,17 @@ struct LobbyFixture : ::testing::Test {
     // Web answers by endpoint; an endpoint without one is a call that never gets an answer.
     std::map<std::string, std::string> answers;
     std::vector<bool> busy;
+    std::vector<std::string> sounds;
+    std::vector<bool> orientations;
+    std::vector<double> volumes;
+    std::string customer_service_url = "https://help.example/";
+    core::MemoryPreferenceStore preferences;
     bool send_table_to_lobby = false;
     Lobby* lobby = nullptr;
 
     LobbyFixture() {
         loader.set_source(&assets);
+        data.attach_settings(preferences, core::language_english);
         data.clientSaveData = core::ClientSaveData{};
         data.Sever = "http://127.0.0.1:8080/";
         data.User_Account_ID = "7";
@@ -89,8 +96,12 @@ struct LobbyFixture : ::testing::Test {
                 .device = device,
                 .set_busy = [this](bool shown) { busy.push_back(shown); },
                 .translate = [](core::TranslationKey text) { return "[" + std::string(text.english) + "]"; },
-                .play_start_push = {},
-                .play_room_select = {},
+                .play_start_push = [this] { sounds.emplace_back("StartPush"); },
+                .play_room_select = [this] { sounds.emplace_back("RoomSelect"); },
+                .set_orientation = [this](bool horizontal) { orientations.push_back(horizontal); },
+                .set_master_volume = [this](double volume) { volumes.push_back(volume); },
+                .customer_service_url = customer_service_url,
+                .deposit_url = "https://pay.example/deposit_money.jsp",
             });
         return *lobby;
     }

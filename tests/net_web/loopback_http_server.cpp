@@ -117,11 +117,11 @@ void Session::dispatch() {
         received.headers[lower(std::string(field.name_string()))] = std::string(field.value());
     received.body = m_request.body();
     received.form = parse_multipart(received.header("content-type"), received.body);
-    {
-        std::lock_guard lock(m_state->mutex);
-        m_state->requests.push_back(received);
-    }
+    // The handler runs before the request is listed, so a test that sees the request also sees
+    // what the handler kept (a held responder); its reply is written only after this returns.
     m_state->handler(received, std::make_shared<SessionResponder>(shared_from_this(), m_state->io));
+    std::lock_guard lock(m_state->mutex);
+    m_state->requests.push_back(std::move(received));
 }
 
 void LoopbackHttpServer::State::close_all() {

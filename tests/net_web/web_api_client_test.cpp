@@ -4,6 +4,7 @@
 #include "client/net/web/web_log_line.h"
 #include "client/platform/http/curl_http_client.h"
 #include "common/log.h"
+#include "common/sio/json_guard.h"
 #include "tests/net_web/frame_driver.h"
 #include "tests/net_web/loopback_http_server.h"
 
@@ -161,12 +162,21 @@ TEST_F(WebApiClientTest, RepeatedCallWaitsForTheBackOffInRealTime) {
     EXPECT_EQ(server.requests().size(), asked) << "a stopped owner asks no more";
 }
 
-TEST_F(WebApiClientTest, AnswersThatAreNotAJsonValueAreFailures) {
+// An object one member wider than the JSON guard parses.
+std::string too_many_members() {
+    std::string body = "{\"GameState\":{";
+    for (std::size_t i = 0; i <= sio::max_json_members; ++i)
+        body += (i ? ",\"m" : "\"m") + std::to_string(i) + "\":1";
+    return body + "}}";
+}
+
+TEST_F(WebApiClientTest, AnswersThatAreNotAJsonValueOrTooWideAreFailures) {
     const std::vector<CannedReply> replies = {
         {200, "<html>oops</html>", "text/html"},
         {200, "null"},
         {200, ""},
         {200, "{\"GameState\":"},
+        {200, too_many_members()},
     };
     for (const auto& reply : replies) {
         SCOPED_TRACE(reply.body);

@@ -42,7 +42,7 @@ TEST(Admin, OperatorCommands) {
     EXPECT_FALSE(logic.accounts.account_for_token(player.token));
 
     EXPECT_TRUE(logic.admin.execute("lock " + id).ok);
-    EXPECT_EQ(logic.accounts.sign_in(player.email, player.password, true).code, SignInCode::Locked);
+    EXPECT_EQ(sign_in_now(logic.accounts, player.email, player.password).code, SignInCode::Locked);
 
     EXPECT_FALSE(logic.admin.execute("lock nobody@nowhere").ok);
     EXPECT_FALSE(logic.admin.execute("frobnicate").ok);

@@ -70,7 +70,7 @@ TEST_F(DispatcherTest, OnlyTheTokensOwnAccountIsBound) {
 TEST_F(DispatcherTest, ARevokedTokenNoLongerBinds) {
     auto player = logic.signed_in("Player");
     auto connection = logic.bind(player);
-    logic.accounts.sign_in(player.email, player.password, true);
+    sign_in_now(logic.accounts, player.email, player.password);
     EXPECT_FALSE(logic.dispatcher.bound_account(connection));
     EXPECT_EQ(logic.outbox.closed, std::vector<ConnectionId>{connection});
 
@@ -311,7 +311,7 @@ TEST_F(DispatcherTest, TableEventsActOnlyOnTheSocketsOwnSeat) {
             play->events = &events;
             return play;
         },
-        std::chrono::seconds(30));
+        GameLogic::room_rules(), logic.control);
     Dispatcher dispatcher(GameLogic::session_settings(), logic.accounts, rooms, logic.outbox, logic.clock,
                           logic.control);
     dispatcher.register_table_event("Betting");

@@ -9,6 +9,7 @@
 #include "server/session/dispatcher.h"
 #include "server/store/store.h"
 #include "server/util/clock.h"
+#include "tests/server/inline_password_checker.h"
 
 #include <gtest/gtest.h>
 
@@ -55,18 +56,20 @@ struct DemoAccount {
 
 class GameLogic {
 public:
-    explicit GameLogic(std::int64_t money = 10'000'000)
-        : store(open_sqlite_store(":memory:")), accounts(*store, AccountsSettings{5, HashCost::Minimal}),
-          rooms(*store, outbox, clock, nullptr, std::chrono::seconds(30)),
+    explicit GameLogic(std::int64_t money = 10'000'000, RoomPlayFactory plays = nullptr)
+        : store(open_sqlite_store(":memory:")),
+          accounts(*store, AccountsSettings{5, HashCost::Minimal}, clock, passwords),
+          rooms(*store, outbox, clock, std::move(plays), room_rules(), control),
           dispatcher(session_settings(), accounts, rooms, outbox, clock, control),
           admin(accounts, rooms, dispatcher, outbox, control, clock), m_money(money) {
         accounts.set_revoked_listener([this](AccountId account) { dispatcher.account_revoked(account); });
     }
 
+    static RoomRules room_rules() { return {std::chrono::seconds(30), std::chrono::milliseconds(1000), 5}; }
+
     static SessionSettings session_settings() {
         SessionSettings settings;
         settings.accepted_versions = {"1.0.0"};
-        settings.join_interval = std::chrono::milliseconds(1000);
         settings.max_packets_per_second = 60;
         return settings;
     }
@@ -83,7 +86,9 @@ public:
 
     DemoAccount signed_in(const std::string& name, std::int64_t money = -1) {
         auto account = add_account(name, money);
-        account.token = accounts.sign_in(account.email, account.password, true).token;
+        // Each from an address of its own, so that no test meets the per-address sign-in limit.
+        const auto address = "198.51.100." + std::to_string(m_next_address++ % 250);
+        account.token = sign_in_now(accounts, account.email, account.password, true, address).token;
         return account;
     }
 
@@ -131,6 +136,7 @@ public:
     std::int64_t money_of(const DemoAccount& account) { return store->find_account(account.id)->money; }
 
     ManualClock clock;
+    InlinePasswordChecker passwords;
     RecordingOutbox outbox;
     GameControl control;
     std::unique_ptr<Store> store;
@@ -142,6 +148,7 @@ public:
 private:
     std::int64_t m_money;
     ConnectionId m_next_connection = 1;
+    int m_next_address = 1;
 };
 
 // The one event sent, failing the test otherwise.

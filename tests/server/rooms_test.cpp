@@ -1,3 +1,4 @@
+#include "common/sio/json_guard.h"
 #include "server/rooms/room_registry.h"
 #include "tests/server/fixture.h"
 
@@ -151,6 +152,25 @@ TEST(Rooms, RoomListShowsBothSizesAndHidesPins) {
     EXPECT_EQ(joined.seat, 1);
 }
 
+TEST(Rooms, TheRoomListStaysWithinWhatAClientParses) {
+    GameLogic logic;
+    for (std::size_t i = 0; i <= sio::max_json_members; ++i) {
+        NewAccount fresh;
+        fresh.email = "p" + std::to_string(i) + "@test.local";
+        fresh.player_name = "P" + std::to_string(i);
+        fresh.money = 100'000;
+        JoinRequest request;
+        request.account = *logic.store->create_account(fresh);
+        request.rank = "Free";
+        request.requested_buy_in = 100'000;
+        request.pin = "1234"; // a new room each
+        ASSERT_EQ(logic.rooms.join(request).outcome, JoinOutcome::Seated);
+    }
+    auto list = logic.rooms.room_list();
+    EXPECT_EQ(list.size(), sio::max_json_members);
+    EXPECT_TRUE(sio::parse_json(sio::dump_json(Json::array({"RoomsInfo", list}))));
+}
+
 TEST(Rooms, LeavingAndClosingPayStacksBack) {
     GameLogic logic;
     auto a = logic.add_account("A");
@@ -206,6 +226,79 @@ TEST(Rooms, ASeatWhoseSocketWentAwayIsFreedAfterTheGrace) {
     EXPECT_FALSE(logic.rooms.seat_of(a.id));
     EXPECT_EQ(logic.money_of(a), 10'000'000);
     EXPECT_TRUE(logic.rooms.room_ids().empty()) << "the empty room went";
+}
+
+TEST(Rooms, AMoveIsSeatedOnlyWhereAJoinWouldBe) {
+    enum class Hindrance { None, GameClosed, PlayBlocked, TooSoon };
+    for (auto hindrance :
+         {Hindrance::None, Hindrance::GameClosed, Hindrance::PlayBlocked, Hindrance::TooSoon}) {
+        SCOPED_TRACE(static_cast<int>(hindrance));
+        GameLogic logic;
+        auto player = logic.signed_in("Player");
+        auto connection = logic.bind(player);
+        logic.send(connection, "Join OR Creat", logic.join_request(player, "Free", 100'000));
+        const auto from = logic.rooms.seat_of(player.id);
+        ASSERT_TRUE(from);
+        logic.outbox.take(connection);
+        if (hindrance != Hindrance::TooSoon)
+            logic.clock.advance(std::chrono::seconds(2));
+        if (hindrance == Hindrance::GameClosed)
+            logic.control.open = false;
+        if (hindrance == Hindrance::PlayBlocked)
+            logic.store->set_play_block(player.id, {0, logic.clock.unix_seconds() + 3600});
+
+        logic.rooms.move_to_another_room(from->room_id, from->seat, 100'000);
+        auto sent = logic.outbox.take(connection);
+        ASSERT_FALSE(sent.empty());
+        const auto& moved = sent.back();
+        EXPECT_EQ(moved.event, "Moving Room");
+        const auto now = logic.rooms.seat_of(player.id);
+        ASSERT_TRUE(now);
+        if (hindrance == Hindrance::None) {
+            EXPECT_NE(now->room_id, from->room_id);
+            EXPECT_EQ(moved.payload["Room_ID"], now->room_id);
+            continue;
+        }
+        EXPECT_EQ(moved.payload, Json({{"Room_ID", "Fail"}}));
+        EXPECT_EQ(sent.size(), 1u) << "no \"Before Moving Room\": the player stays";
+        EXPECT_EQ(now->room_id, from->room_id);
+        EXPECT_EQ(now->seat, from->seat);
+        EXPECT_EQ(logic.money_of(player), 10'000'000 - 100'000);
+    }
+}
+
+TEST(Rooms, WrongPinsAreCountedPerRoomAsWellAsPerAccount) {
+    GameLogic logic;
+    auto owner = logic.signed_in("Owner");
+    auto owner_connection = logic.bind(owner);
+    auto create = logic.join_request(owner, "Free", 100'000);
+    create["Password"] = "2468";
+    logic.send(owner_connection, "Join OR Creat", create);
+    const auto room = logic.rooms.seat_of(owner.id)->room_id;
+    auto other_owner = logic.signed_in("OtherOwner");
+    auto other_connection = logic.bind(other_owner);
+    auto other_create = logic.join_request(other_owner, "Free", 100'000, "9");
+    other_create["Password"] = "1357";
+    logic.send(other_connection, "Join OR Creat", other_create);
+    const auto other_room = logic.rooms.seat_of(other_owner.id)->room_id;
+
+    auto ask = [&](ConnectionId connection, const std::string& room_id, const std::string& pin) {
+        logic.send(connection, "RequestUserList", {{"RoomID", room_id}, {"Password", pin}});
+        return only_event(logic.outbox.take(connection)).payload["result"];
+    };
+    // Five guessers, one wrong PIN each: the room has had its five a minute.
+    for (int i = 0; i < 5; ++i) {
+        auto guesser = logic.signed_in("Guesser" + std::to_string(i));
+        EXPECT_EQ(ask(logic.bind(guesser), room, std::to_string(1000 + i)), "Wrong_Password");
+    }
+    auto friend_of_owner = logic.signed_in("Friend");
+    auto friend_connection = logic.bind(friend_of_owner);
+    EXPECT_EQ(ask(friend_connection, room, "2468"), "Wrong_Password")
+        << "no PIN at all for that room until the minute has passed";
+    EXPECT_EQ(ask(friend_connection, other_room, "1357"), "Success") << "other rooms are apart";
+
+    logic.clock.advance(std::chrono::seconds(61));
+    EXPECT_EQ(ask(friend_connection, room, "2468"), "Success");
 }
 
 } // namespace

@@ -42,6 +42,14 @@ TEST(Settings, CommandLineOverridesTheConfigFileWhateverTheOrder) {
     EXPECT_EQ(loaded.settings->table_bots, 0);
 }
 
+TEST(Settings, TheExampleConfigurationCreatesNoAccounts) {
+    auto loaded =
+        load({"--config", std::string(HOLDEM_SOURCE_DIR) + "/server/config/holdem-server.example.json"});
+    ASSERT_TRUE(loaded.settings) << loaded.error;
+    EXPECT_TRUE(loaded.settings->seed_file.empty()) << "demo accounts with published passwords";
+    EXPECT_EQ(loaded.settings->bind_address, "127.0.0.1");
+}
+
 std::vector<std::string> standing_names(const Settings& settings) {
     std::vector<std::string> names;
     for (const auto& room : settings.standing_rooms)
@@ -94,6 +102,9 @@ TEST(Settings, BadInputIsRefusedWithAReason) {
         {"--config", "/nonexistent/holdem.json"},
         {"--io-threads", "0"},
         {"--bots", "-1"},
+        {"--password-workers", "0"},
+        {"--sign-ins-per-minute-per-address", "0"},
+        {"--sign-in-backoff", "-5"},
         {"--standing-rooms", "Free7"},
         {"--standing-rooms", "Legend6"},
         {"--standing-rooms", "Free6,"},
@@ -109,6 +120,7 @@ TEST(Settings, BadInputIsRefusedWithAReason) {
     EXPECT_FALSE(apply_config_text(R"({"web_port": "eighty"})", settings, error));
     EXPECT_FALSE(apply_config_text("[1]", settings, error));
     EXPECT_FALSE(apply_config_text(R"({"table_bots": -2})", settings, error));
+    EXPECT_FALSE(apply_config_text(R"({"max_waiting_password_checks": 0})", settings, error));
     EXPECT_FALSE(apply_config_text(R"({"standing_rooms": ["Free6", "Free"]})", settings, error));
     EXPECT_FALSE(apply_config_text(R"({"standing_rooms": "Free6"})", settings, error));
     EXPECT_FALSE(apply_config_text(R"({"loss_limit": -1})", settings, error));

@@ -3,6 +3,7 @@
 #include "server/store/store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -120,10 +121,7 @@ TEST(Store, RecoveryPaysBackHandCommitmentsToo) {
 TEST(Store, SignInBookkeeping) {
     auto store = open_sqlite_store(":memory:");
     auto id = *store->create_account(account_with("a@test.local", 0));
-    EXPECT_EQ(store->record_failed_login(id), 1);
-    EXPECT_EQ(store->record_failed_login(id), 2);
     EXPECT_EQ(store->record_successful_login(id), 1);
-    EXPECT_EQ(store->find_account(id)->failed_logins, 0);
     EXPECT_EQ(store->record_successful_login(id), 2);
     EXPECT_TRUE(store->set_locked(id, true));
     EXPECT_TRUE(store->find_account(id)->locked);
@@ -133,6 +131,31 @@ TEST(Store, SignInBookkeeping) {
     EXPECT_EQ(account.wins, 1);
     EXPECT_EQ(account.losses, 1);
     EXPECT_DOUBLE_EQ(account.experience, 12);
+}
+
+TEST(Store, AFreshDatabaseAndItsJournalsAreTheOwnersOnly) {
+    namespace fs = std::filesystem;
+    const auto path = fs::temp_directory_path() / ("holdem_store_mode_" + std::to_string(getpid()) + ".db");
+    const auto remove_all = [&] {
+        for (const auto* suffix : {"", "-wal", "-shm"})
+            fs::remove(path.string() + suffix);
+    };
+    remove_all();
+    const auto previous_mask = ::umask(022); // what most shells run with
+    {
+        auto store = open_sqlite_store(path.string());
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->create_account(account_with("secret@test.local", 1)));
+        for (const auto* suffix : {"", "-wal", "-shm"}) {
+            const auto file = path.string() + suffix;
+            ASSERT_TRUE(fs::exists(file)) << file;
+            EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write)
+                << file;
+        }
+    }
+    ::umask(previous_mask);
+    remove_all();
 }
 
 TEST(Store, AMailBoxHoldsTheAccountsUnexpiredMailNewestFirst) {

@@ -25,23 +25,31 @@ namespace {
 
 constexpr auto deadline = std::chrono::seconds(10);
 
+// Runs one asynchronous operation to its end. Blocking calls would ignore the stream's expiry;
+// asynchronous ones end with a timeout once it passes.
+template <class Start>
+beast::error_code run_bounded(net::io_context& io, Start start) {
+    beast::error_code result = net::error::would_block;
+    start([&result](beast::error_code ec, auto&&...) { result = ec; });
+    io.restart();
+    io.run();
+    return result;
+}
+
 HttpAnswer send_http(std::uint16_t port, http::request<http::string_body> request) {
     net::io_context io;
     beast::tcp_stream stream(io);
     stream.expires_after(deadline);
-    beast::error_code ec;
-    stream.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port), ec);
-    if (ec)
+    const tcp::endpoint server(net::ip::make_address("127.0.0.1"), port);
+    if (run_bounded(io, [&](auto done) { stream.async_connect(server, done); }))
         return {};
     request.set(http::field::host, "127.0.0.1");
     request.prepare_payload();
-    http::write(stream, request, ec);
-    if (ec)
+    if (run_bounded(io, [&](auto done) { http::async_write(stream, request, done); }))
         return {};
     beast::flat_buffer buffer;
     http::response<http::string_body> response;
-    http::read(stream, buffer, response, ec);
-    if (ec)
+    if (run_bounded(io, [&](auto done) { http::async_read(stream, buffer, response, done); }))
         return {};
     return {static_cast<int>(response.result_int()), response.body()};
 }
@@ -77,17 +85,7 @@ RealtimeClient::~RealtimeClient() {
 }
 
 bool RealtimeClient::connect(std::uint16_t port, const std::string& target) {
-    beast::error_code ec;
-    beast::get_lowest_layer(m_ws).expires_after(deadline);
-    beast::get_lowest_layer(m_ws).connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port), ec);
-    if (ec)
-        return false;
-    m_ws.handshake("127.0.0.1", target, ec);
-    if (ec)
-        return false;
-    m_open = true;
-    auto open = read_frame();
-    if (!open || open->empty() || (*open)[0] != '0')
+    if (!open(port, target))
         return false;
     send_text("40");
     for (;;) {
@@ -97,6 +95,19 @@ bool RealtimeClient::connect(std::uint16_t port, const std::string& target) {
         if (frame->starts_with("40"))
             return true;
     }
+}
+
+bool RealtimeClient::open(std::uint16_t port, const std::string& target) {
+    auto& stream = beast::get_lowest_layer(m_ws);
+    stream.expires_after(deadline);
+    const tcp::endpoint server(net::ip::make_address("127.0.0.1"), port);
+    if (run_bounded(m_io, [&](auto done) { stream.async_connect(server, done); }))
+        return false;
+    if (run_bounded(m_io, [&](auto done) { m_ws.async_handshake("127.0.0.1", target, done); }))
+        return false;
+    m_open = true;
+    auto handshake = read_frame();
+    return handshake && handshake->starts_with('0');
 }
 
 void RealtimeClient::emit(const std::string& name, const Json& payload) {
@@ -121,11 +132,9 @@ void RealtimeClient::send(std::string_view packet,
 void RealtimeClient::send_text(const std::string& frame) {
     if (!m_open)
         return;
-    beast::error_code ec;
     m_ws.text(true);
     beast::get_lowest_layer(m_ws).expires_after(deadline);
-    m_ws.write(net::buffer(frame), ec);
-    if (ec)
+    if (run_bounded(m_io, [&](auto done) { m_ws.async_write(net::buffer(frame), done); }))
         m_open = false;
 }
 
@@ -133,10 +142,8 @@ std::optional<std::string> RealtimeClient::read_frame() {
     if (!m_open)
         return std::nullopt;
     beast::flat_buffer buffer;
-    beast::error_code ec;
     beast::get_lowest_layer(m_ws).expires_after(deadline);
-    m_ws.read(buffer, ec);
-    if (ec) {
+    if (run_bounded(m_io, [&](auto done) { m_ws.async_read(buffer, done); })) {
         m_open = false;
         return std::nullopt;
     }

@@ -44,6 +44,8 @@ public:
 
     // Upgrades, reads the open packet and joins the main namespace.
     bool connect(std::uint16_t port, const std::string& target = "/socket.io/?EIO=4&transport=websocket");
+    // Upgrades and reads the open packet only; the caller sends its own CONNECT.
+    bool open(std::uint16_t port, const std::string& target = "/socket.io/?EIO=4&transport=websocket");
     void emit(const std::string& name, const Json& payload);
     // A packet as the client writes it: the values by member name, sent in the contract's order.
     // A value missing or one too many is a contract fault.

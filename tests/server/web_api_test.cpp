@@ -7,6 +7,15 @@
 namespace holdem::server::testing {
 namespace {
 
+// The answer, which every endpoint but a sign-in gives at once (and a sign-in too, with the
+// fixture's password checker).
+WebResponse handled(WebApi& web, const WebRequest& request) {
+    std::optional<WebResponse> response;
+    web.handle(request, [&](WebResponse answer) { response = std::move(answer); });
+    EXPECT_TRUE(response) << request.path;
+    return response.value_or(WebResponse{});
+}
+
 class WebApiTest : public ::testing::Test {
 protected:
     WebApiTest() : web(WebApiSettings{}, logic.accounts, logic.control) {
@@ -15,7 +24,7 @@ protected:
 
     Json post(const std::string& path, FormFields fields, std::optional<std::string> token = std::nullopt) {
         WebRequest request{WebMethod::Post, path, std::move(fields), std::move(token)};
-        auto response = web.handle(request);
+        auto response = handled(web, request);
         EXPECT_EQ(response.status, 200) << path;
         return Json::parse(response.body, nullptr, false);
     }
@@ -38,7 +47,7 @@ protected:
 
 TEST_F(WebApiTest, GameStateFollowsTheOperatorSwitch) {
     auto state = [&] {
-        auto response = web.handle({WebMethod::Get, "Login/GameState.php", {}, std::nullopt});
+        auto response = handled(web, {WebMethod::Get, "Login/GameState.php", {}, std::nullopt});
         return Json::parse(response.body)["GameState"]["GameServer"].get<int>();
     };
     EXPECT_EQ(state(), 1);
@@ -59,6 +68,14 @@ TEST_F(WebApiTest, SignInAnswerCarriesTheAccountAndAToken) {
     EXPECT_EQ(sign_in("wrong")["retCode"], -6);
     EXPECT_EQ(post("Login/AppLogin.php", {{"email", "x@y"}, {"password", "p"}})["app_login"]["retCode"], -5);
     EXPECT_FALSE(sign_in("wrong").contains("Token"));
+}
+
+TEST_F(WebApiTest, ASignInNoPasswordCheckCanTakeIsAskedAgainLater) {
+    logic.passwords.accepting = false;
+    auto response = handled(
+        web, {WebMethod::Post, "Login/AppLogin.php", {{"email", player.email}, {"password", "x"}}, {}});
+    EXPECT_EQ(response.status, 503);
+    EXPECT_EQ(response.body, "Please try again later.");
 }
 
 TEST_F(WebApiTest, ASecondSignInWhileSeatedAnswersTheMoneyAfterTheStackWentBack) {
@@ -94,14 +111,14 @@ TEST_F(WebApiTest, CheckDualLoginCodes) {
 TEST_F(WebApiTest, DeveloperEndpointsAreOffUnlessEnabled) {
     auto token = sign_in(player.password)["Token"].get<std::string>();
     WebRequest request{WebMethod::Post, "Player_Delete/DeletePlayer.php", {{"email", player.email}}, token};
-    EXPECT_EQ(web.handle(request).status, 404);
+    EXPECT_EQ(handled(web, request).status, 404);
     EXPECT_TRUE(logic.store->find_account(player.id));
 
     WebApi developer(WebApiSettings{true}, logic.accounts, logic.control);
     request.bearer_token = "forged";
-    EXPECT_EQ(Json::parse(developer.handle(request).body)["DeletePlayer"]["retCode"], -401);
+    EXPECT_EQ(Json::parse(handled(developer, request).body)["DeletePlayer"]["retCode"], -401);
     request.bearer_token = token;
-    EXPECT_EQ(Json::parse(developer.handle(request).body)["DeletePlayer"]["retCode"], 1);
+    EXPECT_EQ(Json::parse(handled(developer, request).body)["DeletePlayer"]["retCode"], 1);
     EXPECT_FALSE(logic.store->find_account(player.id));
 }
 
@@ -109,8 +126,8 @@ TEST_F(WebApiTest, SheddingAnswersPlainText) {
     auto shed = WebApi::shed_load();
     EXPECT_EQ(shed.content_type, "text/plain");
     EXPECT_EQ(shed.body, "Please try again later.");
-    EXPECT_EQ(web.handle({WebMethod::Post, "Nowhere.php", {}, std::nullopt}).status, 404);
-    EXPECT_EQ(web.handle({WebMethod::Get, "Login/AppLogin.php", {}, std::nullopt}).status, 404);
+    EXPECT_EQ(handled(web, {WebMethod::Post, "Nowhere.php", {}, std::nullopt}).status, 404);
+    EXPECT_EQ(handled(web, {WebMethod::Get, "Login/AppLogin.php", {}, std::nullopt}).status, 404);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "server/store/store.h"
 #include "server/table/table_wiring.h"
 #include "server/util/clock.h"
+#include "tests/server/inline_password_checker.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -47,8 +48,10 @@ struct Player {
 class Server {
 public:
     explicit Server(const std::string& db)
-        : store(open_sqlite_store(db)), accounts(*store, AccountsSettings{5, HashCost::Minimal}),
-          rooms(*store, outbox, clock, table_play_factory(instant(), *store, records, clock), 30s),
+        : store(open_sqlite_store(db)),
+          accounts(*store, AccountsSettings{5, HashCost::Minimal}, clock, passwords),
+          rooms(*store, outbox, clock, table_play_factory(instant(), *store, records, clock), {30s, 0ms, 5},
+                control),
           dispatcher(session(), accounts, rooms, outbox, clock, control) {
         for (auto name : table_packets())
             dispatcher.register_table_event(name);
@@ -64,7 +67,6 @@ public:
     static SessionSettings session() {
         SessionSettings settings;
         settings.accepted_versions = {"1.0.0"};
-        settings.join_interval = 0ms;
         settings.max_packets_per_second = 100000;
         return settings;
     }
@@ -77,7 +79,7 @@ public:
         fresh.player_name = name;
         fresh.money = money;
         p.id = *accounts.create_account(fresh, "secret-" + name);
-        p.token = accounts.sign_in(fresh.email, "secret-" + name, true).token;
+        p.token = server::testing::sign_in_now(accounts, fresh.email, "secret-" + name).token;
         p.connection = next_connection++;
         dispatcher.on_connected(p.connection);
         send(p, "USER_CONNECT", {{"AccountID", std::to_string(p.id)}, {"Name", name}, {"Token", p.token}});
@@ -117,6 +119,7 @@ public:
     std::int64_t money(const Player& p) { return store->find_account(p.id)->money; }
 
     ManualClock clock;
+    server::testing::InlinePasswordChecker passwords;
     RecordingOutbox outbox;
     GameControl control;
     TableRecords records{LimitRule{}};

@@ -14,6 +14,7 @@ constexpr std::chrono::seconds answer_limit{10};
 
 ChildOptions server_options(const std::filesystem::path& directory, const std::filesystem::path& seed_file,
                             std::vector<std::string> extra_args) {
+    // Several I/O threads, as operators run it, so that connections' strands really run in parallel.
     std::vector<std::string> command = {HOLDEM_SERVER_PROGRAM,
                                         "--db",
                                         (directory / "holdem.db").string(),
@@ -27,6 +28,8 @@ ChildOptions server_options(const std::filesystem::path& directory, const std::f
                                         "minimal",
                                         "--join-interval",
                                         "0",
+                                        "--io-threads",
+                                        "4",
                                         "--admin-stdin"};
     command.insert(command.end(), extra_args.begin(), extra_args.end());
     return {.command = std::move(command), .error_log = directory / "server.log"};

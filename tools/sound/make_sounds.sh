@@ -140,6 +140,11 @@ melody "$work/login.wav" pluck 659:0.08 988:0.08 1319:0.4
 encode "$work/login.wav" "$out/sfx/LoginStart.ogg"
 tone "$work/push.wav" 0.06 sine 1200 fade q 0.002 0.06 0.05
 encode "$work/push.wav" "$out/sfx/ButtonPush.ogg"
+# Lobby: a start-type button, and a buy-in level picked.
+melody "$work/startpush.wav" pluck 784:0.06 1175:0.16
+encode "$work/startpush.wav" "$out/sfx/StartPush.ogg"
+tone "$work/roomselect.wav" 0.08 sine 880 fade q 0.002 0.08 0.07
+encode "$work/roomselect.wav" "$out/sfx/RoomSelect.ogg"
 
 # --- Music (Match_BGM_List and the lobby) ------------------------------------------------------
 # Victory: a short bright fanfare over a held chord.

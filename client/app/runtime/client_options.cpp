@@ -44,6 +44,8 @@ std::string usage_text() {
     option("--config-dir=DIR", "settings, client.json and client.log (default " +
                                    platform::default_config_folder().string() + ")");
     option("--identity-page=URL", "the operator's identity-verification page");
+    option("--customer-service-page=URL", "the operator's customer-service page");
+    option("--deposit-page=URL", "the operator's deposit page");
     heading("Developers:");
     option("--developer-tools", "the on-screen debug log and the developer controls (also in client.json)");
     heading("Without a window:");
@@ -69,6 +71,8 @@ ClientOptions client_options_from(const std::vector<std::string>& arguments) {
     options.config_folder =
         option_value(arguments, "--config-dir").value_or(platform::default_config_folder().string());
     options.identity_page_url = option_value(arguments, "--identity-page").value_or("");
+    options.customer_service_url = option_value(arguments, "--customer-service-page").value_or("");
+    options.deposit_url = option_value(arguments, "--deposit-page").value_or("");
     options.arguments = arguments;
     options.report = [](std::string_view line) { std::cout << "[client] " << line << std::endl; };
     return options;

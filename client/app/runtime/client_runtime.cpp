@@ -28,6 +28,8 @@
 #include "client/present/layout/layout_components.h"
 #include "client/present/localisation/translation_instance.h"
 #include "client/present/present_components.h"
+#include "client/present/sound/sound_clips.h"
+#include "client/present/sound/sound_manager.h"
 #include "common/log.h"
 
 #include <fstream>
@@ -35,6 +37,9 @@
 
 namespace holdem::app {
 namespace {
+
+constexpr std::string_view lobby_start_push_sound = "sound/sfx/StartPush.ogg";
+constexpr std::string_view lobby_room_select_sound = "sound/sfx/RoomSelect.ogg";
 
 std::vector<std::string> scene_build_order() {
     std::vector<std::string> names;
@@ -202,23 +207,38 @@ ScreenServices ClientRuntime::screen_services(core::Device& device) {
                         return present::TranslationInstance::instance().Item(text.english);
                     },
             },
-        .lobby =
-            lobby::LobbyServices{
-                .screen = screen,
-                .data = data,
-                .session = parts.session,
-                .web = parts.web,
-                .watchdog = parts.watchdog,
-                .assets = present::AssetBundleLoader::instance(),
-                .device = device,
-                .set_busy = set_busy,
-                .translate =
-                    [](core::TranslationKey text) {
-                        return present::TranslationInstance::instance().Item(text.english);
-                    },
-                .play_start_push = parts.hooks.play_start_sound,
-                .play_room_select = {},
-            },
+        .lobby = lobby::LobbyServices{
+            .screen = screen,
+            .data = data,
+            .session = parts.session,
+            .web = parts.web,
+            .watchdog = parts.watchdog,
+            .assets = present::AssetBundleLoader::instance(),
+            .device = device,
+            .set_busy = set_busy,
+            .translate =
+                [](core::TranslationKey text) {
+                    return present::TranslationInstance::instance().Item(text.english);
+                },
+            .play_start_push =
+                [] {
+                    present::SoundManager::instance().PlaySFX(
+                        present::clip_from_path(lobby_start_push_sound));
+                },
+            .play_room_select =
+                [] {
+                    present::SoundManager::instance().PlaySFX(
+                        present::clip_from_path(lobby_room_select_sound));
+                },
+            .set_orientation = parts.hooks.set_orientation,
+            .set_master_volume =
+                [](double volume) {
+                    if (auto* audio = present::SoundManager::instance().audio())
+                        audio->set_global_volume(volume);
+                },
+            .customer_service_url = m_options.customer_service_url,
+            .deposit_url = m_options.deposit_url,
+        },
     };
 }
 

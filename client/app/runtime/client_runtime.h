@@ -36,6 +36,9 @@ struct ClientOptions {
     std::vector<std::string> arguments;
     // The operator's identity-verification page, opened from the login screen.
     std::string identity_page_url;
+    // The operator's customer-service and deposit pages, opened from the lobby.
+    std::string customer_service_url;
+    std::string deposit_url;
     // Told about each start-up step and scene change, as lines of text.
     std::function<void(std::string_view)> report;
     // What the client reaches its servers through; null: the network. Screenshots bring

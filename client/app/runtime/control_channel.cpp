@@ -51,7 +51,8 @@ Json session_state(const core::GameData& data) {
             {"User_Total_Money", data.User_Total_Money},
             {"Room_ID", data.Room_ID.value_or("")},
             {"Room_Type", data.Room_Type.value_or("")},
-            {"Room_Index", data.Room_Index}};
+            {"Room_Index", data.Room_Index},
+            {"User_InGameChips", data.User_InGameChips}};
 }
 
 // The first word, and the rest of the line after one space.

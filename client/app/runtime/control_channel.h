@@ -12,7 +12,7 @@
 //   scene             -> "ok NAME" of the active scene
 //   data              -> "ok {JSON}": where the session stands ("Version_Check", "Node_Connection",
 //                        "User_Account_ID", "User_Name", "User_Total_Money", "Room_ID",
-//                        "Room_Type", "Room_Index")
+//                        "Room_Type", "Room_Index", "User_InGameChips")
 //   quit              -> "ok", and the program ends
 // Every other line is answered "error unknown command".
 

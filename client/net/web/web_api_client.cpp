@@ -4,6 +4,7 @@
 #include "client/net/web/retry_rule.h"
 #include "client/net/web/web_log_line.h"
 #include "common/log.h"
+#include "common/sio/json_guard.h"
 
 #include <memory>
 #include <variant>
@@ -17,10 +18,11 @@ std::variant<Json, WebCallFailure> outcome_of(const core::HttpResponse& response
         return WebCallFailure{WebFailure::Unreachable, response.status, response.error};
     if (response.status < 200 || response.status > 299)
         return WebCallFailure{WebFailure::HttpStatus, response.status, {}};
-    Json parsed = Json::parse(response.body, nullptr, false);
-    if (parsed.is_discarded() || parsed.is_null())
+    // Answers pass the same bounds as realtime frames, so a hostile body cannot stall the frame loop.
+    auto parsed = sio::parse_json(response.body);
+    if (!parsed || parsed->is_null())
         return WebCallFailure{WebFailure::NotJson, response.status, {}};
-    return parsed;
+    return std::move(*parsed);
 }
 
 } // namespace

@@ -217,11 +217,19 @@ int main(int argc, char** argv) {
     }
     const auto seed_file = directory / "seed.json";
     std::ofstream(seed_file) << seed.dump();
-    // The players answer at machine speed, dozens of hands a second: the session's flood guard,
-    // sized for people, would drop their packets and leave the tables waiting out their clocks.
+    // The players sign in again and again from loopback and answer at machine speed, dozens of
+    // hands a second: the sign-in limits and the session's flood guard, sized for people, are no
+    // part of what this run checks (the guard would drop packets and leave tables waiting).
     const auto config_file = directory / "config.json";
     std::ofstream(config_file) << R"({"max_packets_per_second": 1000000})";
-    const std::vector<std::string> server_args = {"--bots", "0", "--config", config_file.string()};
+    const std::vector<std::string> server_args = {"--bots",
+                                                  "0",
+                                                  "--config",
+                                                  config_file.string(),
+                                                  "--sign-ins-per-minute-per-address",
+                                                  "100000",
+                                                  "--sign-ins-per-minute-per-account",
+                                                  "100000"};
 
     auto process = std::make_unique<ServerProcess>(directory, seed_file, server_args);
     if (!process->listening()) {

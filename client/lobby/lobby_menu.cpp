@@ -1,0 +1,264 @@
+// The main panel's other buttons: the screen and sound toggles, the web pages, exit, the profile
+// and its nickname edit, and the screens that are still stand-ins (a titled panel with a close).
+#include "client/core/device.h"
+#include "client/core/scene/components/button.h"
+#include "client/core/scene/components/image.h"
+#include "client/core/scene/components/text_field.h"
+#include "client/core/scene/node.h"
+#include "client/core/session/game_data.h"
+#include "client/lobby/lobby.h"
+#include "client/lobby/profile_stand_in.h"
+#include "client/net/session/radis_connect.h"
+#include "client/net/watchdog/scene_switcher.h"
+#include "client/present/assets/asset_bundle_loader.h"
+#include "common/log.h"
+
+namespace holdem::lobby {
+namespace {
+
+void set_shown(const core::NodeRef& node, bool shown) {
+    if (node)
+        node->set_active(shown);
+}
+
+void set_look(const core::Ref<core::Image>& image, const std::string& sprite) {
+    if (image)
+        image->set_sprite(sprite);
+}
+
+} // namespace
+
+void Lobby::bind_menu(core::ViewBinder& views) {
+    fullScreenButton = views.get<core::Image>("fullScreenButton");
+    muteButton = views.get<core::Image>("muteButton");
+    Edit = views.node("Edit");
+    inputField = views.get<core::TextField>("inputField");
+    settingScreen = views.node("settingScreen");
+    gameLogPanel = views.node("gameLogPanel");
+    MailPanel = views.node("MailPanel");
+    TournamentPanel = views.node("TournamentPanel");
+    CharacterSelect = views.node("CharacterSelect");
+    Exit = views.node("Exit");
+    for (const char* name : {"TournamentButton",
+                             "GameLogButton",
+                             "MailButton",
+                             "NewsButton",
+                             "AttendanceButton",
+                             "SettingButton",
+                             "ShopButton",
+                             "PaymentButton",
+                             "CustomerServiceButton",
+                             "ExitButton",
+                             "InfoButton",
+                             "AvatarButton",
+                             "fullScreenButton",
+                             "muteButton",
+                             "ScreenRotationButton",
+                             "InfoEditButton",
+                             "EditClose",
+                             "ExitYes",
+                             "ExitNo",
+                             "AttendanceClose",
+                             "NewsPanelClose",
+                             "InfoClose",
+                             "MailPanelClose",
+                             "gameLogPanelClose",
+                             "settingScreenClose",
+                             "TournamentPanelClose",
+                             "CharacterSelectClose"})
+        m_buttons[name] = views.get<core::Button>(name);
+    // Each layout carries the profile stand-in; the emblems are the level pictures, level 1 first.
+    if (Info) {
+        auto& info = Info->add<lobby::Info>();
+        for (int level = 1;; ++level) {
+            auto sprite =
+                m_services.assets.GetAssetBundleSprite("Level/Emblem_" + std::to_string(level), false);
+            if (!sprite)
+                break;
+            info.m_LevelEmblems.push_back(*sprite);
+        }
+    }
+    if (core::Node* sweep = views.node("ScrollMove_Lobby").get())
+        sweep->add<ScrollMove_Lobby>(loop());
+}
+
+void Lobby::connect_menu() {
+    on_click(m_buttons["TournamentButton"], [this] { TournamentPanelClick(); });
+    on_click(m_buttons["GameLogButton"], [this] { GameLogClick(); });
+    on_click(m_buttons["MailButton"], [this] { MailClick(); });
+    on_click(m_buttons["NewsButton"], [this] { NewsPanelOn(); });
+    on_click(m_buttons["AttendanceButton"], [this] { AttendanceOn(); });
+    on_click(m_buttons["SettingButton"], [this] { OnSettingButtonClick(); });
+    on_click(m_buttons["ShopButton"], [this] { Bank(); });
+    on_click(m_buttons["AvatarButton"], [this] { AvatarClick(); });
+    on_click(m_buttons["PaymentButton"], [this] { OnPaymentButtonClick(); });
+    // Step 11: the web page button opens the page registered under its own name.
+    if (const auto& web_page = m_buttons["CustomerServiceButton"])
+        on_click(web_page, [this, name = web_page->node().name()] { OpenWebPage(name); });
+    on_click(m_buttons["ExitButton"], [this] { ExitClick(); });
+    on_click(m_buttons["ExitYes"], [this] { ExitYes(); });
+    on_click(m_buttons["ExitNo"], [this] { ExitClick(); });
+    on_click(m_buttons["InfoButton"], [this] { InfoClick(); });
+    on_click(m_buttons["InfoClose"], [this] { InfoClick(); });
+    on_click(m_buttons["InfoEditButton"], [this] {
+        if (Info)
+            if (core::Node* window = Info->find_by_name("Window"))
+                EditClick(*window);
+    });
+    on_click(m_buttons["EditClose"], [this] { EditClick(); });
+    on_click(m_buttons["fullScreenButton"], [this] { FullScreenButtonClick(); });
+    on_click(m_buttons["muteButton"], [this] { MuteButtonClick(); });
+    on_click(m_buttons["ScreenRotationButton"], [this] {
+        const auto& settings = m_services.data.clientSaveData;
+        ScreenRotationButtonClick(!(settings && settings->isHorizontalMode));
+    });
+    on_click(m_buttons["AttendanceClose"], [this] { AttendanceClose(); });
+    on_click(m_buttons["NewsPanelClose"], [this] { set_shown(NewsPanel, false); });
+    for (auto* panel : {&MailPanel, &gameLogPanel, &settingScreen, &TournamentPanel, &CharacterSelect})
+        if (*panel)
+            on_click(m_buttons[(*panel)->name() + "Close"], [panel] { set_shown(*panel, false); });
+}
+
+void Lobby::show_mute_look() {
+    const auto& settings = m_services.data.clientSaveData;
+    set_look(muteButton, muteModeSprite[settings && settings->isMute ? 1 : 0]);
+}
+
+void Lobby::show_full_screen_look() {
+    const bool full = m_services.device.full_screen() == core::FullScreen::FullScreen;
+    set_look(fullScreenButton, screenModeSprite[full ? 0 : 1]);
+}
+
+void Lobby::FullScreenButtonClick() {
+    auto& device = m_services.device;
+    const bool full = device.full_screen() == core::FullScreen::FullScreen;
+    device.set_full_screen(full ? core::FullScreen::Windowed : core::FullScreen::FullScreen);
+    show_full_screen_look();
+}
+
+void Lobby::MuteButtonClick() {
+    auto& data = m_services.data;
+    core::ClientSaveData& settings = data.m_ClientSaveData();
+    settings.isMute = !settings.isMute;
+    if (m_services.set_master_volume)
+        m_services.set_master_volume(settings.isMute ? 0.0 : settings.masterVolume);
+    show_mute_look();
+    // Kept across runs, as every other setting is.
+    data.Game_Info_Save();
+}
+
+void Lobby::ScreenRotationButtonClick(bool toHorizontalMode) {
+    auto& data = m_services.data;
+    data.m_ClientSaveData().isHorizontalMode = toHorizontalMode;
+    if (m_services.set_orientation)
+        m_services.set_orientation(toHorizontalMode);
+    data.Game_Info_Save();
+    // The tournament alarm's resolution swap comes with the tournament screens.
+    auto& session = m_services.session;
+    session.process_sequences().start(session.scenes().LoadSceneAsync(
+        toHorizontalMode ? core::Scene_Index::H_Lobby : core::Scene_Index::V_Lobby));
+}
+
+void Lobby::OpenWebPage(std::string_view buttonName) {
+    const auto found = urlDictionary.find(buttonName);
+    if (found == urlDictionary.end() || found->second.empty()) {
+        log_info("No URL found for button: " + std::string(buttonName));
+        return;
+    }
+    m_services.device.open_url(found->second);
+}
+
+void Lobby::OnPaymentButtonClick() {
+    if (m_services.deposit_url.empty()) {
+        log_info("lobby: no deposit page is set");
+        return;
+    }
+    m_services.device.open_url(m_services.deposit_url);
+}
+
+void Lobby::ExitClick() {
+    if (Exit)
+        ScaleBounce(*Exit);
+}
+
+void Lobby::ExitYes() {
+    m_services.device.quit();
+}
+
+void Lobby::InfoClick() {
+    if (Info)
+        ScaleBounce(*Info);
+}
+
+void Lobby::EditClick(core::Node& option) {
+    if (Edit)
+        ScaleBounce(*Edit);
+    Option = option.ref();
+    Option->set_active(!Option->active_self());
+}
+
+void Lobby::EditClick() {
+    if (Edit)
+        ScaleBounce(*Edit);
+    if (Option)
+        Option->set_active(!Option->active_self());
+    if (inputField) {
+        inputField->set_text("");
+        inputField->set_placeholder("");
+    }
+    Option.reset();
+}
+
+void Lobby::ReSetting() {
+    show_profile();
+}
+
+void Lobby::AvatarClick() {
+    show_character_screen(CharacterScreenMode::Avatar);
+}
+
+void Lobby::Bank() {
+    show_character_screen(CharacterScreenMode::Shop);
+}
+
+void Lobby::show_character_screen(CharacterScreenMode mode) {
+    if (!CharacterSelect)
+        return;
+    if (core::Node* title = CharacterSelect->find_by_name("Title"))
+        title->set_active(mode == CharacterScreenMode::Avatar);
+    if (core::Node* title = CharacterSelect->find_by_name("ShopTitle"))
+        title->set_active(mode == CharacterScreenMode::Shop);
+    CharacterSelect->set_active(true);
+}
+
+void Lobby::TournamentPanelClick() {
+    set_shown(TournamentPanel, true);
+}
+
+void Lobby::OnSettingButtonClick() {
+    set_shown(settingScreen, true);
+}
+
+void Lobby::GameLogClick() {
+    set_shown(gameLogPanel, true);
+}
+
+void Lobby::MailClick() {
+    set_shown(MailPanel, true);
+}
+
+void Lobby::AttendanceOn() {
+    set_shown(Attendance, true);
+}
+
+void Lobby::NewsPanelOn() {
+    set_shown(NewsPanel, true);
+}
+
+void Lobby::AttendanceClose() {
+    set_shown(Attendance, false);
+    if (m_services.data.testNews == 1)
+        m_services.data.testNews = 2;
+}
+
+} // namespace holdem::lobby
