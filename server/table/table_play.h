@@ -102,6 +102,8 @@ private:
     void finish_hand(int actor, std::string_view word, std::optional<int> leaver,
                      EndAnnounced announced = EndAnnounced::No);
     void send_rank_views();
+    // A debug line naming the dealt-in clients a handshake's deadline went on without.
+    void log_late_handshake(std::string_view packet) const;
     void fill_bots();
     void bot_turn();
 

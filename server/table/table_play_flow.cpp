@@ -1,3 +1,4 @@
+#include "common/log.h"
 #include "common/protocol/event_names.h"
 #include "server/engine/betting_request.h"
 #include "server/engine/positions.h"
@@ -261,6 +262,15 @@ void TablePlay::send_rank_views() {
                                 rank_view(*m_hand, seat, m_hand->board().size()));
 }
 
+void TablePlay::log_late_handshake(std::string_view packet) const {
+    std::string seats;
+    for (int seat : waiting_clients(m_stage == Stage::StreetEnd))
+        if (!m_asked.contains(seat))
+            seats += " " + seat_key(seat);
+    log_debug("table: " + m_host.settings().room_id + " went on without \"" + std::string(packet) +
+              "\" from seats" + seats);
+}
+
 void TablePlay::advance(SteadyTime now) {
     m_now = now;
     switch (m_stage) {
@@ -268,16 +278,22 @@ void TablePlay::advance(SteadyTime now) {
         try_start_hand();
         return;
     case Stage::AllReady:
-        if (m_now >= m_deadline)
+        if (m_now >= m_deadline) {
+            log_late_handshake(protocol::event::Set_Blind);
             send_set_blind();
+        }
         return;
     case Stage::Dealing:
-        if (m_now >= m_deadline)
+        if (m_now >= m_deadline) {
+            log_late_handshake(protocol::event::GameStart);
             send_game_start();
+        }
         return;
     case Stage::StreetEnd:
-        if (m_now >= m_deadline)
+        if (m_now >= m_deadline) {
+            log_late_handshake(protocol::event::RoundStart);
             begin_street_betting();
+        }
         return;
     case Stage::Betting:
         break;
@@ -292,8 +308,11 @@ void TablePlay::advance(SteadyTime now) {
         return;
     }
     const auto turn = m_host.settings().fast ? 8s : 13s;
-    if (m_now >= m_turn_started + turn + m_settings.timing.turn_extra)
+    if (m_now >= m_turn_started + turn + m_settings.timing.turn_extra) {
+        log_debug("table: " + m_host.settings().room_id + " seat " + seat_key(*to_act) +
+                  " folded by the turn clock");
         act(*to_act, Action{ActionKind::Fold}, true);
+    }
 }
 
 // --- bots --------------------------------------------------------------------------------

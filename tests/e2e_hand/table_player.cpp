@@ -97,6 +97,8 @@ std::optional<std::string> TablePlayer::join(const Table& table, Chips requested
     m_room_id = text(answer->payload, "Room_ID");
     m_seat = seat_number(answer->payload, "Room_Index");
     m_joined_stack = number(answer->payload, "User_Chips");
+    m_chips = m_joined_stack;
+    m_rebuying = false;
     return contract_faults();
 }
 
@@ -126,6 +128,7 @@ std::optional<std::string> TablePlayer::contract_faults() {
 void TablePlayer::play_randomly(std::uint64_t seed, Disruptions disruptions) {
     m_random.seed(seed);
     m_disruptions = disruptions;
+    m_rebuys = true;
 }
 
 Ending TablePlayer::play(const std::vector<HandPlan>& plans, std::chrono::seconds limit) {
@@ -181,14 +184,16 @@ TablePlayer::Step TablePlayer::on_event(const Event& received, const std::vector
                            (name == event::RoundEnd && text(p, "EndType") == "AllinEnd") ||
                            (name == event::DisConnect && p.contains("WinnerIndex"));
         if (ended)
-            end_hand();
-        else if (name == event::RoomTableClear)
-            send(event::RebuyCheck, {{"Name", m_account.name}});
-        else if (name == event::RebuyCheck)
-            send_ready();
+            end_hand(p);
+        else if (is_between_hands(name))
+            return on_between_hands(received, plans);
         return Step::Continue;
     }
+    if (is_between_hands(name))
+        return on_between_hands(received, plans);
     if (name == event::All_Ready) {
+        if (m_rebuying)
+            return Step::Continue; // a hand dealt without this player while it buys chips again
         ++m_hand;
         if (m_hand >= static_cast<int>(plans.size())) {
             m_errors.push_back("a hand started that was not planned");
@@ -235,7 +240,7 @@ TablePlayer::Step TablePlayer::on_event(const Event& received, const std::vector
             return take_turn();
     } else if (name == event::DisConnect) {
         if (p.contains("WinnerIndex")) {
-            end_hand(); // the leaver left one player in the hand
+            end_hand(p); // the leaver left one player in the hand
         } else if (m_state.plan == HandPlan::LeaveOnTheFlop) {
             return Step::Finished;
         }
@@ -251,7 +256,7 @@ TablePlayer::Step TablePlayer::on_event(const Event& received, const std::vector
                                            {"RoundState", text(p, "RoundState")},
                                            {"Index", seat_text()}});
             }
-            end_hand();
+            end_hand(p);
         } else {
             m_state.preflop = false;
             m_state.board = p.value("c_card", Json::array()).size();
@@ -265,19 +270,78 @@ TablePlayer::Step TablePlayer::on_event(const Event& received, const std::vector
             send(event::PlayerList, {{"RoomID", m_room_id}, {"Index", seat_text()}});
         }
     } else if (name == event::GameEnd || name == event::FoldEnd) {
-        end_hand();
-    } else if (name == event::RoomTableClear) {
-        send(event::RebuyCheck, {{"Name", m_account.name}});
-    } else if (name == event::RebuyCheck) {
-        if (m_hand + 1 >= static_cast<int>(plans.size()))
-            return Step::Finished;
-        send_ready();
+        end_hand(p);
     }
     return Step::Continue;
 }
 
-void TablePlayer::end_hand() {
+bool TablePlayer::is_between_hands(const std::string& name) {
+    return name == event::RoomTableClear || name == event::RebuyCheck || name == event::RebuyComplete ||
+           name == event::Change_ParticipationType;
+}
+
+TablePlayer::Step TablePlayer::on_between_hands(const Event& received, const std::vector<HandPlan>& plans) {
+    const Json& p = received.payload;
+    const std::string& name = received.name;
+    if (name == event::RoomTableClear) {
+        if (m_rebuying)
+            return Step::Continue; // the end of a hand dealt without this player
+        // As the client does, a random player left with less than the big blind buys chips again:
+        // the table deals in only seats that can pay their blinds, and would wait on it for ever.
+        if (!m_rebuys || m_chips >= number(p, "Blind")) {
+            send(event::RebuyCheck, {{"Name", m_account.name}});
+            return Step::Continue;
+        }
+        m_rebuying = true;
+        m_buy_in = number(p, "BuyIn");
+        send(event::RebuyCheck, {{"Name", m_account.name}});
+    } else if (name == event::RebuyCheck && !m_rebuying) {
+        return ready_for_next_hand(plans);
+    } else if (name == event::RebuyCheck) {
+        // Booking opens the rebuy; without the money for one the player stands up to watch.
+        const bool enable = p.value("Enable", false);
+        m_money = number(p, "Money");
+        send_participation(enable ? "Booking" : "Watching");
+        if (!enable) {
+            m_rebuying = false;
+            m_in_hand = false;
+            m_ending = Ending::Left;
+            return Step::Finished;
+        }
+    } else if (name == event::Change_ParticipationType && m_rebuying && seat_number(p, "Index") == m_seat &&
+               text(p, "Name") == m_account.name) {
+        const std::string type = text(p, "ParticipationType");
+        if (type == "Booking") {
+            const Chips most = std::max(m_buy_in, std::min(m_money, 4 * m_buy_in));
+            const Chips stack = std::uniform_int_distribution<Chips>(m_buy_in, most)(m_random);
+            send(event::RebuyComplete, {{"Index", seat_text()}, {"Money", std::to_string(stack)}});
+            send_participation("Participation");
+        } else if (type == "Participation") {
+            m_rebuying = false;
+            return ready_for_next_hand(plans);
+        }
+    } else if (name == event::RebuyComplete && seat_number(p, "Index") == m_seat) {
+        m_chips = number(p, "Money");
+    }
+    return Step::Continue;
+}
+
+TablePlayer::Step TablePlayer::ready_for_next_hand(const std::vector<HandPlan>& plans) {
+    if (m_hand + 1 >= static_cast<int>(plans.size()))
+        return Step::Finished;
+    send_ready();
+    return Step::Continue;
+}
+
+void TablePlayer::send_participation(const char* type) {
+    send(event::Change_ParticipationType,
+         {{"Index", seat_text()}, {"Name", m_account.name}, {"Participation", type}});
+}
+
+void TablePlayer::end_hand(const Json& ending) {
     m_in_hand = false;
+    if (const auto stacks = chips_by_seat(ending, "PlayersAllMoney"); stacks.contains(m_seat))
+        m_chips = stacks.at(m_seat);
     send(event::RoomTableClear, {{"RoomID", m_room_id}});
 }
 

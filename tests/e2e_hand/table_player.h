@@ -95,7 +95,7 @@ public:
     // Goes on with the hand it stopped in, from the events it has not read yet, under another plan
     // for the rest of that hand and those after it.
     Ending resume(const std::vector<HandPlan>& plans, std::chrono::seconds limit);
-    // For the random plan.
+    // For the random plan; such a player also buys chips again when it busts.
     void play_randomly(std::uint64_t seed, Disruptions disruptions);
     void forget_received() { m_received.clear(); }
     // True from a hand's "Set Blind" until its end: chips are in the pot.
@@ -132,7 +132,13 @@ private:
     // The random plan's turn: a disruption that ends the player's play, or the word and amount to send.
     Step take_random_turn(std::string& word, Chips& amount);
     void send_illegal(Chips behind);
-    void end_hand();
+    // Reads the player's stack from the hand's end and asks for the table to be cleared.
+    void end_hand(const Json& ending);
+    // The between-hands answers: the table-clear handshake and, after a bust-out, the rebuy.
+    static bool is_between_hands(const std::string& name);
+    Step on_between_hands(const server::testing::Event& received, const std::vector<HandPlan>& plans);
+    Step ready_for_next_hand(const std::vector<HandPlan>& plans);
+    void send_participation(const char* type);
     void send_ready();
     // Moves the client's contract faults into the errors; the first of them, if any.
     std::optional<std::string> contract_faults();
@@ -147,6 +153,11 @@ private:
     std::string m_room_id;
     int m_seat = -1;
     Chips m_joined_stack = 0;
+    Chips m_chips = 0;       // at the table, as the last hand's end left it
+    Chips m_money = 0;       // in the account, as the rebuy offer tells it
+    Chips m_buy_in = 0;      // the table's, as its table-clear answer tells it
+    bool m_rebuys = false;   // a random player buys chips again when busted; the others sit on
+    bool m_rebuying = false; // busted: from "RebuyCheck" to the rebuy's "Participation"
     int m_hand = -1;
     HandState m_state;
     std::vector<Received> m_received;

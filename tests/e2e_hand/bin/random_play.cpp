@@ -26,7 +26,9 @@ namespace {
 using namespace holdem::e2e;
 using holdem::test_support::ServerProcess;
 
-constexpr Chips starting_money = 10'000'000;
+// Random all-ins bust players often and each rebuy costs the account up to four buy-ins: enough for
+// thousands of them, so no account runs dry in a long run.
+constexpr Chips starting_money = 1'000'000'000;
 constexpr std::chrono::seconds play_limit{30};
 constexpr std::chrono::seconds restart_limit{60};
 constexpr int give_up_after_failures = 50;
@@ -153,7 +155,9 @@ void play_seat(Slot& slot, std::uint64_t seed, Server& server, Counts& counts,
             replace(nullptr);
             break;
         case Ending::Broken:
-            ++counts.reconnections;
+            // Once the run is over the others leave, and a player still at its table hears nothing.
+            if (!done)
+                ++counts.reconnections;
             replace(nullptr);
             break;
         }
@@ -213,11 +217,19 @@ int main(int argc, char** argv) {
     }
     const auto seed_file = directory / "seed.json";
     std::ofstream(seed_file) << seed.dump();
-    // Every player signs in again and again from loopback: the sign-in limits, which count per
-    // address and account, are no part of what this run checks.
-    const std::vector<std::string> server_args = {
-        "--bots", "0", "--sign-ins-per-minute-per-address", "100000", "--sign-ins-per-minute-per-account",
-        "100000"};
+    // The players sign in again and again from loopback and answer at machine speed, dozens of
+    // hands a second: the sign-in limits and the session's flood guard, sized for people, are no
+    // part of what this run checks (the guard would drop packets and leave tables waiting).
+    const auto config_file = directory / "config.json";
+    std::ofstream(config_file) << R"({"max_packets_per_second": 1000000})";
+    const std::vector<std::string> server_args = {"--bots",
+                                                  "0",
+                                                  "--config",
+                                                  config_file.string(),
+                                                  "--sign-ins-per-minute-per-address",
+                                                  "100000",
+                                                  "--sign-ins-per-minute-per-account",
+                                                  "100000"};
 
     auto process = std::make_unique<ServerProcess>(directory, seed_file, server_args);
     if (!process->listening()) {
