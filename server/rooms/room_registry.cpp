@@ -195,9 +195,10 @@ JoinResult RoomRegistry::watch(Room& room, const JoinRequest& request) {
 
 void RoomRegistry::leave_to_watch(AccountId account, const std::string& room_id) {
     auto room = find(room_id);
-    if (!room || !room->seat_of(account))
+    const auto seat = room ? room->seat_of(account) : std::nullopt;
+    if (!seat)
         return;
-    const SeatOccupant who = *room->occupant(*room->seat_of(account));
+    const SeatOccupant who = *room->occupant(*seat);
     leave(account);
     room->watchers()[account] = RoomWatcher{who.connection, who.disconnected_at};
     m_watched_room_of_account[account] = room_id;
