@@ -29,7 +29,8 @@ enum class BetInput { Slider, Keypad };
 //
 // Nodes bound below the panel's node: sliderPanel, keypadPanel, quickSetButtonParent,
 // bettingSlider (Slider), betMoneyText_Slider, betMoneyText_Keypad (Labels), newMovingHandle,
-// betOrRaiseButton (Button), betOrRaiseText (Label), bettingObjects_0.. (as many as the scene
+// betOrRaiseButton (Button: confirms as the action panel's OK, OnClickActionButton(2)),
+// betOrRaiseText (Label, the title "BET" or "RAISE"), bettingObjects_0.. (as many as the scene
 // has), keypadKey_1 .. keypadKey_14 (Buttons, each pressing its number), quickSetButton_1 ..
 // quickSetButton_5 and quickSetButton_Max (Buttons), sliderModeButton and keypadModeButton
 // (Buttons switching the input).
