@@ -73,6 +73,8 @@ struct TableFixture : ::testing::Test {
     TableFixture() {
         register_table_components();
         loader.set_source(&assets);
+        // The chip pile takes its templates from the process-wide loader.
+        present::AssetBundleLoader::instance().set_source(&assets);
         data.attach_settings(preferences, core::language_english);
         data.clientSaveData = core::ClientSaveData{};
         data.clientSaveData->usingCardFanning = false;
@@ -91,6 +93,8 @@ struct TableFixture : ::testing::Test {
         session.Connection = true;
         register_table_events(session, open_screens);
     }
+
+    ~TableFixture() override { present::AssetBundleLoader::instance().set_source(nullptr); }
 
     // Every hook records its call.
     TableHooks recording_hooks() {
@@ -181,7 +185,7 @@ struct TableFixture : ::testing::Test {
     bool shown(std::string_view name) { return node(name).active_self(); }
     std::string text(std::string_view name) { return node(name).get<core::Label>()->text(); }
 
-    PlayerScript& local() { return *table->player; }
+    PlayerScript& local() { return *table->player(); }
     OtherPlayerScript& view(int k) { return *table->opponent(k); }
 
     std::vector<std::string> sent() const { return server.emitted_names(); }

@@ -60,7 +60,8 @@ core::Sequence HoldemMainScript::all_ready_function() {
     // 5.
     co_await wait_for_table_clear();
     // 6. Bust-out.
-    if (player && player->node().active_self() && data.User_InGameChips < data.Room_Blind && !All_InLose) {
+    if (player() && player()->node().active_self() && data.User_InGameChips < data.Room_Blind &&
+        !All_InLose) {
         All_InLose = true;
         if (on_tournament_table(data))
             data.GorB = true;

@@ -135,7 +135,7 @@ std::int64_t HoldemMainScript::charge_small_blind(int view, const std::vector<in
     if (view == local_view) {
         if (PrevChips != 0)
             return 0;
-        if (auto* seat = player.get()) {
+        if (auto* seat = player()) {
             seat->BlindMoneySetting(half, BlindKind::ByAmount);
             seat->TableMoneyAction(half, PrevChips, TableMoneyKind::Blind);
         }
@@ -159,7 +159,7 @@ void HoldemMainScript::charge_local_blind(std::int64_t blind, BlindKind kind) {
     actionString[1] = captions.check_or_call;
     actionString[2] = captions.bet_or_raise;
     actionButtonSprites = {actionSprite[6], actionSprite[5], actionSprite[7]};
-    if (auto* seat = player.get()) {
+    if (auto* seat = player()) {
         seat->BlindMoneySetting(blind, kind);
         seat->TableMoneyAction(blind, PrevChips, TableMoneyKind::Blind);
     }
@@ -191,8 +191,8 @@ void HoldemMainScript::UserMoneyListUpdate(const Json& event) {
 }
 
 void HoldemMainScript::AntePay() {
-    for (const auto& view : otherPlayer) {
-        OtherPlayerScript* other = view.get();
+    for (int view = 0; view < seats.other_count(); ++view) {
+        OtherPlayerScript* other = opponent(view);
         if (!other || other->myIndex < 0)
             continue;
         other->TableMoneyAction(0);

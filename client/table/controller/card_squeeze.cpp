@@ -178,11 +178,11 @@ void HoldemMainScript::squeeze_drag(double dx) {
 
 void HoldemMainScript::close_squeeze() {
     core::set_shown(dragCanvas, false);
-    if (auto* seat = player.get()) {
+    if (auto* seat = player()) {
         for (const auto& back : seat->backCard)
             if (back)
                 back->node().set_active(false);
-        table::set_enabled(seat->rank_Text, true);
+        enable_view(seat->rank_Text, true);
     }
 }
 

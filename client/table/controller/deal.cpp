@@ -32,7 +32,7 @@ bool squeeze_chosen(const core::GameData& data) {
 void HoldemMainScript::on_card_setting(const Json& payload) {
     if (round_Type != core::Round_Type::Start)
         return;
-    if (auto* seat = player.get())
+    if (auto* seat = player())
         seat->Play = json_bool(payload, "IsPlay");
     CardSetting(payload);
 }
@@ -62,11 +62,11 @@ core::Sequence HoldemMainScript::deal_then_reveal(Json event, std::vector<int> v
     co_await Shuffle(std::move(views));
     if (!json_bool(event, "IsPlay"))
         co_return;
-    if (auto* seat = player.get())
+    if (auto* seat = player())
         seat->CardSetting(event);
     if (squeeze_chosen(m_services.data))
         open_squeeze();
-    else if (auto* seat = player.get())
+    else if (auto* seat = player())
         seat->SeeMyHandCard(cardOpenSpeed);
     queue(event::GameStart);
     log_info("SendEmit :GameStart");
@@ -98,7 +98,7 @@ core::Sequence HoldemMainScript::throw_card(int view, int order) {
     core::Node* destination = nullptr;
     core::Vec3 offset;
     if (view == local_view) {
-        PlayerScript* seat = player.get();
+        PlayerScript* seat = player();
         if (!seat)
             co_return;
         flying = backCardForPlayerHandCard;

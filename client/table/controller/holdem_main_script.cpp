@@ -262,9 +262,7 @@ std::optional<int> HoldemMainScript::view_of_seat(const std::string& seat_text, 
 }
 
 OtherPlayerScript* HoldemMainScript::opponent(int view) const {
-    if (view < 0 || view >= static_cast<int>(otherPlayer.size()))
-        return nullptr;
-    return otherPlayer[static_cast<std::size_t>(view)].get();
+    return seats.other(view);
 }
 
 void HoldemMainScript::play_main(core::MainPlaying_SFX_List sound) const {

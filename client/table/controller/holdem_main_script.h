@@ -10,6 +10,7 @@
 #include "client/table/pot/chip_pile.h"
 #include "client/table/pot/pot_counter.h"
 #include "client/table/seats/seat_context.h"
+#include "client/table/seats/seat_views.h"
 #include "common/json_text.h"
 
 #include <array>
@@ -36,8 +37,7 @@ class PlayerMatchSFXList;
 class PlayerScript;
 enum class BlindKind;
 
-// The view index of the local player's own seat (the `player` view); opponents count from 0.
-inline constexpr int local_view = -1;
+inline constexpr int local_view = local_view_index;
 // "RoomBlind" "DB" when nobody deals.
 inline constexpr int no_dealer = -1;
 
@@ -127,8 +127,10 @@ public:
     void play_main(core::MainPlaying_SFX_List sound) const;
 
     // Views and positions (scene).
-    core::Ref<PlayerScript> player;
-    std::vector<core::Ref<OtherPlayerScript>> otherPlayer;
+    // The local seat (`player`) and the opponent views (`otherPlayer`), as many as the scene has;
+    // the last opponent view stands at the local seat's place.
+    SeatViews seats;
+    PlayerScript* player() const { return seats.player(); }
     std::vector<core::NodeRef> dealerChipPoints;
     core::NodeRef startPoint;
     core::NodeRef chipPilePoint;

@@ -102,18 +102,18 @@ void HoldemMainScript::restore_local_seat(const Json& snapshot) {
         set_menu_buttons(participating, participating);
         return;
     }
-    if (auto* seat = player.get()) {
+    if (auto* seat = player()) {
         seat->Play = true;
         core::set_text(seat->nameLabel, data.User_Name.value_or(""));
         hide_turn_marks(*seat, context, seat->myTrunObj);
     }
     context.BettingTimeOn = false;
     set_menu_buttons(false, false);
-    for (std::size_t view = 0; view < otherPlayer.size(); ++view) {
-        OtherPlayerScript* other = otherPlayer[view].get();
+    for (int view = 0; view < seats.other_count(); ++view) {
+        OtherPlayerScript* other = opponent(view);
         if (!other || other->myIndex < 0)
             continue;
-        if (const auto info = data.Other_Info.find(static_cast<int>(view)); info != data.Other_Info.end())
+        if (const auto info = data.Other_Info.find(view); info != data.Other_Info.end())
             core::set_text(other->nameLabel, info->second.first);
         other->IsTimer = false;
         hide_turn_marks(*other, context, other->myTurnObj);
@@ -167,7 +167,7 @@ std::int64_t HoldemMainScript::restore_street_bets(const Json& snapshot) {
             continue;
         sum += amount;
         if (*view == local_view) {
-            if (auto* seat = player.get()) {
+            if (auto* seat = player()) {
                 show_table_money(*seat, amount);
                 seat->BetMoney = amount;
             }
@@ -213,7 +213,7 @@ void HoldemMainScript::restore_action_labels(const Json& snapshot) {
         const auto view = view_of_seat(key, "RoomSetting actions");
         if (!view)
             continue;
-        SeatView* seat = *view == local_view ? static_cast<SeatView*>(player.get()) : opponent(*view);
+        SeatView* seat = *view == local_view ? static_cast<SeatView*>(player()) : opponent(*view);
         if (!seat)
             continue;
         const std::string_view tag = restored_action_tag(action);
@@ -235,7 +235,7 @@ void HoldemMainScript::restore_fold_looks(const Json& snapshot) {
             continue;
         const bool folded = json_text(value) == "FOLD";
         if (*view == local_view) {
-            PlayerScript* local = player.get();
+            PlayerScript* local = player();
             if (!local)
                 continue;
             local->fold = folded;
@@ -267,7 +267,7 @@ void HoldemMainScript::restore_turn(const Json& snapshot) {
     const double elapsed = json_double(snapshot, "Timer_Time") * 0.1;
     if (*view == local_view) {
         context.BettingTimeOn = true;
-        if (auto* seat = player.get())
+        if (auto* seat = player())
             show_turn_marks(*seat, context, seat->myTrunObj);
         if (playState == core::PLAYSTATE_Type::BETTING)
             time = elapsed;

@@ -34,38 +34,31 @@ std::string character_sprite(const present::AssetBundleLoader& assets, int chara
 } // namespace
 
 void HoldemMainScript::bind_seats(core::ViewBinder& views) {
-    const int seats = m_services.data.Room_MaxMember;
     context.dragCanvas = dragCanvas;
     context.chipPilePoint = chipPilePoint;
     context.throwingChipsParent = throwingChipsParent;
     auto& random = m_services.random ? *m_services.random : m_services.assets.random();
-    const SeatServices seat{loop(), m_services.data, context, m_sounds, random, m_services.set_busy};
-    if (core::NodeRef root = views.node(PlayerScript::root_name)) {
-        player = core::ref_of(root->add<PlayerScript>(seat));
-        player->InitParameter();
-    }
-    for (int k = 0; k < seats; ++k) {
-        core::NodeRef root = views.node(std::string(OtherPlayerScript::root_prefix) + std::to_string(k));
-        otherPlayer.push_back(root ? core::ref_of(root->add<OtherPlayerScript>(seat))
-                                   : core::Ref<OtherPlayerScript>());
+    seats = SeatViews::attach(
+        node(), SeatServices{loop(), m_services.data, context, m_sounds, random, m_services.set_busy});
+    if (auto* local = player())
+        local->InitParameter();
+    for (int k = 0; k < seats.other_count(); ++k)
         backCardForOtherPlayersHandCard.push_back(
             views.node("backCardForOtherPlayersHandCard_" + std::to_string(k)));
-    }
-    for (int k = 0; k < seats + 2; ++k)
+    for (int k = 0; k < seats.other_count() + 2; ++k)
         dealerChipPoints.push_back(views.node("dealerChipPoints_" + std::to_string(k)));
 }
 
 void HoldemMainScript::SetPlayerImage() {
     const auto& data = m_services.data;
     const bool seated = data.Room_Index < data.Room_MaxMember;
-    if (auto* seat = player.get()) {
+    if (auto* seat = player()) {
         if (seat->character_2D)
             seat->character_2D->set_sprite(character_sprite(m_services.assets, data.User_Character));
         seat->node().set_active(seated);
     }
-    if (!otherPlayer.empty())
-        if (auto* last = otherPlayer.back().get())
-            last->node().set_active(!seated);
+    if (auto* last = opponent(seats.other_count() - 1))
+        last->node().set_active(!seated);
 }
 
 void HoldemMainScript::on_player_list(const Json& payload) {
@@ -139,8 +132,8 @@ void HoldemMainScript::RoomReset() {
     set_FoldToggle(false);
     set_CallToggle(false);
     core::set_shown(dragCanvas, false);
-    for (const auto& view : otherPlayer)
-        if (auto* other = view.get()) {
+    for (int view = 0; view < seats.other_count(); ++view)
+        if (auto* other = opponent(view)) {
             other->Restart();
             other->OtherDisConnectSet();
         }
@@ -152,7 +145,7 @@ void HoldemMainScript::RoomReset() {
         for (auto it = flying.rbegin(); it != flying.rend(); ++it)
             (*it)->destroy();
     }
-    if (auto* seat = player.get())
+    if (auto* seat = player())
         seat->Restart();
 }
 
