@@ -23,14 +23,23 @@
 #include "client/table/seats/other_player_script.h"
 #include "client/table/seats/player_script.h"
 #include "client/table/table_components.h"
+#include "common/log.h"
 #include "tests/net_session/session_fakes.h"
 #include "tests/table_screen/fixture_scene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
+
+namespace holdem::table {
+inline void PrintTo(const SeatMoney& money, std::ostream* out) {
+    *out << "{slot " << money.slot << ": " << money.value << "}";
+}
+} // namespace holdem::table
 
 namespace holdem::table::testing {
 
@@ -65,12 +74,14 @@ struct TableFixture : ::testing::Test {
     TableScreenEvents screen_events{server};
     core::Well512 random{16};
     core::MemoryPreferenceStore preferences;
+    std::vector<std::string> log_lines;
     std::vector<HookCall> hook_calls;
     std::vector<bool> busy;
     int lobby_music_stops = 0;
     HoldemMainScript* table = nullptr;
 
     TableFixture() {
+        set_log_sink([this](LogLevel, std::string_view line) { log_lines.emplace_back(line); });
         register_table_components();
         loader.set_source(&assets);
         // The chip pile takes its templates from the process-wide loader.
@@ -94,7 +105,15 @@ struct TableFixture : ::testing::Test {
         register_table_events(session, open_screens);
     }
 
-    ~TableFixture() override { present::AssetBundleLoader::instance().set_source(nullptr); }
+    ~TableFixture() override {
+        present::AssetBundleLoader::instance().set_source(nullptr);
+        set_log_sink([](LogLevel level, std::string_view line) {
+            std::cerr << '[' << log_level_name(level) << "] " << line << '\n';
+        });
+    }
+    bool logged(std::string_view line) const {
+        return std::find(log_lines.begin(), log_lines.end(), line) != log_lines.end();
+    }
 
     // Every hook records its call.
     TableHooks recording_hooks() {
