@@ -29,6 +29,11 @@ Json image(std::string sprite = "") {
     return Json::array({Json{{"type", "Image"}, {"sprite", std::move(sprite)}}});
 }
 
+// A squeeze light starts transparent.
+Json light() {
+    return Json::array({Json{{"type", "Image"}, {"color", "#FFFFFF00"}}});
+}
+
 Json label(std::string text = "") {
     return Json::array({Json{{"type", "Label"}, {"text", std::move(text)}}});
 }
@@ -141,7 +146,7 @@ std::string fixture_scene_text(const std::string& scene_name, int seats) {
         node("dragCanvas", {},
              Json::array({node("dragCanvasCharacter", image()), at(node("myCardEff_0", image()), 0, 0),
                           at(node("myCardEff_1", image()), 0, 0), at(node("backCard", image("back")), 0, 0),
-                          at(node("lightEff_0", image()), -100, 0), at(node("lightEff_1", image()), -100, 0),
+                          at(node("lightEff_0", light()), -100, 0), at(node("lightEff_1", light()), -100, 0),
                           at(node("myDestPos_0"), 150, 0), at(node("myDestPos_1"), 300, 0),
                           at(node("myDestPos_2"), 200, 0)}))));
     children.push_back(hidden(

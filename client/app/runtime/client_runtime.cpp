@@ -152,9 +152,7 @@ ClientRuntime::ClientRuntime(ClientOptions options, core::EndpointSettings endpo
     session_hooks.show_busy_indicator = [set_busy = busy_switch(parts.layer.busy_indicator)] {
         set_busy(true);
     };
-    session_hooks.reset_table_for_new_room = [&open_screens = parts.open_screens] {
-        open_screens.with<table::HoldemMainScript>([](table::HoldemMainScript& table) { table.RoomReset(); });
-    };
+    session_hooks.reset_table_for_new_room = table::reset_table_for_new_room(parts.open_screens);
     net::register_session_events(parts.session, parts.notices, std::move(session_hooks));
     table::register_table_events(parts.session, parts.open_screens);
     // The table's "GoLobby" hook comes with the table screens.

@@ -10,6 +10,8 @@
 #include "client/table/controller/holdem_main_script.h"
 #include "client/table/seats/player_script.h"
 
+#include <algorithm>
+
 namespace holdem::table {
 namespace {
 
@@ -139,7 +141,7 @@ void HoldemMainScript::squeeze_drag(double dx) {
     for (const auto& node : lightEff)
         if (node) {
             auto colour = colour_of(*node);
-            colour.a += dx * 0.005;
+            colour.a = std::clamp(colour.a + dx * 0.005, 0.0, 1.0);
             set_colour(*node, colour);
         }
 

@@ -74,4 +74,10 @@ void register_table_events(net::Radis_Connect& session, const core::OpenScreens&
         });
 }
 
+std::function<void()> reset_table_for_new_room(const core::OpenScreens& open_screens) {
+    return [&open_screens] {
+        open_screens.with<HoldemMainScript>([](HoldemMainScript& table) { table.RoomReset(); });
+    };
+}
+
 } // namespace holdem::table
