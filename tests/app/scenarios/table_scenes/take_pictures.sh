@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Pictures of the four table scenes as they load and as previews filled in by holdem-scene-gen
+# (seats taken on the flop, the card squeeze, a spectator's table), each drawn from a copy of the
+# assets whose scenes are the previews. Usage: take_pictures.sh BUILD_DIR OUT_DIR
+set -euo pipefail
+build=${1:?build directory}
+out=${2:?output directory}
+repo=$(cd "$(dirname "$0")/../../../.." && pwd)
+mkdir -p "$out"
+
+assets_for() { # assets_for LOOK: a copy of the assets with that look's scenes
+    local look=$1 assets=$out/assets-$1
+    rm -rf "$assets" && mkdir -p "$assets/scenes"
+    for entry in "$repo"/assets/*; do
+        [[ $(basename "$entry") == scenes ]] || ln -s "$entry" "$assets/"
+    done
+    cp "$repo"/assets/scenes/*.json "$assets/scenes/"
+    if [[ $look != loaded ]]; then
+        "$build/bin/holdem-scene-gen" "$assets" --preview="$look"
+    fi
+}
+
+shoot() { # shoot LOOK SCENE
+    local look=$1 scene=$2 name=${2}_$1
+    local config=$out/config-$name
+    rm -rf "$config" && mkdir -p "$config"
+    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$build/bin/holdem-client" --assets="$out/assets-$look" \
+        --config-dir="$config" --screenshot "$scene" "$out/$name.png" >"$out/$name.log" 2>&1 ||
+        echo "failed: $name (see $out/$name.log)"
+}
+
+for look in loaded hand squeeze watching; do
+    assets_for "$look"
+done
+for look in loaded hand squeeze watching; do
+    for scene in H_Player_Match_6 H_Player_Match_9 V_Player_Match_6 V_Player_Match_9; do
+        shoot "$look" "$scene" &
+        while (($(jobs -rp | wc -l) >= 4)); do wait -n; done
+    done
+done
+wait
+echo "pictures in $out"
