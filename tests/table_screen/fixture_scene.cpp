@@ -113,9 +113,9 @@ std::string fixture_scene_text(const std::string& scene_name, int seats) {
                                              {"objectMoveSpeed", 2},
                                              {"bettingTime", 20},
                                              {"IsTableChipTrans", false},
-                                             {"backCardSprite", "card_back"},
+                                             {"backCardSprite", "Card_Option/Original/CardBack"},
                                              {"actionSprite", actions},
-                                             {"turnSprites", Json::array({"turn_idle", "turn_now"})}}});
+                                             {"turnSprites", Json::array({"Table/TurnFrame_0", "Table/TurnFrame_1"})}}});
     Json children = Json::array();
     children.push_back(local_seat());
     for (int view = 0; view < seats; ++view)

@@ -135,3 +135,30 @@ TEST_F(TableFixture, ATableReloadedForANewRoomKeepsItsHandlers) {
 
 } // namespace
 } // namespace holdem::table::testing
+
+namespace holdem::table::testing {
+namespace {
+
+TEST_F(TableFixture, TheFourTableScenesCarryEveryNodeTheControllerBinds) {
+    for (const char* name : {"H_Player_Match_6", "H_Player_Match_9", "V_Player_Match_6", "V_Player_Match_9"}) {
+        SCOPED_TRACE(name);
+        const int seats = std::string_view(name).ends_with("9") ? 9 : 6;
+        data.Room_MaxMember = seats;
+        data.Room_Index = 0;
+        log_lines.clear();
+        core::Scene* scene = scenes.load_scene(name);
+        ASSERT_NE(scene, nullptr);
+        HoldemMainScript& t = open_table_screen(*scene, services(recording_hooks()));
+        std::vector<std::string> missing;
+        for (const auto& line : log_lines)
+            if (line.find("no node") != std::string::npos)
+                missing.push_back(line);
+        EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+        EXPECT_EQ(t.seats.other_count(), seats);
+        EXPECT_TRUE(t.seats.missing().empty()) << ::testing::PrintToString(t.seats.missing());
+        EXPECT_EQ(t.dealerChipPoints.size(), static_cast<std::size_t>(seats + 2));
+    }
+}
+
+} // namespace
+} // namespace holdem::table::testing

@@ -134,7 +134,7 @@ TEST_F(SnapshotFixture, ADealtInSeatShowsItsNameAndNoRunningTurn) {
     EXPECT_EQ(local().nameLabel->text(), "Kim");
     EXPECT_EQ(view(0).nameLabel->text(), "Lee");
     EXPECT_FALSE(view(0).IsTimer);
-    EXPECT_EQ(local().myTrunImg->sprite(), "turn_idle");
+    EXPECT_EQ(local().myTrunImg->sprite(), "spritebundle/Table/TurnFrame_0.png");
     EXPECT_FALSE(local().myTurn->active_self());
 }
 
@@ -220,7 +220,7 @@ TEST_F(SnapshotFixture, ARunningLocalTurnResumesWithItsElapsedTime) {
     EXPECT_DOUBLE_EQ(hook_calls[0].payload.get<double>(), 4.5);
     EXPECT_TRUE(t.context.BettingTimeOn);
     EXPECT_TRUE(local().myTurn->active_self());
-    EXPECT_EQ(local().myTrunImg->sprite(), "turn_now");
+    EXPECT_EQ(local().myTrunImg->sprite(), "spritebundle/Table/TurnFrame_1.png");
 
     // A turn clock already running takes the time instead of starting another.
     hook_calls.clear();
@@ -237,7 +237,7 @@ TEST_F(SnapshotFixture, ARunningOpponentTurnResumesItsRing) {
             snapshot({{"RoomState", "Flop"}, {"Timer_State", true}, {"StartIndex", 3}, {"Timer_Time", 45}}));
     EXPECT_TRUE(view(2).IsTimer);
     EXPECT_TRUE(view(2).myTurn->active_self());
-    EXPECT_EQ(view(2).myTrunImg->sprite(), "turn_now");
+    EXPECT_EQ(view(2).myTrunImg->sprite(), "spritebundle/Table/TurnFrame_1.png");
     EXPECT_FALSE(node("actionButton_0").get<core::Button>()->interactable());
     frames();
     EXPECT_NEAR(view(2).timerImage->fill_amount(), (4.5 + frame) / (t.bettingTime - 0.2), 0.02);

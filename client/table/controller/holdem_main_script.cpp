@@ -86,12 +86,9 @@ void HoldemMainScript::read_settings(const HoldemTableSettings* settings) {
     if (!settings)
         return;
     cardOpenSpeed = settings->cardOpenSpeed;
-    context.objectMoveSpeed = settings->objectMoveSpeed;
     bettingTime = settings->bettingTime;
-    context.IsTableChipTrans = settings->IsTableChipTrans;
-    context.backCardSprite = settings->backCardSprite;
     actionSprite = settings->actionSprite;
-    context.turnSprites = settings->turnSprites;
+    take_scene_settings(context, *settings);
 }
 
 void HoldemMainScript::opened() {
