@@ -108,14 +108,15 @@ std::string fixture_scene_text(const std::string& scene_name, int seats) {
     Json actions = Json::array();
     for (int k = 0; k < 8; ++k)
         actions.push_back("action_" + std::to_string(k));
-    canvas["components"] = Json::array({Json{{"type", "HoldemTableSettings"},
-                                             {"cardOpenSpeed", 4},
-                                             {"objectMoveSpeed", 2},
-                                             {"bettingTime", 20},
-                                             {"IsTableChipTrans", false},
-                                             {"backCardSprite", "Card_Option/Original/CardBack"},
-                                             {"actionSprite", actions},
-                                             {"turnSprites", Json::array({"Table/TurnFrame_0", "Table/TurnFrame_1"})}}});
+    canvas["components"] =
+        Json::array({Json{{"type", "HoldemTableSettings"},
+                          {"cardOpenSpeed", 4},
+                          {"objectMoveSpeed", 2},
+                          {"bettingTime", 20},
+                          {"IsTableChipTrans", false},
+                          {"backCardSprite", "Card_Option/Original/CardBack"},
+                          {"actionSprite", actions},
+                          {"turnSprites", Json::array({"Table/TurnFrame_0", "Table/TurnFrame_1"})}}});
     Json children = Json::array();
     children.push_back(local_seat());
     for (int view = 0; view < seats; ++view)

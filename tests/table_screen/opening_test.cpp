@@ -140,7 +140,8 @@ namespace holdem::table::testing {
 namespace {
 
 TEST_F(TableFixture, TheFourTableScenesCarryEveryNodeTheControllerBinds) {
-    for (const char* name : {"H_Player_Match_6", "H_Player_Match_9", "V_Player_Match_6", "V_Player_Match_9"}) {
+    for (const char* name :
+         {"H_Player_Match_6", "H_Player_Match_9", "V_Player_Match_6", "V_Player_Match_9"}) {
         SCOPED_TRACE(name);
         const int seats = std::string_view(name).ends_with("9") ? 9 : 6;
         data.Room_MaxMember = seats;

@@ -187,6 +187,18 @@ struct TableFixture : ::testing::Test {
         return *table;
     }
 
+    // One of the four table scenes as it ships.
+    HoldemMainScript& open_scene(const std::string& name, int seats, int seat, std::string room) {
+        data.Room_MaxMember = seats;
+        data.Room_Type = std::to_string(seats);
+        data.Room_Index = seat;
+        data.Room_ID = std::move(room);
+        core::Scene* scene = scenes.load_scene(name);
+        EXPECT_NE(scene, nullptr);
+        table = &open_table_screen(*scene, services(recording_hooks()));
+        return *table;
+    }
+
     void frames(int count = 1, double seconds = frame) {
         for (int i = 0; i < count; ++i)
             loop.tick(seconds);
