@@ -163,3 +163,49 @@ TEST_F(TableFixture, TheFourTableScenesCarryEveryNodeTheControllerBinds) {
 
 } // namespace
 } // namespace holdem::table::testing
+
+namespace holdem::table::testing {
+namespace {
+
+// The server may seat another amount than the buy-in asked for: the seat keeps the seated stack.
+TEST_F(TableFixture, TheLocalSeatStartsWithTheStackTheServerSeated) {
+    data.User_BuyInValue = 400000;
+    data.User_InGameChips = 250000;
+    open(6, 1);
+    EXPECT_EQ(data.User_InGameChips, 250000);
+    EXPECT_EQ(local().moneyLabel->text(), "250,000");
+    EXPECT_EQ(local().nameLabel->text(), "Kim");
+    EXPECT_FALSE(local().Play);
+}
+
+} // namespace
+} // namespace holdem::table::testing
+
+namespace holdem::table::testing {
+namespace {
+
+TEST_F(TableFixture, TheMessageBoxShowsItsTextAndClosesOnItsButton) {
+    HoldemMainScript& t = open();
+    EXPECT_FALSE(shown("messageBox_OK"));
+    t.UsingMessageBox_OK("테이블에 자리가 없습니다.");
+    EXPECT_TRUE(shown("messageBox_OK"));
+    EXPECT_EQ(text("textInMessageBox_OK"), "테이블에 자리가 없습니다.");
+    EXPECT_TRUE(node("messageBox_OK_Button").get<core::Button>()->click());
+    EXPECT_FALSE(shown("messageBox_OK"));
+    // An empty message shows the box with the text it had.
+    t.UsingMessageBox_OK("");
+    EXPECT_EQ(text("textInMessageBox_OK"), "테이블에 자리가 없습니다.");
+}
+
+TEST_F(TableFixture, ThePreActionTogglesExcludeEachOther) {
+    HoldemMainScript& t = open();
+    t.set_FoldToggle(true);
+    t.set_CallToggle(true);
+    EXPECT_TRUE(t.CallToggle());
+    EXPECT_FALSE(t.FoldToggle());
+    t.set_FoldToggle(true);
+    EXPECT_FALSE(t.CallToggle());
+}
+
+} // namespace
+} // namespace holdem::table::testing

@@ -138,11 +138,28 @@ TEST_F(SnapshotFixture, ADealtInSeatShowsItsNameAndNoRunningTurn) {
     EXPECT_FALSE(local().myTurn->active_self());
 }
 
+// Ours: the snapshot names the receiver's stack behind and its own cards while it holds them.
+TEST_F(SnapshotFixture, AResyncedPlayerGetsBackItsStackAndItsCards) {
+    seat_two_opponents();
+    deliver("RoomSetting",
+            snapshot({{"RoomState", "Turn"}, {"User_Chips", 61500}, {"LCard", "C13"}, {"RCard", "S2"}}));
+    EXPECT_EQ(data.User_InGameChips, 61500);
+    EXPECT_EQ(local().moneyLabel->text(), "61,500");
+    EXPECT_TRUE(local().handCard[0]->node().active_self());
+    EXPECT_EQ(local().handCard[1]->sprite(), "spritebundle/Card_Option/Original/S2.png");
+    EXPECT_FALSE(local().backCard[0]->node().active_self());
+    // Between hands there are no cards to show.
+    deliver("RoomSetting", snapshot({{"RoomState", "Stay"}, {"User_Chips", 70000}}));
+    EXPECT_EQ(local().moneyLabel->text(), "70,000");
+}
+
 TEST_F(SnapshotFixture, AWatcherIsNeverDealtInByTheSnapshot) {
     open(6, 6);
+    data.User_InGameChips = 0;
     deliver("RoomSetting",
             snapshot({{"RoomState", "Flop"}, {"UserState", {{"0", "Playing"}, {"1", "Playing"}}}}));
     EXPECT_FALSE(local().Play);
+    EXPECT_EQ(data.User_InGameChips, 0);
     EXPECT_FALSE(shown("bigBlindRequestPanel"));
     EXPECT_FALSE(shown("player"));
     EXPECT_TRUE(shown("otherPlayer_5"));

@@ -244,6 +244,7 @@ private:
 
     // RoomSetting's steps.
     void restore_local_seat(const Json& snapshot);
+    void restore_own_stack_and_cards(const Json& snapshot);
     int restore_street(const Json& snapshot);
     void restore_board(const Json& snapshot, int shown_cards);
     std::int64_t restore_street_bets(const Json& snapshot);

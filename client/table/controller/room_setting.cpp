@@ -89,6 +89,7 @@ void HoldemMainScript::restore_local_seat(const Json& snapshot) {
     auto& data = m_services.data;
     if (is_watching())
         return;
+    restore_own_stack_and_cards(snapshot);
     const Json& states = json_member(snapshot, "UserState");
     const std::string key = std::to_string(data.Room_Index);
     const std::string state = json_text(states, key);
@@ -118,6 +119,23 @@ void HoldemMainScript::restore_local_seat(const Json& snapshot) {
         other->IsTimer = false;
         hide_turn_marks(*other, context, other->myTurnObj);
     }
+}
+
+// Ours: the receiver's stack behind and, while it holds them, its own hole cards, face up.
+void HoldemMainScript::restore_own_stack_and_cards(const Json& snapshot) {
+    PlayerScript* seat = player();
+    if (snapshot.contains("User_Chips")) {
+        m_services.data.User_InGameChips = json_long(snapshot, "User_Chips");
+        if (seat)
+            core::set_text(seat->moneyLabel, core::N0(m_services.data.User_InGameChips));
+    }
+    if (!seat || json_text(snapshot, "LCard").empty() || json_text(snapshot, "RCard").empty())
+        return;
+    seat->CardSetting(snapshot);
+    for (const auto& back : seat->backCard)
+        if (back)
+            back->node().set_active(false);
+    enable_view(seat->rank_Text, true);
 }
 
 // Step 3: the street and how many board cards it shows.
