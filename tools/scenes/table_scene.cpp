@@ -5,8 +5,10 @@
 #include "client/core/scene/components/skeletal_animation.h"
 #include "client/core/scene/components/toggle.h"
 #include "client/core/scene/scene.h"
+#include "client/present/present_components.h"
 #include "client/table/props/player_match_sfx_list.h"
 #include "client/table/scene_settings.h"
+#include "client/table/table_components.h"
 #include "tools/scenes/compact_json.h"
 #include "tools/scenes/figure_animators.h"
 #include "tools/scenes/scene_kit.h"
@@ -119,7 +121,8 @@ void add_seats(core::Node& canvas, const TableLayout& layout) {
                        {layout.pot, pot_size}}};
     for (std::size_t view = 0; view < layout.opponents.size(); ++view)
         add_opponent_seat(canvas, static_cast<int>(view), layout.opponents[view], around);
-    const Vec2 local_place = offset(layout.hero.at, layout.hero.portrait);
+    // A spectator's view of the local seat's place, centred where the local seat stands.
+    const Vec2 local_place{layout.hero.at.x, layout.hero.at.y + layout.hero.portrait.y};
     add_opponent_seat(canvas, static_cast<int>(layout.opponents.size()), local_place, around)
         .set_active(false);
     add_local_seat(canvas, layout.hero);
@@ -279,6 +282,9 @@ core::Node& build_canvas(core::Scene& scene, const TableLayout& layout) {
 } // namespace
 
 std::string table_scene_text(const TableLayout& layout, Look look) {
+    // The writer stores only the component kinds it knows.
+    present::register_present_components();
+    table::register_table_components();
     core::Scene scene(layout.scene, 0);
     core::Node& canvas = build_canvas(scene, layout);
     if (look != Look::AsLoaded)

@@ -1,4 +1,3 @@
-#include "client/table/table_components.h"
 #include "tools/scenes/table_layouts.h"
 #include "tools/scenes/table_scene.h"
 
@@ -29,7 +28,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    holdem::table::register_table_components();
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / "scenes";
     std::filesystem::create_directories(folder);
     for (const auto& layout : holdem::scenes::table_layouts()) {
