@@ -1,5 +1,6 @@
-// Arbitrary table packets, clock steps, drops and leaves against one table: nothing crashes,
-// every chip stays accounted for, and each hand still ends by the clock alone.
+// Arbitrary table packets, clock steps, drops and leaves against one table, and a watcher's
+// packets: nothing crashes, every chip stays accounted for, each hand still ends by the clock
+// alone, and no hole card reaches the whole table or a watcher.
 
 #include "server/engine/random_source.h"
 #include "server/table/table_play.h"
@@ -15,11 +16,19 @@ using namespace holdem::server;
 using namespace holdem::server::engine;
 using namespace holdem::server::table;
 
+// Hole cards travel only in the answers to their owner; the table sees them at a showdown only.
+void trap_on_hole_cards(const Json& payload) {
+    if (payload.contains("LCard") || payload.contains("RCard"))
+        __builtin_trap();
+}
+
 class QuietHost final : public RoomHost {
 public:
     void send_to_seat(int, std::string_view, const Json&) override {}
-    void send_to_table(std::string_view, const Json&) override {}
-    void send_to_table_except(int, std::string_view, const Json&) override {}
+    void send_to_table(std::string_view, const Json& payload) override { trap_on_hole_cards(payload); }
+    void send_to_table_except(int, std::string_view, const Json& payload) override {
+        trap_on_hole_cards(payload);
+    }
     void journal_stack(int, std::int64_t) override {}
     void settle_hand(const std::vector<std::pair<int, std::int64_t>>&) override {}
     std::int64_t take_from_account(int seat, std::int64_t requested) override {
@@ -31,6 +40,7 @@ public:
         accounts[seat] += play->unseat_player(seat).stack;
         seated.erase(seat);
     }
+    void leave_seat_to_watch(int seat) override { leave_seat(seat); }
     void move_to_another_room(int, std::int64_t) override {}
     void record_result(int, bool) override {}
     SteadyTime now() const override { return clock; }
@@ -51,6 +61,7 @@ constexpr const char* events[] = {"Ready",           "Set Blind",
                                   "SPEECH",          "RebuyCheck",
                                   "RebuyComplete",   "Change_ParticipationType",
                                   "BigBlindRequest", "RoomTableClear"};
+constexpr const char* participations[] = {"SitOut", "Participation", "Booking", "Watching"};
 constexpr const char* words[] = {"FOLD", "CHECK", "CALL", "BET", "RAISE", "ALLIN", "", "Thinking"};
 
 std::int64_t total(const QuietHost& host, const TablePlay& table) {
@@ -92,6 +103,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int seat = data[i] % 6;
         const std::uint8_t op = data[i + 1];
         const std::uint8_t arg = data[i + 2];
+        if (data[i] >= 250) {
+            // A watcher asks: it is named "Idle" and never sees a hole card.
+            for (const RoomEvent& answer : table.answer_watcher(events[op % 16])) {
+                trap_on_hole_cards(answer.payload);
+                if (answer.name == std::string_view("RoomSetting") &&
+                    answer.payload.at("UserState").value("6", "") != "Idle")
+                    __builtin_trap();
+            }
+            continue;
+        }
         if (!host.seated.contains(seat) && !table.is_bot(seat)) {
             if (op < 16)
                 sit(seat);
@@ -106,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          {"EmoticonName", "Smile"},
                          {"Speeching", std::string(reinterpret_cast<const char*>(data + i), 3)},
                          {"Money", std::to_string(static_cast<std::int64_t>(arg) * 5000)},
-                         {"Participation", arg & 1 ? "SitOut" : "Participation"},
+                         {"Participation", participations[arg % 4]},
                          {"Request", arg & 2 ? "T" : "F"}};
             table.handle_table_event(seat, events[op % 16], payload);
         } else if (op < 230) {

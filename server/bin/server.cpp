@@ -57,9 +57,16 @@ int main(int argc, char** argv) {
     holdem::server::table::TableRecords records{
         holdem::server::table::LimitRule{settings.loss_limit, settings.loss_limit_period_hours * 3600LL,
                                          settings.loss_limit_block_hours * 3600LL}};
+    if (settings.test_mode)
+        holdem::log_warning("server: test mode, not for real play");
+    const holdem::server::table::Shuffle shuffle{settings.test_deck_seed};
+    if (shuffle.test_deck_seed)
+        holdem::log_warning("server: test deck: every room shuffles from seed " +
+                            std::to_string(*shuffle.test_deck_seed) +
+                            ", so the same seating is dealt the same cards in every run");
     PlayWiring wiring;
     wiring.make_factory = [&](Store& store, const Clock& game_clock) {
-        return holdem::server::table::table_play_factory(table, store, records, game_clock);
+        return holdem::server::table::table_play_factory(table, shuffle, store, records, game_clock);
     };
     wiring.table_events = holdem::server::table::table_packets();
     wiring.add_web_endpoints = [&](WebApi& web) {

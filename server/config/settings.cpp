@@ -79,6 +79,25 @@ bool read_sign_in_limits(const nlohmann::json& config, Settings& s, std::string&
            read_member(config, "trusted_proxies", s.trusted_proxies, error);
 }
 
+bool read_test_deck_seed(const nlohmann::json& config, Settings& s, std::string& error) {
+    const auto it = config.find("test_deck_seed");
+    if (it == config.end())
+        return true;
+    if (!it->is_number_unsigned()) {
+        error = "test_deck_seed must be a number from 0 up";
+        return false;
+    }
+    s.test_deck_seed = it->get<std::uint64_t>();
+    return true;
+}
+
+// A seeded deck is predictable: a server offering one must have been started for tests.
+std::string test_settings_refusal(const Settings& s) {
+    if (s.test_deck_seed && !s.test_mode)
+        return "--test-deck-seed (test_deck_seed) deals predictable cards and needs --test-mode (test_mode)";
+    return {};
+}
+
 } // namespace
 
 std::vector<StandingRoom> default_standing_rooms() {
@@ -125,7 +144,8 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
               read_member(config, "max_web_body_bytes", s.max_web_body_bytes, error) &&
               read_member(config, "developer_endpoints", s.developer_endpoints, error) &&
               read_member(config, "admin_stdin", s.admin_stdin, error) &&
-              read_member(config, "game_open", s.game_open, error);
+              read_member(config, "game_open", s.game_open, error) &&
+              read_member(config, "test_mode", s.test_mode, error) && read_test_deck_seed(config, s, error);
     if (!ok)
         return false;
     if (s.table_bots < 0) {
@@ -161,7 +181,8 @@ std::string settings_usage() {
            "                     [--ping-interval MS] [--ping-timeout MS] [--connect-timeout MS]\n"
            "                     [--join-interval MS] [--bots N] [--standing-rooms Free6,Junior9|none]\n"
            "                     [--closed] [--sign-in-backoff MS] [--sign-ins-per-minute-per-address N]\n"
-           "                     [--sign-ins-per-minute-per-account N] [--password-workers N]\n";
+           "                     [--sign-ins-per-minute-per-account N] [--password-workers N]\n"
+           "                     [--test-mode [--test-deck-seed N]]\n";
 }
 
 SettingsResult load_settings(int argc, const char* const* argv) {
@@ -256,11 +277,19 @@ SettingsResult load_settings(int argc, const char* const* argv) {
                  settings.sign_ins_per_minute_per_account > 0;
         else if (flag == "--password-workers")
             ok = number(settings.password_workers) && settings.password_workers > 0;
-        else
+        else if (flag == "--test-mode")
+            settings.test_mode = true;
+        else if (flag == "--test-deck-seed") {
+            std::uint64_t seed = 0;
+            ok = number(seed);
+            settings.test_deck_seed = seed;
+        } else
             return {std::nullopt, "unknown option " + std::string(flag), false};
         if (!ok)
             return {std::nullopt, "bad value for " + std::string(flag), false};
     }
+    if (auto refusal = test_settings_refusal(settings); !refusal.empty())
+        return {std::nullopt, refusal, false};
     return {settings, {}, false};
 }
 

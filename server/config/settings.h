@@ -66,6 +66,11 @@ struct Settings {
     // Operator interface: line commands on standard input.
     bool admin_stdin = false;
     bool game_open = true;
+
+    // Test mode: settings that make a server unfit for real play are accepted only with it.
+    bool test_mode = false;
+    // Every room shuffles from this seed instead of the secure source (test mode only).
+    std::optional<std::uint64_t> test_deck_seed;
 };
 
 struct SettingsResult {

@@ -50,7 +50,9 @@ class RoomHost {
 public:
     virtual ~RoomHost() = default;
 
-    // Outgoing events. Only seats with a bound, connected socket receive anything.
+    // Outgoing events. Only seats and watchers with a bound, connected socket receive anything. The
+    // table is every seat and every watcher of the room: nothing sent to it may hold hole cards
+    // that a showdown has not shown.
     virtual void send_to_seat(int seat, std::string_view event, const Json& payload) = 0;
     virtual void send_to_table(std::string_view event, const Json& payload) = 0;
     virtual void send_to_table_except(int seat, std::string_view event, const Json& payload) = 0;
@@ -70,6 +72,8 @@ public:
     // Stand the player up: the registry asks the play for the seat's stack (via
     // `RoomPlay::unseat_player`), pays it back to the account and frees the seat.
     virtual void leave_seat(int seat) = 0;
+    // As `leave_seat`, and the player stays in the room as a watcher.
+    virtual void leave_seat_to_watch(int seat) = 0;
 
     // Move a seated player to another open room of the same rank and size ("Before Moving
     // Room", then "Moving Room" with the new room or "Fail"). The buy-in is honoured within the
@@ -89,6 +93,12 @@ public:
 struct LeftSeat {
     std::int64_t stack = 0;
     std::int64_t committed_to_hand = 0;
+};
+
+// One event for a single receiver, as the play answers a watcher.
+struct RoomEvent {
+    std::string_view name;
+    Json payload;
 };
 
 // The play inside one room.
@@ -111,6 +121,11 @@ public:
 
     // A table event from the seat's own socket, already validated by the dispatcher.
     virtual void handle_table_event(int seat, std::string_view event, const Json& payload) = 0;
+
+    // A watcher holds no seat and is seen by nobody; it hears what the whole table hears. This is
+    // what the watcher alone is answered to a table packet the session lets a watcher send, and to
+    // "PlayerList" also when its socket comes back. Its "Room_Index" is the table size.
+    virtual std::vector<RoomEvent> answer_watcher(std::string_view event) = 0;
 
     // Called on the logic strand regularly (at least every 100 ms) with the injected clock.
     virtual void advance(SteadyTime now) = 0;

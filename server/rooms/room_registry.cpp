@@ -121,6 +121,13 @@ JoinResult RoomRegistry::join(const JoinRequest& request) {
         }
     }
 
+    Room* named = request.room_id ? find(*request.room_id) : nullptr;
+    if (named && named->settings().protected_by_pin && !secrets_equal(named->pin(), request.pin))
+        return refused(JoinOutcome::WrongPassword);
+    // A full room is watched: no seat, so no buy-in.
+    if (named && named->settings().rank == rank->name && !named->free_seat())
+        return watch(*named, request);
+
     auto account = m_store.find_account(request.account);
     if (!account || account->money < rank->buy_in) {
         // The stack at a table the player is about to leave counts as theirs.
@@ -134,11 +141,8 @@ JoinResult RoomRegistry::join(const JoinRequest& request) {
 
     Room* room = nullptr;
     if (request.room_id) {
-        room = find(*request.room_id);
-        if (room && room->settings().protected_by_pin && !secrets_equal(room->pin(), request.pin))
-            return refused(JoinOutcome::WrongPassword);
-        if (room && (room->settings().rank != rank->name || !room->free_seat()))
-            room = nullptr;
+        if (named && named->settings().rank == rank->name)
+            room = named;
         if (!room)
             room = find_open_room(*rank, request.max_member, request.fast, request.ante, {});
     } else if (request.pin.empty()) {
@@ -180,7 +184,54 @@ JoinResult RoomRegistry::seat_in(Room& room, const JoinRequest& request) {
     return {JoinOutcome::Seated, settings.room_id, *seat, amount, settings.fast, settings.ante};
 }
 
+JoinResult RoomRegistry::watch(Room& room, const JoinRequest& request) {
+    const auto& settings = room.settings();
+    leave(request.account);
+    room.watchers()[request.account] = RoomWatcher{request.connection, {}};
+    m_watched_room_of_account[request.account] = settings.room_id;
+    log_info("rooms: account " + std::to_string(request.account) + " watches " + settings.room_id);
+    return {JoinOutcome::Watching, settings.room_id, settings.max_member, 0, settings.fast, settings.ante};
+}
+
+void RoomRegistry::leave_to_watch(AccountId account, const std::string& room_id) {
+    auto room = find(room_id);
+    const auto seat = room ? room->seat_of(account) : std::nullopt;
+    if (!seat)
+        return;
+    const SeatOccupant who = *room->occupant(*seat);
+    leave(account);
+    room->watchers()[account] = RoomWatcher{who.connection, who.disconnected_at};
+    m_watched_room_of_account[account] = room_id;
+    log_info("rooms: account " + std::to_string(account) + " stood up to watch " + room_id);
+}
+
+void RoomRegistry::stop_watching(AccountId account) {
+    auto it = m_watched_room_of_account.find(account);
+    if (it == m_watched_room_of_account.end())
+        return;
+    if (auto room = find(it->second))
+        room->watchers().erase(account);
+    log_info("rooms: account " + std::to_string(account) + " stopped watching " + it->second);
+    m_watched_room_of_account.erase(it);
+}
+
+void RoomRegistry::send_to_watcher(const RoomWatcher& watcher, const std::vector<RoomEvent>& events) {
+    if (!watcher.connection)
+        return;
+    for (const RoomEvent& event : events)
+        m_outbox.emit(*watcher.connection, event.name, event.payload);
+}
+
+void RoomRegistry::send_watchers_to_lobby(Room& room) {
+    for (const auto& [account, watcher] : room.watchers()) {
+        send_to_watcher(watcher, {{protocol::event::GoLobby, nlohmann::ordered_json::object()}});
+        m_watched_room_of_account.erase(account);
+    }
+    room.watchers().clear();
+}
+
 void RoomRegistry::leave(AccountId account) {
+    stop_watching(account);
     auto it = m_room_of_account.find(account);
     if (it == m_room_of_account.end())
         return;
@@ -201,8 +252,20 @@ void RoomRegistry::leave(AccountId account) {
 
 void RoomRegistry::socket_changed(AccountId account, std::optional<ConnectionId> connection) {
     auto location = seat_of(account);
-    if (!location)
+    if (!location) {
+        auto watched = watching(account);
+        if (!watched)
+            return;
+        auto room = find(watched->room_id);
+        auto& watcher = room->watchers().at(account);
+        watcher.connection = connection;
+        if (!connection) {
+            watcher.disconnected_at = m_clock.now();
+            return;
+        }
+        send_to_watcher(watcher, room->play().answer_watcher(protocol::event::PlayerList));
         return;
+    }
     auto room = find(location->room_id);
     auto& who = room->occupant(location->seat);
     who->connection = connection;
@@ -223,6 +286,16 @@ std::optional<SeatLocation> RoomRegistry::seat_of(AccountId account) const {
     if (!seat)
         return std::nullopt;
     return SeatLocation{it->second, *seat};
+}
+
+std::optional<SeatLocation> RoomRegistry::watching(AccountId account) const {
+    auto it = m_watched_room_of_account.find(account);
+    if (it == m_watched_room_of_account.end())
+        return std::nullopt;
+    auto room = find(it->second);
+    if (!room)
+        return std::nullopt;
+    return SeatLocation{it->second, room->seat_count()};
 }
 
 nlohmann::ordered_json RoomRegistry::room_list() const {
@@ -315,6 +388,7 @@ void RoomRegistry::close(const std::string& room_id) {
         m_room_of_account.erase(who->account);
         who.reset();
     }
+    send_watchers_to_lobby(room);
     m_rooms.erase(it);
     m_pin_tries.forget_room(room_id);
     log_info("rooms: closed " + room_id);
@@ -327,10 +401,16 @@ void RoomRegistry::close_all() {
 
 void RoomRegistry::handle_table_event(AccountId account, std::string_view event,
                                       const nlohmann::ordered_json& payload) {
-    auto location = seat_of(account);
-    if (!location)
+    if (auto location = seat_of(account)) {
+        find(location->room_id)->play().handle_table_event(location->seat, event, payload);
         return;
-    find(location->room_id)->play().handle_table_event(location->seat, event, payload);
+    }
+    auto watched = watching(account);
+    if (!watched)
+        return;
+    auto& room = *find(watched->room_id);
+    const RoomWatcher watcher = room.watchers().at(account);
+    send_to_watcher(watcher, room.play().answer_watcher(event));
 }
 
 void RoomRegistry::move_to_another_room(const std::string& room_id, int seat, std::int64_t requested_buy_in) {
@@ -393,6 +473,13 @@ void RoomRegistry::advance() {
         log_info("rooms: account " + std::to_string(account) + " did not come back, seat freed");
         leave(account);
     }
+    std::vector<AccountId> gone_watchers;
+    for (const auto& [id, room] : m_rooms)
+        for (const auto& [account, watcher] : room->watchers())
+            if (!watcher.connection && now - watcher.disconnected_at >= m_seat_grace)
+                gone_watchers.push_back(account);
+    for (auto account : gone_watchers)
+        stop_watching(account);
     for (const auto& id : room_ids()) {
         auto room = find(id);
         if (room)
@@ -409,6 +496,7 @@ void RoomRegistry::remove_if_empty(const std::string& room_id) {
         return;
     // A hand the bots were still playing is void: those who left it get their chips back.
     room->play().close_room();
+    send_watchers_to_lobby(*room);
     if (!m_store.return_hand_commitments(room_id))
         log_error("rooms: could not pay back the hand commitments in " + room_id);
     m_rooms.erase(room_id);

@@ -37,6 +37,13 @@ bool is_join(std::string_view packet) {
     return packet == event::Join_OR_Creat || packet == event::ChangeRoom;
 }
 
+// What a watcher may send: the room's state, leaving, and the reads about the room that the
+// client's between-hands sequence waits on. Anything else acts for a seat it does not hold.
+bool watcher_may_send(std::string_view packet) {
+    return packet == event::PlayerList || packet == event::Room_Exit || packet == event::RoomTableClear ||
+           packet == event::IsChangeRoom || packet == event::IsTournamentEnd;
+}
+
 Json confirmed() {
     return {{"RetCode", protocol::code(protocol::SessionCode::Confirmed)}};
 }
@@ -222,6 +229,8 @@ bool Dispatcher::seat_matches(const ConnectionState& state, const ClientPacket& 
         return true;
     const std::string shown = quoted(packet.name);
     auto seat = m_rooms.seat_of(*state.account);
+    if (!seat && watcher_may_send(packet.name))
+        seat = m_rooms.watching(*state.account);
     if (!seat) {
         log_debug("session: " + shown + " from a player not seated, dropped");
         return false;
@@ -341,6 +350,7 @@ void Dispatcher::on_change_room(ConnectionId connection, ConnectionState& state,
 void Dispatcher::answer_join(ConnectionId connection, const JoinResult& result) {
     switch (result.outcome) {
     case JoinOutcome::Seated:
+    case JoinOutcome::Watching:
         m_outbox.emit(connection, event::Join_OR_Creat,
                       {{"Room_ID", result.room_id},
                        {"Room_Index", result.seat},

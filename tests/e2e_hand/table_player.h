@@ -79,6 +79,13 @@ public:
     std::optional<Chips> sign_in_elsewhere() const;
     // "Join OR Creat"; the reason when not seated.
     std::optional<std::string> join(const Table& table, Chips requested_stack);
+    // "ChangeRoom" to the named room; the reason when neither seated nor watching (a full room is
+    // watched: the seat is then the table size).
+    std::optional<std::string> change_room(const Table& table, const std::string& room_id,
+                                           Chips requested_stack);
+    // A watcher's part: records what arrives, answering nothing, until a hand has ended; Played
+    // when it did within `limit`.
+    Ending watch_hand(std::chrono::seconds limit);
     void exit_room();
     // A packet as the client writes it, checked against the contract.
     void send(std::string_view packet, const std::vector<std::pair<std::string, std::string>>& values);
@@ -139,6 +146,7 @@ private:
     Step on_between_hands(const server::testing::Event& received, const std::vector<HandPlan>& plans);
     Step ready_for_next_hand(const std::vector<HandPlan>& plans);
     void send_participation(const char* type);
+    std::optional<std::string> read_join_answer();
     void send_ready();
     // Moves the client's contract faults into the errors; the first of them, if any.
     std::optional<std::string> contract_faults();

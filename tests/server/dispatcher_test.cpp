@@ -299,6 +299,7 @@ TEST_F(DispatcherTest, TableEventsActOnlyOnTheSocketsOwnSeat) {
         void handle_table_event(int seat, std::string_view event, const Json&) override {
             events->emplace_back(seat, std::string(event));
         }
+        std::vector<RoomEvent> answer_watcher(std::string_view) override { return {}; }
         void advance(SteadyTime) override {}
         std::vector<std::pair<int, std::int64_t>> close_room() override { return {}; }
         std::optional<std::int64_t> stack_of(int) const override { return 0; }

@@ -24,6 +24,7 @@ public:
     void handle_table_event(int, std::string_view event, const Json&) override {
         m_events.emplace_back(event);
     }
+    std::vector<RoomEvent> answer_watcher(std::string_view) override { return {}; }
     void advance(SteadyTime) override {}
     std::vector<std::pair<int, std::int64_t>> close_room() override { return {}; }
     std::optional<std::int64_t> stack_of(int seat) const override {

@@ -92,6 +92,55 @@ TEST(Settings, TheLossLimitIsOffUnlessSet) {
     EXPECT_EQ(settings.loss_limit_block_hours, 48);
 }
 
+std::string write_config(const std::string& name, const std::string& text) {
+    const auto path = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST(Settings, ATestDeckIsAcceptedOnlyInTestMode) {
+    const auto seed_only = write_config("holdem_settings_seed.json", R"({"test_deck_seed": 7})");
+    const auto both =
+        write_config("holdem_settings_test_mode.json", R"({"test_mode": true, "test_deck_seed": 7})");
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::uint64_t> seed; // nullopt with `refused`
+        bool refused;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, false},
+        {{"--test-mode"}, std::nullopt, false},
+        {{"--test-mode", "--test-deck-seed", "7"}, 7, false},
+        {{"--test-deck-seed", "7", "--test-mode"}, 7, false},
+        {{"--test-mode", "--test-deck-seed", "18446744073709551615"}, 18446744073709551615ULL, false},
+        {{"--config", both}, 7, false},
+        {{"--config", seed_only, "--test-mode"}, 7, false},
+        {{"--test-deck-seed", "7"}, std::nullopt, true},
+        {{"--config", seed_only}, std::nullopt, true},
+        {{"--test-mode", "--test-deck-seed", "-1"}, std::nullopt, true},
+        {{"--test-mode", "--test-deck-seed", "seven"}, std::nullopt, true},
+        {{"--test-mode", "--test-deck-seed"}, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const auto loaded = load(c.args);
+        ASSERT_EQ(!loaded.settings, c.refused) << loaded.error;
+        if (c.refused) {
+            EXPECT_FALSE(loaded.error.empty());
+            continue;
+        }
+        EXPECT_EQ(loaded.settings->test_deck_seed, c.seed);
+    }
+    EXPECT_NE(load({"--test-deck-seed", "7"}).error.find("--test-mode"), std::string::npos)
+        << "the refusal names what is missing";
+    Settings settings;
+    std::string error;
+    EXPECT_FALSE(apply_config_text(R"({"test_deck_seed": -3})", settings, error));
+    EXPECT_FALSE(apply_config_text(R"({"test_deck_seed": "7"})", settings, error));
+    std::remove(seed_only.c_str());
+    std::remove(both.c_str());
+}
+
 TEST(Settings, BadInputIsRefusedWithAReason) {
     const std::vector<std::vector<std::string>> cases = {
         {"--port"},

@@ -405,6 +405,101 @@ TEST_F(ThreeHanded, ANewcomerInAVacatedSeatGetsNoneOfTheLeaversCardsNorItsHand) 
     EXPECT_EQ(finished_hands[0].size(), 3u);
 }
 
+// The snapshot a watcher is answered: "PlayerList" answers end with it.
+Json watcher_snapshot(TablePlay& table) {
+    const std::vector<RoomEvent> answer = table.answer_watcher("PlayerList");
+    EXPECT_FALSE(answer.empty());
+    return answer.empty() ? Json() : answer.back().payload;
+}
+
+TEST_F(ThreeHanded, TheSnapshotNamesEverySeatDealtInPlayingFoldedOrNotAndOnlyTheOthersIdle) {
+    start_hand();
+    const int folder = to_act();
+    send(folder, "Betting", betting("FOLD", 0));
+    const int live = to_act();
+    seat(3); // sits down during the hand
+    constexpr int watcher = 6;
+    struct Case {
+        const char* who;
+        int seat;
+        const char* state;
+        const char* action; // null: not checked
+    };
+    const Case cases[] = {
+        {"a folded seat", folder, "Playing", "FOLD"},
+        {"a seat still in the hand", live, "Playing", nullptr},
+        {"a seat not dealt in", 3, "Idle", "Idle"},
+        {"the watcher receiving it", watcher, "Idle", nullptr},
+    };
+    const Json snapshot = watcher_snapshot(table);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        EXPECT_EQ(snapshot["UserState"][std::to_string(c.seat)], c.state);
+        if (c.action) {
+            EXPECT_EQ(snapshot["UserAction"][std::to_string(c.seat)], c.action);
+        }
+    }
+    // Every seat is told the same, its own state included.
+    Json seats_states = snapshot["UserState"];
+    seats_states.erase(std::to_string(watcher));
+    for (int receiver : {folder, live, 3}) {
+        send(receiver, "PlayerList");
+        EXPECT_EQ(host.last("RoomSetting")->payload["UserState"], seats_states) << "to seat " << receiver;
+    }
+    EXPECT_FALSE(host.last("RoomSetting")->payload.contains("LCard")) << "seat 3 holds no cards";
+}
+
+TEST_F(HeadsUp, BetweenHandsEverySeatWaitsAndAWatcherIsIdle) {
+    start_hand();
+    send(to_act(), "Betting", betting("FOLD", 0));
+    ASSERT_FALSE(table.hand());
+    const Json snapshot = watcher_snapshot(table);
+    EXPECT_EQ(snapshot["RoomState"], "Stay");
+    EXPECT_EQ(snapshot["UserState"], (Json{{"0", "Wait"}, {"1", "Wait"}, {"6", "Idle"}}));
+}
+
+TEST_F(HeadsUp, AWatcherIsAnsweredTheTableWithoutASeatAndWithoutCards) {
+    start_hand();
+    const std::size_t sent_before = host.events.size();
+    const int turn = to_act();
+
+    const std::vector<RoomEvent> answer = table.answer_watcher("PlayerList");
+    std::vector<std::string> names;
+    for (const RoomEvent& event : answer)
+        names.emplace_back(event.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"PlayerList", "PlayerList", "PlayerList", "RoomSetting"}));
+    EXPECT_EQ(answer[2].payload, (Json{{"END", true}}));
+    const Json& snapshot = answer.back().payload;
+    EXPECT_EQ(snapshot["User_Chips"], 0);
+    EXPECT_EQ(snapshot["Timer_State"], true);
+    EXPECT_EQ(snapshot["StartIndex"], turn);
+    for (int seat : {0, 1}) {
+        const auto hole = *table.hand()->hole_cards(seat);
+        for (const RoomEvent& event : answer)
+            for (const Card card : hole)
+                EXPECT_EQ(event.payload.dump().find('"' + card.server_name() + '"'), std::string::npos)
+                    << event.name;
+    }
+
+    const auto clear = table.answer_watcher("RoomTableClear");
+    ASSERT_EQ(clear.size(), 1u);
+    EXPECT_EQ(clear[0].payload, (Json{{"Result", true}, {"BuyIn", 100000}, {"Blind", 2000}}));
+    for (const char* seat_packet : {"Betting", "Ready", "CardSetting", "RankView", "Set Blind", "RebuyCheck"})
+        EXPECT_TRUE(table.answer_watcher(seat_packet).empty()) << seat_packet;
+    EXPECT_EQ(host.events.size(), sent_before) << "a watcher's answers go to the watcher alone";
+    EXPECT_EQ(to_act(), turn);
+}
+
+TEST_F(HeadsUp, StandingUpToWatchKeepsThePlayerAsAWatcher) {
+    send(0, "Change_ParticipationType", packet({{"Participation", "Watching"}}));
+    EXPECT_EQ(host.watching, std::vector<int>{0});
+    const SentEvent* change = host.last("Change_ParticipationType");
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->payload["Index"], 6);
+    EXPECT_EQ(change->payload["PrevIndex"], 0);
+    EXPECT_EQ(host.accounts[0], 600000) << "the stack went back";
+}
+
 TEST_F(HeadsUp, TheNextOccupantOfAFoldWinnersSeatGetsNoRankViewOfThatHand) {
     start_hand();
     const int folder = to_act();
