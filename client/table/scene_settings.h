@@ -18,7 +18,7 @@ public:
     // Seconds per turn until the first local turn sets it from the room's speed.
     double bettingTime = 13.0;
     bool IsTableChipTrans = false;
-    // Sprite names (asset names of spritebundle/).
+    // Sprites as an Image holds them: asset paths ("spritebundle/Table/TurnFrame_1.png").
     std::string backCardSprite;
     // The action buttons' images; entries 0, 1, 2, 5, 6 and 7 are used.
     std::array<std::string, 8> actionSprite;
