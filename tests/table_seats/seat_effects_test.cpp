@@ -1,4 +1,3 @@
-#include "client/table/scene_settings.h"
 #include "client/table/seats/node_space.h"
 #include "tests/table_seats/seat_fixture.h"
 
@@ -131,27 +130,6 @@ TEST(NodeSpace, AMovedNodeStaysWhereItIsDrawn) {
     // "to" stands at the canvas's lower left corner (-500, -250) plus (-30, 20), at half size.
     EXPECT_NEAR(node.position().x, (100 - (-530)) * 2, 1e-9);
     EXPECT_NEAR(node.position().y, (70 - (-230)) * 2, 1e-9);
-}
-
-} // namespace
-} // namespace holdem::table
-
-namespace holdem::table {
-namespace {
-
-TEST_F(SeatEffects, TheSceneSettingsFillTheContextWithSpritesAnImageHolds) {
-    HoldemTableSettings settings;
-    settings.IsTableChipTrans = true;
-    settings.objectMoveSpeed = 3.5;
-    settings.backCardSprite = "GamePlaying/NOAH";
-    settings.turnSprites = {"GamePlaying/LIAM", "no/such/sprite"};
-    SeatContext filled;
-    take_scene_settings(filled, settings);
-    EXPECT_TRUE(filled.IsTableChipTrans);
-    EXPECT_EQ(filled.objectMoveSpeed, 3.5);
-    EXPECT_EQ(filled.backCardSprite, "spritebundle/GamePlaying/NOAH.png");
-    EXPECT_EQ(filled.turnSprites[0], "spritebundle/GamePlaying/LIAM.png");
-    EXPECT_EQ(filled.turnSprites[1], "");
 }
 
 } // namespace

@@ -14,7 +14,6 @@ class UniformRandom;
 
 namespace holdem::table {
 
-class HoldemTableSettings;
 class PlayerMatchSFXList;
 
 // The table controller's values that the seat views read and write. The controller owns one,
@@ -37,10 +36,6 @@ struct SeatContext {
     core::NodeRef chipPilePoint;
     core::NodeRef throwingChipsParent;
 };
-
-// The scene's values of the context: the chip flag, the move speed, and the sprites resolved to
-// what an Image holds (a sprite the assets lack shows none).
-void take_scene_settings(SeatContext& context, const HoldemTableSettings& settings);
 
 // What a seat view is given.
 struct SeatServices {
