@@ -1,3 +1,4 @@
+#include "client/table/scene_settings.h"
 #include "client/table/seats/node_space.h"
 #include "tests/table_seats/seat_fixture.h"
 
@@ -130,6 +131,27 @@ TEST(NodeSpace, AMovedNodeStaysWhereItIsDrawn) {
     // "to" stands at the canvas's lower left corner (-500, -250) plus (-30, 20), at half size.
     EXPECT_NEAR(node.position().x, (100 - (-530)) * 2, 1e-9);
     EXPECT_NEAR(node.position().y, (70 - (-230)) * 2, 1e-9);
+}
+
+} // namespace
+} // namespace holdem::table
+
+namespace holdem::table {
+namespace {
+
+TEST_F(SeatEffects, TheSceneSettingsFillTheContextWithSpritesAnImageHolds) {
+    HoldemTableSettings settings;
+    settings.IsTableChipTrans = true;
+    settings.objectMoveSpeed = 3.5;
+    settings.backCardSprite = "spritebundle/Card_Option/Original/CardBack.png";
+    settings.turnSprites = {"GamePlaying/LIAM", "no/such/sprite"};
+    SeatContext filled;
+    take_scene_settings(filled, settings);
+    EXPECT_TRUE(filled.IsTableChipTrans);
+    EXPECT_EQ(filled.objectMoveSpeed, 3.5);
+    EXPECT_EQ(filled.backCardSprite, "spritebundle/Card_Option/Original/CardBack.png") << "kept as it is";
+    EXPECT_EQ(filled.turnSprites[0], "spritebundle/GamePlaying/LIAM.png") << "looked up by name";
+    EXPECT_EQ(filled.turnSprites[1], "");
 }
 
 } // namespace

@@ -46,11 +46,7 @@ protected:
         ASSERT_NE(canvas, nullptr);
         const auto* settings = canvas->get<HoldemTableSettings>();
         ASSERT_NE(settings, nullptr);
-        // As the controller fills it.
-        context.IsTableChipTrans = settings->IsTableChipTrans;
-        context.objectMoveSpeed = settings->objectMoveSpeed;
-        context.backCardSprite = settings->backCardSprite;
-        context.turnSprites = settings->turnSprites;
+        take_scene_settings(context, *settings);
         context.chipPilePoint = find("chipPilePoint");
         context.throwingChipsParent = find("throwingChipsParent");
         context.dragCanvas = find("dragCanvas");

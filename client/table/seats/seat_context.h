@@ -14,6 +14,7 @@ class UniformRandom;
 
 namespace holdem::table {
 
+class HoldemTableSettings;
 class PlayerMatchSFXList;
 
 // The table controller's values that the seat views read and write. The controller owns one,
@@ -36,6 +37,11 @@ struct SeatContext {
     core::NodeRef chipPilePoint;
     core::NodeRef throwingChipsParent;
 };
+
+// The scene's values of the context: the chip flag, the move speed and the sprites. A sprite is
+// kept as the scene gives it when it already is what an Image holds ("spritebundle/....png"),
+// else looked up by its asset name; one the assets lack shows none.
+void take_scene_settings(SeatContext& context, const HoldemTableSettings& settings);
 
 // What a seat view is given.
 struct SeatServices {
