@@ -7,9 +7,13 @@
 #include "client/core/scene/components/toggle.h"
 #include "client/core/scene/scene_file.h"
 #include "client/core/session/enums.h"
+#include "client/core/session/game_data.h"
 #include "client/core/util/uniform_random.h"
 #include "client/present/localisation/translation_string.h"
 #include "client/present/present_components.h"
+#include "client/table/betting/action_panel.h"
+#include "client/table/betting/bet_panel_host.h"
+#include "client/table/betting/betting_panel.h"
 #include "client/table/props/idle_cyclers.h"
 #include "client/table/props/player_match_sfx_list.h"
 #include "client/table/scene_settings.h"
@@ -480,6 +484,44 @@ TEST_P(TableScenes, TheFiguresMoveAsTheirCyclersDrive) {
     const core::Animator& squeezed_states = *squeezed.get<core::Animator>();
     EXPECT_EQ(squeezed_states.current_state(),
               "Idle " + std::to_string(squeezed.get<CharacterAnimation>()->value()));
+}
+
+// The panels bind every node they look for below their own.
+class NoTable : public BetPanelHost {
+public:
+    double MAX() const override { return -1; }
+    void SetChips(std::int64_t) override {}
+    std::int64_t CurrentPotMoney() const override { return 0; }
+    std::int64_t PrevChips() const override { return 0; }
+    bool BettingSliderSound() const override { return false; }
+    void SetBettingSliderSound(bool) override {}
+    void NoticeOn() override {}
+    void SetPreActionTogglesShown(bool) override {}
+    void OnClickActionButton(int) override {}
+};
+
+TEST_P(TableScenes, ThePanelsFindTheirNodes) {
+    NoTable host;
+    core::GameData data;
+    auto sounds = core::ref_of(*only("PlayerMatchSFXList").get<PlayerMatchSFXList>());
+    for (const char* name : {"bettingPanel", "bettingPanel_After_Preflop"}) {
+        auto& panel = only(name).add<BettingPanel>();
+        EXPECT_EQ(panel.Bind(data, host, sounds), std::vector<std::string>{}) << name;
+        EXPECT_GE(panel.bettingObjects.size(), 5u) << name;
+    }
+    core::Node& actions = only("actionPanel");
+    const auto* pictures = actions.get<ActionPanelPictures>();
+    ASSERT_NE(pictures, nullptr);
+    auto& panel = actions.add<ActionPanel>();
+    EXPECT_EQ(panel.Bind(host, pictures->sprites), std::vector<std::string>{});
+    for (const auto* list : {&pictures->sprites.actionSpriteFalse, &pictures->sprites.actionSpriteTrue})
+        for (const std::string& picture : *list)
+            EXPECT_TRUE(fs::exists(assets / picture)) << picture;
+    for (const std::string& picture :
+         {pictures->sprites.actionSpriteCall, pictures->sprites.actionSpriteRaise})
+        EXPECT_TRUE(fs::exists(assets / picture)) << picture;
+    panel.SetInteractable(true);
+    EXPECT_EQ(panel.actionImg[0]->sprite(), pictures->sprites.actionSpriteTrue[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, TableScenes,

@@ -9,6 +9,7 @@
 #include "client/table/props/player_match_sfx_list.h"
 #include "client/table/scene_settings.h"
 #include "client/table/table_components.h"
+#include "tools/scenes/bet_panel_nodes.h"
 #include "tools/scenes/compact_json.h"
 #include "tools/scenes/figure_animators.h"
 #include "tools/scenes/scene_kit.h"
@@ -162,25 +163,7 @@ void add_action_controls(core::Node& canvas, const TableLayout& layout) {
         translated(place(toggle, "Label", {26, 0}, {layout.toggle_size.x - 70, layout.toggle_size.y - 8}),
                    toggle_keys[k], {.size = 24, .alignment = core::TextAlignment::MiddleLeft});
     }
-    core::Node& panel = place(canvas, "actionPanel", layout.action_panel,
-                              {layout.action_step * 2 + layout.action_size.x, layout.action_size.y});
-    // The buttons as a new hand shows them (images 6, 5, 7), unusable until the local turn.
-    const char* images[] = {"Table/Action_Fold", "Table/Action_Check", "Table/Action_Bet"};
-    const char* words[] = {"FOLD", "CHECK", "BET"};
-    for (int k = 0; k < 3; ++k) {
-        core::Node& button = place(panel, "actionButton_" + std::to_string(k),
-                                   {(k - 1) * layout.action_step, 0}, layout.action_size);
-        picture(button, sprite(images[k]));
-        button.add<core::Button>().set_interactable(false);
-        text(place(button, "actionText_" + std::to_string(k), {0, 4}, {layout.action_size.x - 20, 44}),
-             words[k], {.size = 32});
-        if (k == 1)
-            text(place(button, "callMoney", {0, -layout.action_size.y / 2 + 16},
-                       {layout.action_size.x - 20, 26}),
-                 "", {.size = 20, .color = rgb(255, 241, 118)})
-                .node()
-                .set_active(false);
-    }
+    add_action_panel(canvas, layout.action_panel, layout.action_step, layout.action_size);
 }
 
 void add_menu(core::Node& canvas, const TableLayout& layout) {
@@ -198,8 +181,7 @@ void add_menu(core::Node& canvas, const TableLayout& layout) {
 
 void add_panels(core::Node& canvas, const TableLayout& layout) {
     for (const char* name : {"bettingPanel", "bettingPanel_After_Preflop"})
-        picture(place(canvas, name, layout.betting_panel, layout.betting_panel_size, Shown::No),
-                sprite("UI/Panel_Dark"));
+        add_bet_panel(canvas, name, layout.betting_panel, layout.betting_panel_size);
     const bool wide = layout.orientation == Orientation::Horizontal;
     core::Node& blind =
         place(canvas, "bigBlindRequestPanel", offset(layout.board, {0, wide ? -250.0 : -320.0}),
