@@ -19,6 +19,11 @@ void read_names(const Json& json, const char* member, std::array<std::string, N>
     }
 }
 
+std::string read_name(const Json& json, const char* member) {
+    const auto found = json.find(member);
+    return found != json.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
 double read_number(const Json& json, const char* member, double fallback) {
     const auto found = json.find(member);
     return found != json.end() && found->is_number() ? found->get<double>() : fallback;
@@ -31,8 +36,7 @@ std::unique_ptr<core::Component> read_settings(const Json& json) {
     settings->bettingTime = read_number(json, "bettingTime", settings->bettingTime);
     if (const auto found = json.find("IsTableChipTrans"); found != json.end() && found->is_boolean())
         settings->IsTableChipTrans = found->get<bool>();
-    if (const auto found = json.find("backCardSprite"); found != json.end() && found->is_string())
-        settings->backCardSprite = found->get<std::string>();
+    settings->backCardSprite = read_name(json, "backCardSprite");
     read_names(json, "actionSprite", settings->actionSprite);
     read_names(json, "turnSprites", settings->turnSprites);
     return settings;
@@ -52,10 +56,31 @@ bool write_settings(const core::Component& component, Json& json) {
     return true;
 }
 
+std::unique_ptr<core::Component> read_action_pictures(const Json& json) {
+    auto pictures = std::make_unique<ActionPanelPictures>();
+    read_names(json, "actionSpriteFalse", pictures->sprites.actionSpriteFalse);
+    read_names(json, "actionSpriteTrue", pictures->sprites.actionSpriteTrue);
+    pictures->sprites.actionSpriteCall = read_name(json, "actionSpriteCall");
+    pictures->sprites.actionSpriteRaise = read_name(json, "actionSpriteRaise");
+    return pictures;
+}
+
+bool write_action_pictures(const core::Component& component, Json& json) {
+    const auto* pictures = dynamic_cast<const ActionPanelPictures*>(&component);
+    if (!pictures)
+        return false;
+    json["actionSpriteFalse"] = pictures->sprites.actionSpriteFalse;
+    json["actionSpriteTrue"] = pictures->sprites.actionSpriteTrue;
+    json["actionSpriteCall"] = pictures->sprites.actionSpriteCall;
+    json["actionSpriteRaise"] = pictures->sprites.actionSpriteRaise;
+    return true;
+}
+
 } // namespace
 
 void register_holdem_table_settings() {
     core::register_component_type("HoldemTableSettings", read_settings, write_settings);
+    core::register_component_type("ActionPanelSprites", read_action_pictures, write_action_pictures);
 }
 
 } // namespace holdem::table

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/core/scene/component.h"
+#include "client/table/betting/action_panel.h"
 
 #include <array>
 #include <string>
@@ -26,7 +27,14 @@ public:
     std::array<std::string, 2> turnSprites;
 };
 
-// Adds "HoldemTableSettings" to the scene file's component types.
+// The action buttons' pictures, set in the scene on the `actionPanel` node (type
+// "ActionPanelSprites", members as in ActionPanelSprites) for ActionPanel::Bind.
+class ActionPanelPictures : public core::CopyableComponent<ActionPanelPictures> {
+public:
+    ActionPanelSprites sprites;
+};
+
+// Adds "HoldemTableSettings" and "ActionPanelSprites" to the scene file's component types.
 void register_holdem_table_settings();
 
 } // namespace holdem::table

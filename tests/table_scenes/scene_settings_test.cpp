@@ -50,5 +50,26 @@ TEST(HoldemTableSettings, ReadsWhatItWritesAndKeepsDefaultsForWhatIsMissingOrMis
     EXPECT_EQ(defaults->actionSprite[1], "");
 }
 
+TEST(ActionPanelSprites, ReadsWhatItWrites) {
+    register_table_components();
+    const Json written = {{"type", "ActionPanelSprites"},
+                          {"actionSpriteFalse", {"f0", "f1", "f2"}},
+                          {"actionSpriteTrue", {"t0", "t1", "t2"}},
+                          {"actionSpriteCall", "call"},
+                          {"actionSpriteRaise", "raise"}};
+    auto node = core::node_from_json(Json{{"name", "actionPanel"}, {"components", Json::array({written})}});
+    ASSERT_TRUE(node.ok()) << node.error;
+    const auto* pictures = node.root->get<ActionPanelPictures>();
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_EQ(pictures->sprites.actionSpriteFalse[2], "f2");
+    EXPECT_EQ(pictures->sprites.actionSpriteTrue[0], "t0");
+    EXPECT_EQ(pictures->sprites.actionSpriteRaise, "raise");
+    Json again = core::node_to_json(*node.root)["components"][0];
+    Json expected = written;
+    again.erase("type");
+    expected.erase("type");
+    EXPECT_EQ(again, expected);
+}
+
 } // namespace
 } // namespace holdem::table

@@ -62,7 +62,7 @@ TEST_F(OpponentSeat, ACallOf150CountsFromZeroSlowerAndEndsOnTheServersStack) {
     auto acting = alice().ShowAction(0, "CALL", 150, 870);
     const std::string label = "<color=#42A5F5>CALL</color>";
     EXPECT_EQ(text(alice().nameLabel), label);
-    EXPECT_TRUE(alice().myAction->node().active_self());
+    EXPECT_TRUE(alice().myAction->enabled());
     EXPECT_EQ(alice().myAction->current_clip(), "CALL");
     EXPECT_EQ(sounds_played(), (std::vector<std::string>{"Chip1", "ChipMove"}))
         << "150 of 1000: a small share";
@@ -73,7 +73,7 @@ TEST_F(OpponentSeat, ACallOf150CountsFromZeroSlowerAndEndsOnTheServersStack) {
     EXPECT_EQ(text(alice().nameLabel), label);
     while (text(alice().nameLabel) == label)
         loop.tick(frame_60);
-    EXPECT_FALSE(alice().myAction->node().active_self());
+    EXPECT_FALSE(alice().myAction->enabled());
     // 2000 a second while more than 100 remain: 33.3 a frame, the fraction carried.
     EXPECT_EQ(text(alice().nameLabel), label + "  33");
     EXPECT_EQ(text(alice().moneyLabel), "967");

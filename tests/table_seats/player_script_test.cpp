@@ -197,7 +197,7 @@ TEST_F(LocalSeat, RestartClearsTheHand) {
     player().BetMoney = 300;
     context.BettingTimeOn = true;
     player().timerImage->set_fill_amount(0.7);
-    player().myAction->node().set_active(true);
+    player().myAction->set_enabled(true);
     player().nameBox->set_color(folded_colour);
     player().moneyLabel->set_color(folded_colour);
     player().handCard[0]->node().set_active(true);
@@ -215,7 +215,7 @@ TEST_F(LocalSeat, RestartClearsTheHand) {
     EXPECT_EQ(player().BetMoney, 0);
     EXPECT_FALSE(context.BettingTimeOn);
     EXPECT_EQ(player().timerImage->fill_amount(), 0);
-    EXPECT_FALSE(player().myAction->node().active_self());
+    EXPECT_FALSE(player().myAction->enabled());
     EXPECT_EQ(player().rankImage->node().scale(), (core::Vec3{0, 0, 1}));
     EXPECT_EQ(player().nameBox->color(), core::Color{});
     EXPECT_EQ(player().moneyLabel->color(), money_colour);

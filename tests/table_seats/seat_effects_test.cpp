@@ -143,14 +143,14 @@ TEST_F(SeatEffects, TheSceneSettingsFillTheContextWithSpritesAnImageHolds) {
     HoldemTableSettings settings;
     settings.IsTableChipTrans = true;
     settings.objectMoveSpeed = 3.5;
-    settings.backCardSprite = "GamePlaying/NOAH";
+    settings.backCardSprite = "spritebundle/Card_Option/Original/CardBack.png";
     settings.turnSprites = {"GamePlaying/LIAM", "no/such/sprite"};
     SeatContext filled;
     take_scene_settings(filled, settings);
     EXPECT_TRUE(filled.IsTableChipTrans);
     EXPECT_EQ(filled.objectMoveSpeed, 3.5);
-    EXPECT_EQ(filled.backCardSprite, "spritebundle/GamePlaying/NOAH.png");
-    EXPECT_EQ(filled.turnSprites[0], "spritebundle/GamePlaying/LIAM.png");
+    EXPECT_EQ(filled.backCardSprite, "spritebundle/Card_Option/Original/CardBack.png") << "kept as it is";
+    EXPECT_EQ(filled.turnSprites[0], "spritebundle/GamePlaying/LIAM.png") << "looked up by name";
     EXPECT_EQ(filled.turnSprites[1], "");
 }
 

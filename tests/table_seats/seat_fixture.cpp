@@ -15,10 +15,18 @@ core::Label& label(Node& parent, const std::string& name) {
     return parent.add_child(name).add<core::Label>();
 }
 
-void skeleton(Node& parent, const std::string& name, std::vector<core::AnimationClip> clips) {
+// The action animation is drawn while its component is enabled, the win animation while its node is
+// shown.
+enum class Hidden { ByComponent, ByNode };
+
+void skeleton(Node& parent, const std::string& name, std::vector<core::AnimationClip> clips, Hidden hidden) {
     Node& node = parent.add_child(name);
-    node.set_active(false);
-    node.add<core::SkeletalAnimation>().set_clips(std::move(clips));
+    auto& animation = node.add<core::SkeletalAnimation>();
+    animation.set_clips(std::move(clips));
+    if (hidden == Hidden::ByComponent)
+        animation.set_enabled(false);
+    else
+        node.set_active(false);
 }
 
 } // namespace
@@ -63,8 +71,8 @@ void build_seat(Node& root, SeatKind kind) {
     std::vector<core::AnimationClip> actions;
     for (const char* action : {"CHECK", "CALL", "BET", "RAISE", "ALLIN", "FOLD"})
         actions.push_back({action, action_clip_seconds});
-    skeleton(panel, "myAction", std::move(actions));
-    skeleton(panel, "myWin", {{"animation", 1.0}});
+    skeleton(panel, "myAction", std::move(actions), Hidden::ByComponent);
+    skeleton(panel, "myWin", {{"animation", 1.0}}, Hidden::ByNode);
     label(panel, "plusMoney");
     image(panel, "myTrunImg");
     panel.add_child(kind == SeatKind::Local ? "myTrunObj" : "myTurnObj");

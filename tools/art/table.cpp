@@ -344,6 +344,12 @@ const std::map<std::string_view, Sprite>& sprites() {
               gradient_box(p, r.adjusted(1, 1, -1, -1), 18, QColor(0, 0, 0, 150), QColor(0, 0, 0, 110),
                            QColor(255, 255, 255, 40), 2);
           }}},
+        {"Table/BetPanel",
+         {256, 160,
+          [](QPainter& p, const QRectF& r) {
+              gradient_box(p, r.adjusted(2, 2, -2, -2), 18, QColor(0x1E, 0x27, 0x2C),
+                           QColor(0x0B, 0x10, 0x13), gold_dark, 3);
+          }}},
         {"Table/DealerPlate",
          {200, 44,
           [](QPainter& p, const QRectF& r) {

@@ -25,7 +25,7 @@ double idle_length(int motion) {
 } // namespace
 
 void add_character_animator(core::Node& figure, CharacterCycler cycler) {
-    const std::string choose = "Idle Choose";
+    const std::string choose = "Choose Idle";
     std::vector<AnimatorState> states{{choose, 0, false}};
     for (int motion = 0; motion < idle_motions; ++motion)
         states.push_back({"Idle " + std::to_string(motion), idle_length(motion), true});

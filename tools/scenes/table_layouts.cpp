@@ -74,8 +74,8 @@ TableLayout horizontal(std::string scene, int seats, Vec2 dealer, std::vector<Ve
             .toggles = {{-760, -478}, {-490, -478}},
             .toggle_size = {250, 60},
             .participation = {620, -470},
-            .betting_panel = {720, -40},
-            .betting_panel_size = {400, 600},
+            .betting_panel = {650, -280},
+            .betting_panel_size = {560, 290},
             .squeeze = squeeze_horizontal};
 }
 
@@ -104,8 +104,8 @@ TableLayout vertical(std::string scene, int seats, Vec2 dealer, std::vector<Vec2
             .toggles = {{395, -640}, {395, -724}},
             .toggle_size = {250, 64},
             .participation = {0, -872},
-            .betting_panel = {0, -380},
-            .betting_panel_size = {900, 520},
+            .betting_panel = {0, -650},
+            .betting_panel_size = {1000, 310},
             .squeeze = squeeze_vertical};
 }
 

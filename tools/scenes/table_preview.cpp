@@ -148,9 +148,9 @@ void fill_hand(core::Node& canvas, const TableLayout& layout) {
     show(canvas, "checkCallToggle_");
     node(canvas, "checkCallToggle_").get<core::Toggle>()->set_is_on(true, core::Notify::No);
     set_text(canvas, "actionPanel/actionButton_1/actionText_1", "CALL");
-    set_sprite(canvas, "actionPanel/actionButton_1", sprite("Table/Action_Call"));
+    set_sprite(canvas, "actionPanel/actionButton_1/actionImg_1", sprite("Table/Action_Call"));
     set_text(canvas, "actionPanel/actionButton_2/actionText_2", "RAISE");
-    set_sprite(canvas, "actionPanel/actionButton_2", sprite("Table/Action_Raise"));
+    set_sprite(canvas, "actionPanel/actionButton_2/actionImg_2", sprite("Table/Action_Raise"));
     show(canvas, "actionPanel/actionButton_1/callMoney");
     set_text(canvas, "actionPanel/actionButton_1/callMoney", "800");
 }
@@ -175,6 +175,30 @@ void fill_squeeze(core::Node& canvas, const TableLayout& layout) {
     node(overlay, "lightEff_0").get<core::Image>()->set_color({1, 1, 1, 0.6});
 }
 
+// The local turn with the bet panel open on the slider: the buttons usable, the toggles hidden.
+void fill_betting(core::Node& canvas, const TableLayout& layout) {
+    const int views = static_cast<int>(layout.opponents.size());
+    core::Node& acting = node(canvas, "otherPlayer_" + std::to_string(views - 1));
+    turn(acting, "information/", "myTurnObj", 0);
+    show(acting, "information/myTurn", false);
+    show(acting, "information/myTurnObj", false);
+    set_sprite(acting, "information/myTrunImg", sprite("Table/TurnFrame_0"));
+    core::Node& hero = node(canvas, "player");
+    turn(hero, "", "myTrunObj", 0.8);
+    show(canvas, "checkFoldToggle_", false);
+    show(canvas, "checkCallToggle_", false);
+    for (int k = 0; k < 3; ++k)
+        node(canvas, "actionPanel/actionButton_" + std::to_string(k))
+            .get<core::Button>()
+            ->set_interactable(true);
+    set_text(canvas, "actionPanel/actionButton_2/actionText_2", "OK");
+    core::Node& panel = node(canvas, "bettingPanel_After_Preflop");
+    panel.set_active(true);
+    set_text(panel, "betMoneyText_Slider", "2,400");
+    for (int k = 0; k < 3; ++k)
+        show(panel, "bettingObjects_" + std::to_string(k));
+}
+
 void fill_watching(core::Node& canvas, const TableLayout& layout) {
     const int views = static_cast<int>(layout.opponents.size());
     show(canvas, "player", false);
@@ -195,6 +219,8 @@ void fill_for_preview(core::Node& canvas, const TableLayout& layout, Look look) 
         fill_squeeze(canvas, layout);
     if (look == Look::Watching)
         fill_watching(canvas, layout);
+    if (look == Look::Betting)
+        fill_betting(canvas, layout);
 }
 
 } // namespace holdem::scenes

@@ -5,8 +5,11 @@
 #include "client/core/scene/components/skeletal_animation.h"
 #include "client/core/scene/components/toggle.h"
 #include "client/core/scene/scene.h"
+#include "client/present/present_components.h"
 #include "client/table/props/player_match_sfx_list.h"
 #include "client/table/scene_settings.h"
+#include "client/table/table_components.h"
+#include "tools/scenes/bet_panel_nodes.h"
 #include "tools/scenes/compact_json.h"
 #include "tools/scenes/figure_animators.h"
 #include "tools/scenes/scene_kit.h"
@@ -119,7 +122,8 @@ void add_seats(core::Node& canvas, const TableLayout& layout) {
                        {layout.pot, pot_size}}};
     for (std::size_t view = 0; view < layout.opponents.size(); ++view)
         add_opponent_seat(canvas, static_cast<int>(view), layout.opponents[view], around);
-    const Vec2 local_place = offset(layout.hero.at, layout.hero.portrait);
+    // A spectator's view of the local seat's place, centred where the local seat stands.
+    const Vec2 local_place{layout.hero.at.x, layout.hero.at.y + layout.hero.portrait.y};
     add_opponent_seat(canvas, static_cast<int>(layout.opponents.size()), local_place, around)
         .set_active(false);
     add_local_seat(canvas, layout.hero);
@@ -159,25 +163,7 @@ void add_action_controls(core::Node& canvas, const TableLayout& layout) {
         translated(place(toggle, "Label", {26, 0}, {layout.toggle_size.x - 70, layout.toggle_size.y - 8}),
                    toggle_keys[k], {.size = 24, .alignment = core::TextAlignment::MiddleLeft});
     }
-    core::Node& panel = place(canvas, "actionPanel", layout.action_panel,
-                              {layout.action_step * 2 + layout.action_size.x, layout.action_size.y});
-    // The buttons as a new hand shows them (images 6, 5, 7), unusable until the local turn.
-    const char* images[] = {"Table/Action_Fold", "Table/Action_Check", "Table/Action_Bet"};
-    const char* words[] = {"FOLD", "CHECK", "BET"};
-    for (int k = 0; k < 3; ++k) {
-        core::Node& button = place(panel, "actionButton_" + std::to_string(k),
-                                   {(k - 1) * layout.action_step, 0}, layout.action_size);
-        picture(button, sprite(images[k]));
-        button.add<core::Button>().set_interactable(false);
-        text(place(button, "actionText_" + std::to_string(k), {0, 4}, {layout.action_size.x - 20, 44}),
-             words[k], {.size = 32});
-        if (k == 1)
-            text(place(button, "callMoney", {0, -layout.action_size.y / 2 + 16},
-                       {layout.action_size.x - 20, 26}),
-                 "", {.size = 20, .color = rgb(255, 241, 118)})
-                .node()
-                .set_active(false);
-    }
+    add_action_panel(canvas, layout.action_panel, layout.action_step, layout.action_size);
 }
 
 void add_menu(core::Node& canvas, const TableLayout& layout) {
@@ -195,8 +181,7 @@ void add_menu(core::Node& canvas, const TableLayout& layout) {
 
 void add_panels(core::Node& canvas, const TableLayout& layout) {
     for (const char* name : {"bettingPanel", "bettingPanel_After_Preflop"})
-        picture(place(canvas, name, layout.betting_panel, layout.betting_panel_size, Shown::No),
-                sprite("UI/Panel_Dark"));
+        add_bet_panel(canvas, name, layout.betting_panel, layout.betting_panel_size);
     const bool wide = layout.orientation == Orientation::Horizontal;
     core::Node& blind =
         place(canvas, "bigBlindRequestPanel", offset(layout.board, {0, wide ? -250.0 : -320.0}),
@@ -279,6 +264,9 @@ core::Node& build_canvas(core::Scene& scene, const TableLayout& layout) {
 } // namespace
 
 std::string table_scene_text(const TableLayout& layout, Look look) {
+    // The writer stores only the component kinds it knows.
+    present::register_present_components();
+    table::register_table_components();
     core::Scene scene(layout.scene, 0);
     core::Node& canvas = build_canvas(scene, layout);
     if (look != Look::AsLoaded)

@@ -71,7 +71,8 @@ inline constexpr auto table_sprites = std::to_array<std::string_view>(
      "Table/CardLight",    "Table/WinGlow",     "Table/ActionRing",    "Table/ShowDown",
      "Table/Action_Fold",  "Table/Action_Call", "Table/Action_Raise",  "Table/Action_Check",
      "Table/Action_Bet",   "Table/Action_Off",  "Table/PreAction_Off", "Table/PreAction_On",
-     "Table/SqueezeLight", "Table/StatusBadge", "Table/InfoPanel",     "Table/DealerPlate"});
+     "Table/SqueezeLight", "Table/StatusBadge", "Table/InfoPanel",     "Table/DealerPlate",
+     "Table/BetPanel"});
 
 // Sound clips, named after their list entries: effects "sound/sfx/" + MainPlaying_SFX_List name,
 // voices "sound/voice/male/" or "sound/voice/female/" + Action_SFX_List name, music "sound/bgm/" +

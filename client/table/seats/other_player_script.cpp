@@ -115,8 +115,7 @@ void OtherPlayerScript::Restart() {
     enable_view(percent, false);
     core::set_shown(tableMoenyParent, false);
     enable_view(rank_Text, false);
-    if (myAction)
-        myAction->node().set_active(false);
+    enable_view(myAction, false);
     if (const auto* entry = info(myIndex)) {
         core::set_text(nameLabel, entry->first);
         core::set_text(moneyLabel, N0(entry->second));
@@ -177,14 +176,13 @@ core::Sequence OtherPlayerScript::show_action(int Index, std::string Action, std
         MoveChipsObject(Prev_Betting);
 
     if (core::SkeletalAnimation* animation = myAction.get()) {
-        animation->node().set_active(true);
+        animation->set_enabled(true);
         animation->play(Action);
         // A seat that is not shown does not animate: its action does not wait on it.
         core::Ref<core::SkeletalAnimation> playing = myAction;
         co_await core::wait_until(
             [&playing] { return !playing || playing->track0_complete() || !playing->active_and_enabled(); });
-        if (playing)
-            playing->node().set_active(false);
+        enable_view(playing, false);
     }
     if (IsFold) {
         set_colour(nameBox, folded_colour);

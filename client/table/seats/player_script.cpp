@@ -74,8 +74,7 @@ void PlayerScript::Restart() {
     table().BettingTimeOn = false;
     if (core::Image* ring = timerImage.get())
         ring->set_fill_amount(0);
-    if (myAction)
-        myAction->node().set_active(false);
+    enable_view(myAction, false);
     if (rankImage)
         rankImage->node().set_scale({0, 0, 1});
     set_colour(nameBox, core::Color{});

@@ -7,8 +7,8 @@ namespace holdem::table {
 namespace {
 
 std::string sprite(const std::string& name) {
-    if (name.empty())
-        return {};
+    if (name.empty() || name.starts_with(present::sprite_folder))
+        return name;
     return present::AssetBundleLoader::instance().GetAssetBundleSprite(name, false).value_or("");
 }
 

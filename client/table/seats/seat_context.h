@@ -38,8 +38,9 @@ struct SeatContext {
     core::NodeRef throwingChipsParent;
 };
 
-// The scene's values of the context: the chip flag, the move speed, and the sprites resolved to
-// what an Image holds (a sprite the assets lack shows none).
+// The scene's values of the context: the chip flag, the move speed and the sprites. A sprite is
+// kept as the scene gives it when it already is what an Image holds ("spritebundle/....png"),
+// else looked up by its asset name; one the assets lack shows none.
 void take_scene_settings(SeatContext& context, const HoldemTableSettings& settings);
 
 // What a seat view is given.

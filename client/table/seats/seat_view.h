@@ -64,7 +64,7 @@ public:
     core::NodeRef total_Money;
     core::NodeRef total_Money_Temp;
     core::NodeRef myTurn;
-    // Plays the animation named after the action just taken.
+    // Plays the animation named after the action just taken; drawn while enabled.
     core::Ref<core::SkeletalAnimation> myAction;
     // The winner animation ("animation").
     core::Ref<core::SkeletalAnimation> myWin;

@@ -1,4 +1,3 @@
-#include "client/table/table_components.h"
 #include "tools/scenes/table_layouts.h"
 #include "tools/scenes/table_scene.h"
 
@@ -7,12 +6,12 @@
 #include <fstream>
 #include <string_view>
 
-// holdem-scene-gen ASSETS_DIR [--preview=hand|squeeze|watching]: writes the four table scenes
+// holdem-scene-gen ASSETS_DIR [--preview=hand|squeeze|watching|betting]: writes the four table scenes
 // into ASSETS_DIR/scenes/. A preview fills them in by hand to be pictured; never commit one.
 int main(int argc, char** argv) {
     using holdem::scenes::Look;
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s ASSETS_DIR [--preview=hand|squeeze|watching]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s ASSETS_DIR [--preview=hand|squeeze|watching|betting]\n", argv[0]);
         return 2;
     }
     Look look = Look::AsLoaded;
@@ -24,12 +23,13 @@ int main(int argc, char** argv) {
             look = Look::Squeeze;
         else if (option == "--preview=watching")
             look = Look::Watching;
+        else if (option == "--preview=betting")
+            look = Look::Betting;
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[2]);
             return 2;
         }
     }
-    holdem::table::register_table_components();
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / "scenes";
     std::filesystem::create_directories(folder);
     for (const auto& layout : holdem::scenes::table_layouts()) {
