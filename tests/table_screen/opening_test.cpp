@@ -158,6 +158,9 @@ TEST_F(TableFixture, TheFourTableScenesCarryEveryNodeTheControllerBinds) {
         EXPECT_EQ(t.seats.other_count(), seats);
         EXPECT_TRUE(t.seats.missing().empty()) << ::testing::PrintToString(t.seats.missing());
         EXPECT_EQ(t.dealerChipPoints.size(), static_cast<std::size_t>(seats + 2));
+        EXPECT_FALSE(t.context.turnSprites[1].empty());
+        EXPECT_FALSE(t.context.backCardSprite.empty());
+        EXPECT_FALSE(t.actionSprite[5].empty());
     }
 }
 
