@@ -52,8 +52,7 @@ int main(int argc, char** argv) {
     boost::asio::io_context io;
     SystemClock clock;
     // The hand engine deals at every table; bots fill seats so one person can play.
-    holdem::server::table::TableSettings table;
-    table.bots = settings.table_bots;
+    const holdem::server::table::TableSettings table = table_settings(settings);
     holdem::server::table::TableRecords records{
         holdem::server::table::LimitRule{settings.loss_limit, settings.loss_limit_period_hours * 3600LL,
                                          settings.loss_limit_block_hours * 3600LL},

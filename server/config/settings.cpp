@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -128,6 +129,56 @@ bool read_test_deck_seed(const nlohmann::json& config, Settings& s, std::string&
     return true;
 }
 
+// The tables' waits, each whole milliseconds in the config file and on the command line.
+struct TimingSetting {
+    const char* member;
+    std::string_view flag;
+    std::chrono::milliseconds table::TableTiming::*field;
+};
+
+constexpr TimingSetting timing_settings[] = {
+    {"bot_think_ms", "--bot-think", &table::TableTiming::bot_think},
+    {"handshake_bound_ms", "--handshake-bound", &table::TableTiming::handshake_bound},
+    {"ready_bound_ms", "--ready-bound", &table::TableTiming::ready_bound},
+    {"pause_between_hands_ms", "--hand-pause", &table::TableTiming::pause_between_hands},
+    {"turn_extra_ms", "--turn-extra", &table::TableTiming::turn_extra},
+};
+
+// Ten minutes: longer than any table should keep its players waiting.
+constexpr std::int64_t max_table_wait_ms = 600'000;
+
+const TimingSetting* find_timing_flag(std::string_view flag) {
+    for (const TimingSetting& setting : timing_settings)
+        if (setting.flag == flag)
+            return &setting;
+    return nullptr;
+}
+
+std::string timing_refusal(const TimingSetting& setting) {
+    return std::string(setting.member) + " (" + std::string(setting.flag) +
+           ") must be whole milliseconds from 0 to " + std::to_string(max_table_wait_ms);
+}
+
+bool set_timing(const TimingSetting& setting, std::int64_t ms, Settings& s) {
+    if (ms < 0 || ms > max_table_wait_ms)
+        return false;
+    s.table_timing.*setting.field = std::chrono::milliseconds(ms);
+    return true;
+}
+
+bool read_table_timing(const nlohmann::json& config, Settings& s, std::string& error) {
+    for (const TimingSetting& setting : timing_settings) {
+        const auto it = config.find(setting.member);
+        if (it == config.end())
+            continue;
+        if (!it->is_number_integer() || !set_timing(setting, it->get<std::int64_t>(), s)) {
+            error = timing_refusal(setting);
+            return false;
+        }
+    }
+    return true;
+}
+
 // A seeded deck is predictable: a server offering one must have been started for tests.
 std::string test_settings_refusal(const Settings& s) {
     if (s.test_deck_seed && !s.test_mode)
@@ -169,7 +220,7 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
               read_member(config, "join_interval_ms", s.join_interval_ms, error) &&
               read_member(config, "pin_tries_per_minute", s.pin_tries_per_minute, error) &&
               read_member(config, "seat_grace_ms", s.seat_grace_ms, error) &&
-              read_member(config, "table_bots", s.table_bots, error) &&
+              read_member(config, "table_bots", s.table_bots, error) && read_table_timing(config, s, error) &&
               read_standing_rooms(config, s, error) &&
               read_member(config, "loss_limit", s.loss_limit, error) &&
               read_member(config, "loss_limit_period_hours", s.loss_limit_period_hours, error) &&
@@ -215,6 +266,13 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
     return true;
 }
 
+table::TableSettings table_settings(const Settings& settings) {
+    table::TableSettings table;
+    table.bots = settings.table_bots;
+    table.timing = settings.table_timing;
+    return table;
+}
+
 std::string settings_usage() {
     return "usage: holdem-server [--config FILE] [--bind ADDRESS] [--port N] [--web-port N] [--db PATH]\n"
            "                     [--seed FILE] [--accept-version V]... [--io-threads N] [--admin-stdin]\n"
@@ -224,6 +282,8 @@ std::string settings_usage() {
            "                     [--join-interval MS] [--bots N] [--standing-rooms Free6,Junior9|none]\n"
            "                     [--closed] [--sign-in-backoff MS] [--sign-ins-per-minute-per-address N]\n"
            "                     [--sign-ins-per-minute-per-account N] [--password-workers N]\n"
+           "                     [--seat-grace MS] [--bot-think MS] [--handshake-bound MS]\n"
+           "                     [--ready-bound MS] [--hand-pause MS] [--turn-extra MS]\n"
            "                     [--time-zone +HH:MM] [--news-seed FILE]\n"
            "                     [--test-mode [--test-deck-seed N]]\n";
 }
@@ -320,7 +380,13 @@ SettingsResult load_settings(int argc, const char* const* argv) {
                  settings.sign_ins_per_minute_per_account > 0;
         else if (flag == "--password-workers")
             ok = number(settings.password_workers) && settings.password_workers > 0;
-        else if (flag == "--time-zone") {
+        else if (flag == "--seat-grace")
+            ok = number(settings.seat_grace_ms) && settings.seat_grace_ms >= 0;
+        else if (const TimingSetting* timing = find_timing_flag(flag)) {
+            std::int64_t ms = -1;
+            if (!value(text) || !parse_number(text, ms) || !set_timing(*timing, ms, settings))
+                return {std::nullopt, timing_refusal(*timing), false};
+        } else if (flag == "--time-zone") {
             ok = value(text);
             const auto offset = parse_utc_offset(text);
             ok = ok && offset.has_value();

@@ -2,6 +2,7 @@
 
 #include "server/accounts/password_hash.h"
 #include "server/rooms/rank_table.h"
+#include "server/table/table_settings.h"
 #include "server/util/time_zone.h"
 
 #include <cstdint>
@@ -41,6 +42,9 @@ struct Settings {
     int pin_tries_per_minute = 5;
     int seat_grace_ms = 30000; // a seat whose socket went away is kept this long for "Re_Connect"
     int table_bots = 3;        // bots kept at every cash table while a person sits there
+    // The tables' waits: bot think-time, the handshake and "Ready" bounds, the pause between hands
+    // and the turn's extra second (`*_ms` in the config file; tests set the bot's to 0).
+    table::TableTiming table_timing;
     // Rooms open and listed while empty ("Free6", "Junior9"), so a fresh server has tables to show.
     std::vector<StandingRoom> standing_rooms = default_standing_rooms();
 
@@ -102,5 +106,8 @@ std::string settings_usage();
 
 // Reads the JSON members of a config file text into `settings`; false with `error` set on a bad file.
 bool apply_config_text(const std::string& text, Settings& settings, std::string& error);
+
+// What every table of the server plays by: its bots and its timing.
+table::TableSettings table_settings(const Settings& settings);
 
 } // namespace holdem::server
