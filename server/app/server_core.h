@@ -65,8 +65,6 @@ public:
     RoomRegistry& rooms() { return *m_rooms; }
     Accounts& accounts() { return *m_accounts; }
     Store& store() { return *m_store; }
-    LobbyServices& lobby() { return *m_lobby; }
-    const Clock& clock() const { return m_clock; }
     WebApi& web() { return *m_web; }
     GameControl& control() { return m_control; }
     int recovered_stacks() const { return m_recovered_stacks; }

@@ -22,8 +22,6 @@ bool fits(std::string_view text, std::size_t max_code_points) {
     return length && *length > 0 && *length <= max_code_points;
 }
 
-} // namespace
-
 std::optional<std::string> notice_body(const std::vector<std::string>& paragraphs, std::string& error) {
     if (paragraphs.empty()) {
         error = "a notice needs a text";
@@ -44,6 +42,8 @@ std::optional<std::string> notice_body(const std::vector<std::string>& paragraph
     }
     return body;
 }
+
+} // namespace
 
 NewsDesk::NewsDesk(Store& store, const Clock& clock, UtcOffset zone, std::size_t listed)
     : m_store(store), m_clock(clock), m_zone(zone), m_listed(listed) {}

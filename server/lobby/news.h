@@ -19,11 +19,6 @@ namespace holdem::server {
 
 class Clock;
 
-// `<p><span>line</span></p>` per paragraph; nullopt with `error` set for text the client could not
-// show: a character it reads as markup ("/", "<", ">"), an empty paragraph, or text that is not
-// UTF-8.
-std::optional<std::string> notice_body(const std::vector<std::string>& paragraphs, std::string& error);
-
 class NewsDesk {
 public:
     // `store` and `clock` outlive the desk; "Notice/PageNoticeList.php" lists the newest `listed`.
@@ -33,7 +28,10 @@ public:
     nlohmann::ordered_json page_notice_list() const;
 
     // A notice now, dated a second after the newest when that is not earlier, so that every list's
-    // first "NoticeDate" differs from the one before it. Its number, or nullopt with `error` set.
+    // first "NoticeDate" differs from the one before it. Each paragraph becomes
+    // `<p><span>paragraph</span></p>`. Its number, or nullopt with `error` set for text the client
+    // could not show: a character it reads as markup ("/", "<", ">"), an empty paragraph or title,
+    // or text that is not UTF-8.
     std::optional<std::int64_t> add(std::string_view title, const std::vector<std::string>& paragraphs,
                                     std::string& error);
     bool remove(std::int64_t id) { return m_store.remove_notice(id); }
