@@ -131,8 +131,8 @@ constexpr ServerEvent events[] = {
     {event::ErrorLog,                {error_log},        std::nullopt,           Nobody},
     {event::NoticeSend,              {notice_send}},
     {event::Tournament_Start,        {tournament_start}, std::nullopt,           Nobody},
-    {event::Before_Moving_Room,      nothing},
-    {event::Moving_Room,             {moved},            Shape{room_id_only}},
+    {event::Before_Moving_Room,      nothing,            std::nullopt,           Nobody},
+    {event::Moving_Room,             {moved},            Shape{room_id_only},    Nobody},
     {event::Money_Check,             {money_check},      Shape{money_check_refused}},
     {event::SendMessage,             {send_message}},
 
@@ -164,6 +164,7 @@ constexpr ServerEvent events[] = {
     {event::BigBlindRequest,         {big_blind_request}},
     {event::IsChangeRoom,            {is_change_room}},
     {event::IsTournamentEnd,         {is_tournament_end}},
+    {event::Move_Room,               {moved}},
     {event::Tournament_Result,       tournament_result,  std::nullopt,           Nobody},
 };
 // clang-format on

@@ -29,7 +29,8 @@ AdminReply failed(std::string text) {
 constexpr const char* help_text =
     "commands: close-game, open-game, lock ACCOUNT, unlock ACCOUNT, "
     "require-verification ACCOUNT, clear-verification ACCOUNT, block-play ACCOUNT "
-    "HOURS, close-room ROOM_ID, rooms, drop ACCOUNT, notice TEXT, mail ACCOUNT SUBJECT | BODY";
+    "HOURS, close-room ROOM_ID, rooms, drop ACCOUNT, close-socket ACCOUNT, notice TEXT, "
+    "mail ACCOUNT SUBJECT | BODY";
 
 // Who the operator's mail comes from, and how long it stays in the box.
 constexpr const char* operator_sender_name = "Operator";
@@ -86,7 +87,7 @@ AdminReply AdminCommands::execute(std::string_view line) {
     if (!account)
         return failed(command == "lock" || command == "unlock" || command == "require-verification" ||
                               command == "clear-verification" || command == "block-play" ||
-                              command == "drop" || command == "mail"
+                              command == "drop" || command == "close-socket" || command == "mail"
                           ? "no such account"
                           : "unknown command; " + std::string(help_text));
     auto& store = m_accounts.store();
@@ -116,6 +117,11 @@ AdminReply AdminCommands::execute(std::string_view line) {
     }
     if (command == "mail")
         return send_mail(*account, argument);
+    if (command == "close-socket") {
+        if (!m_dispatcher.close_socket(account->id))
+            return failed("no socket");
+        return ok("socket closed");
+    }
     if (command == "drop") {
         bool had_socket = m_dispatcher.drop_account(account->id);
         m_accounts.revoke_sessions(account->id);

@@ -47,6 +47,9 @@ public:
     // Operator actions and account changes.
     void broadcast_notice(const std::string& text);
     bool drop_account(AccountId account);
+    // Closes the account's socket without a word, as a lost connection: the session, its token
+    // and the seat stay, so that "Re_Connect" takes the seat back within its grace.
+    bool close_socket(AccountId account);
     void account_revoked(AccountId account);
 
     // The session and lobby packets the dispatcher reads itself.
