@@ -30,6 +30,7 @@
 #include "client/present/present_components.h"
 #include "client/present/sound/sound_clips.h"
 #include "client/present/sound/sound_manager.h"
+#include "client/table/table_components.h"
 #include "common/log.h"
 
 #include <fstream>
@@ -125,6 +126,7 @@ ClientRuntime::ClientRuntime(ClientOptions options, core::EndpointSettings endpo
 
     present::register_present_components();
     present::register_layout_components();
+    table::register_table_components();
     present::AssetBundleLoader::instance().set_source(&parts.assets);
     data.attach_settings(parts.preferences, core::system_language_from_locale(device.language()));
     core::Server::configure(m_endpoints);
