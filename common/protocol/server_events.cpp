@@ -106,6 +106,7 @@ constexpr Member participation[] = {{"Index", Number},
 constexpr Member big_blind_request[] = {{"Request", Boolean}};
 constexpr Member is_change_room[] = {{"Result", Boolean}, {"RoomKey", String}, {"BuyInValue", Number}};
 constexpr Member is_tournament_end[] = {{"IsEnd", Boolean}};
+constexpr Member ready_again[] = {{"Request", Boolean, Optional}};
 
 constexpr auto Nobody = Sender::Nobody;
 constexpr auto Server = Sender::Server;
@@ -145,6 +146,8 @@ constexpr ServerEvent events[] = {
     {event::RoomSetting,             {room_setting}},
     {event::All_Ready,               nothing},
     {event::SetAnte,                 nothing},
+    {event::Set_Ante,                nothing,            std::nullopt,           Nobody},
+    {event::Set_ANTE,                nothing,            std::nullopt,           Nobody},
     {event::Set_Blind,               {set_blind}},
     {event::CardSetting,             {card_setting}},
     {event::GameStart,               {turn}},
@@ -164,6 +167,8 @@ constexpr ServerEvent events[] = {
     {event::BigBlindRequest,         {big_blind_request}},
     {event::IsChangeRoom,            {is_change_room}},
     {event::IsTournamentEnd,         {is_tournament_end}},
+    {event::ReReady,                 nothing,            std::nullopt,           Nobody},
+    {event::ReadyAgain,              {ready_again},      std::nullopt,           Nobody},
     {event::Move_Room,               {moved}},
     {event::Tournament_Result,       tournament_result,  std::nullopt,           Nobody},
 };
