@@ -28,6 +28,9 @@ namespace fs = std::filesystem;
 
 constexpr std::uint64_t deck_seed = 2207;
 constexpr int table_size = 6;
+using Clock = std::chrono::steady_clock;
+constexpr double slow_betting_time = 13.0;
+constexpr double ring_early = 0.2; // the ring is full that much before the turn ends
 // A slow table: its turns run 13 s, time enough for a joiner to come in during one.
 const e2e::Table free_table{"Free", 2'000, 100'000, false};
 constexpr std::chrono::seconds play_limit{40};
@@ -120,6 +123,15 @@ struct TableJoinE2e : ::testing::Test {
     return ::testing::AssertionSuccess();
 }
 
+// The opponent view a server seat shows in, for the seated local player.
+int view_of(int seat, int own) {
+    return seat > own ? seat - own - 1 : seat + table_size - own - 1;
+}
+
+std::string seat_part(int view, const std::string& part) {
+    return "otherPlayer_" + std::to_string(view) + "/" + part;
+}
+
 const RecordedStep* first_server_event(const Recording& recording, std::string_view name) {
     for (const RecordedStep& step : recording.steps)
         if (step.kind == StepKind::ServerSends && step.name == name)
@@ -131,7 +143,7 @@ std::string card_of(const NodeState& card) {
     return fs::path(card.sprite.value_or("")).stem().string();
 }
 
-TEST_F(TableJoinE2e, AClientJoiningMidHandRestoresTheStreetBoardAndPot) {
+TEST_F(TableJoinE2e, AClientJoiningMidHandRestoresTheStreetBoardBetsPotButtonAndRunningTurn) {
     HeadlessClient client(directory / "client", *server, Recorded::Yes);
     ASSERT_TRUE(sign_in(client, player_a));
     ASSERT_TRUE(seat_players(3));
@@ -145,22 +157,39 @@ TEST_F(TableJoinE2e, AClientJoiningMidHandRestoresTheStreetBoardAndPot) {
     const int turn_seat = e2e::seat_number(bet.payload, "Index");
 
     ASSERT_TRUE(ask_to_join(client, room));
-    int own = -1;
-    ASSERT_TRUE(client.wait_until([&] {
-        const Json data = client.data();
-        own = data.value("Room_ID", "") == room ? data.value("Room_Index", -1) : -1;
-        return own >= 0;
-    })) << client.log_text();
+    // The seat is known once the table opens (the lobby names the room it asks for before).
+    ASSERT_TRUE(client.wait_for_scene("V_Player_Match_6")) << client.log_text();
+    const int own = client.data().value("Room_Index", -1);
+    ASSERT_GE(own, 0);
     ASSERT_NE(own, turn_seat);
-    // The snapshot is in once the pot shows.
-    ASSERT_TRUE(client.wait_for_node("POTTableMoneyUI", [](const NodeState& s) {
-        return s.label && !s.label->empty() && *s.label != "0";
-    })) << client.log_text();
+    // Asked as fast as the client answers, so that the snapshot's arrival lies between two asks.
+    const std::string ring = seat_part(view_of(turn_seat, own), "timerImage");
+    NodeState first_ring;
+    Clock::time_point asked_before = Clock::now();
+    Clock::time_point seen = asked_before;
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    for (Clock::time_point asked = Clock::now(); asked < deadline; asked = Clock::now()) {
+        first_ring = client.state(ring);
+        seen = Clock::now();
+        if (first_ring.active && first_ring.fill.value_or(0) > 0)
+            break;
+        asked_before = asked;
+    }
     std::array<NodeState, 5> board;
     for (std::size_t k = 0; k < board.size(); ++k)
         board[k] = client.state("communityCard_" + std::to_string(k));
     const NodeState pot = client.state("POTTableMoneyUI");
+    const NodeState button = client.state("dealerChip");
+    std::map<int, NodeState> bets;
+    for (int seat = 0; seat < table_size; ++seat)
+        if (seat != own)
+            bets[seat] = client.state(seat_part(view_of(seat, own), "tableMoney"));
+    std::map<int, NodeState> points;
+    for (int point = 0; point < table_size + 2; ++point)
+        points[point] = client.state("dealerChipPoints_" + std::to_string(point));
     const Json data = client.data();
+    const NodeState later_ring = client.state(ring);
+    const double later = std::chrono::duration<double>(Clock::now() - seen).count();
     ASSERT_EQ(client.stop(), 0);
 
     std::string error;
@@ -171,6 +200,7 @@ TEST_F(TableJoinE2e, AClientJoiningMidHandRestoresTheStreetBoardAndPot) {
     const Json& snapshot = snapshot_step->payload;
     ASSERT_EQ(json_int(snapshot, "StartIndex"), turn_seat) << "the turn moved on before the join\n"
                                                            << snapshot.dump();
+    ASSERT_TRUE(json_bool(snapshot, "Timer_State")) << snapshot.dump();
 
     // Street and board.
     EXPECT_EQ(data.value("Room_State", ""), "Flop");
@@ -182,8 +212,38 @@ TEST_F(TableJoinE2e, AClientJoiningMidHandRestoresTheStreetBoardAndPot) {
             EXPECT_EQ(card_of(board[k]), json_text(cards[k])) << k;
         }
     }
-    // The pot.
+    // What each seat has put in on this street, and the pot.
+    int betting_seats = 0;
+    for (const auto& [seat, amount] : json_member(snapshot, "UserBettingMoney").items()) {
+        const int number = std::stoi(seat);
+        if (json_long(amount) == 0 || number == own)
+            continue;
+        ++betting_seats;
+        EXPECT_TRUE(bets[number].active) << "seat " << seat;
+        EXPECT_EQ(bets[number].label.value_or(""), core::N0(json_long(amount))) << "seat " << seat;
+    }
+    EXPECT_GE(betting_seats, 1) << "the flop's bet";
     EXPECT_EQ(pot.label.value_or(""), core::N0(json_long(snapshot, "TotalMoney")));
+    // The button where the dealer's seat puts it.
+    const int dealer = json_int(json_member(snapshot, "RoomBlind"), "DB");
+    ASSERT_GE(dealer, 0) << snapshot.dump();
+    const NodeState& point = points[dealer == own ? 0 : view_of(dealer, own) + 1];
+    EXPECT_NEAR(button.x, point.x, 0.5);
+    EXPECT_NEAR(button.y, point.y, 0.5);
+
+    // The running turn resumes where the server's clock stands: the ring shows the snapshot's
+    // elapsed time plus at most the time from the ask before it arrived to the one that saw it.
+    const double full_at = slow_betting_time - ring_early;
+    const double shown = first_ring.fill.value_or(0) * full_at;
+    const double sent = json_double(snapshot, "Timer_Time") * 0.1;
+    const double window = std::chrono::duration<double>(seen - asked_before).count();
+    EXPECT_GE(shown, sent - 0.2) << "fill " << first_ring.fill.value_or(0);
+    EXPECT_LE(shown, sent + window + 0.2)
+        << "fill " << first_ring.fill.value_or(0) << ", asks " << window << " s apart";
+    // And runs on in real time.
+    const double later_shown = later_ring.fill.value_or(0) * full_at;
+    EXPECT_GT(later_shown, shown);
+    EXPECT_LE(later_shown, shown + later + 0.2);
 }
 
 TEST_F(TableJoinE2e, AClientAskingForAFullTableWatchesEverySeatAsAnOpponentAndSeesNoHoleCards) {
@@ -209,6 +269,8 @@ TEST_F(TableJoinE2e, AClientAskingForAFullTableWatchesEverySeatAsAnOpponentAndSe
 
     // The six play a hand while it watches.
     play_all(HandPlan::FoldToARaise);
+    for (const auto& player : players)
+        ASSERT_TRUE(player->errors().empty()) << player->account().name << ": " << player->errors().front();
     EXPECT_FALSE(client.state("player").active) << "no local seat";
     for (int view = 0; view < table_size; ++view)
         for (int card = 0; card < 2; ++card) {
