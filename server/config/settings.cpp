@@ -231,6 +231,7 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
               read_member(config, "max_web_requests_in_flight", s.max_web_requests_in_flight, error) &&
               read_member(config, "max_web_body_bytes", s.max_web_body_bytes, error) &&
               read_member(config, "developer_endpoints", s.developer_endpoints, error) &&
+              read_member(config, "release_folder", s.release_folder, error) &&
               read_member(config, "admin_stdin", s.admin_stdin, error) &&
               read_member(config, "game_open", s.game_open, error) &&
               read_member(config, "test_mode", s.test_mode, error) && read_test_deck_seed(config, s, error) &&

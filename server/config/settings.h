@@ -68,6 +68,8 @@ struct Settings {
     int max_web_requests_in_flight = 256;
     std::size_t max_web_body_bytes = 256 * 1024;
     bool developer_endpoints = false;
+    // Client releases served as "Release/NAME" (the folder's files at start); empty: none.
+    std::string release_folder;
     std::vector<std::string> trusted_proxies; // reverse proxies whose "X-Forwarded-For" is believed
 
     // Lobby services. Calendar days, mail dates and hand times are in `time_zone`.
