@@ -277,6 +277,7 @@ table::TableSettings table_settings(const Settings& settings) {
 std::string settings_usage() {
     return "usage: holdem-server [--config FILE] [--bind ADDRESS] [--port N] [--web-port N] [--db PATH]\n"
            "                     [--seed FILE] [--accept-version V]... [--io-threads N] [--admin-stdin]\n"
+           "                     [--release-folder DIR]\n"
            "                     [--developer-endpoints] [--password-hash-cost "
            "minimal|interactive|moderate]\n"
            "                     [--ping-interval MS] [--ping-timeout MS] [--connect-timeout MS]\n"
@@ -350,6 +351,8 @@ SettingsResult load_settings(int argc, const char* const* argv) {
             settings.admin_stdin = true;
         else if (flag == "--developer-endpoints")
             settings.developer_endpoints = true;
+        else if (flag == "--release-folder")
+            ok = value(text), settings.release_folder = std::string(text);
         else if (flag == "--closed")
             settings.game_open = false;
         else if (flag == "--password-hash-cost") {

@@ -2,6 +2,7 @@
 
 #include "client/account/update/process_launcher.h"
 #include "client/account/update/release_updater.h"
+#include "client/account/update/update_text.h"
 #include "client/app/runtime/persistent_layer.h"
 #include "client/app/runtime/screen_table.h"
 #include "client/core/assets.h"
@@ -287,12 +288,18 @@ std::unique_ptr<account::ReleaseUpdater> ClientRuntime::make_updater(net::WebApi
         log_warning("self-update: this program does not run from an install root");
         return nullptr;
     }
-    auto report = m_options.report;
+    // Yes to the update itself, No to a retry: a headless run never loops on a refused release.
+    auto translate = [](core::TranslationKey text) {
+        return present::TranslationInstance::instance().Item(text.english);
+    };
     account::UpdaterPanel panel{
-        .show_question = [report](std::string question) -> std::optional<bool> {
+        .show_question = [report = m_options.report,
+                          update = translate(account::update_text::download_question)](
+                             std::string question) -> std::optional<bool> {
+            const bool yes = question == update;
             if (report)
-                report("update: " + question + " yes");
-            return true;
+                report("update: " + question + (yes ? " yes" : " no"));
+            return yes;
         },
         .hide_question = [] {},
         .show_progress = {},
@@ -307,10 +314,7 @@ std::unique_ptr<account::ReleaseUpdater> ClientRuntime::make_updater(net::WebApi
         .download_folder = m_options.config_folder / "update-download",
         .arguments = m_options.arguments,
         .panel = std::move(panel),
-        .translate =
-            [](core::TranslationKey text) {
-                return present::TranslationInstance::instance().Item(text.english);
-            },
+        .translate = translate,
         .quit = [&device] { device.quit(); },
     });
 }
