@@ -1,5 +1,6 @@
 #include "client/account/login/log_in.h"
 #include "client/account/update/process_launcher.h"
+#include "client/account/update/release_installer.h"
 #include "client/account/update/release_updater.h"
 #include "client/core/assets.h"
 #include "client/core/http.h"
@@ -555,13 +556,12 @@ TEST_F(LoginFixture, ARefusedVersionStartsOneUpdatePerLoginScreen) {
         asked_for.push_back(server_version);
         return std::make_unique<ReleaseUpdater>(ReleaseUpdaterServices{
             .web = web,
-            .launcher = launcher,
-            .root = *InstallRoot::at(root),
+            .installer =
+                std::make_unique<RootInstaller>(*InstallRoot::at(root), launcher, std::vector<std::string>{}),
             .source = {"http://updates.test", "", "linux"},
             .server_version = server_version,
             .running_version = std::string(client_version()),
             .download_folder = root / "download",
-            .arguments = {},
             .panel = {.show_question = [&questions](std::string) -> std::optional<bool> {
                           ++questions;
                           return std::nullopt;

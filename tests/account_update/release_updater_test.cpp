@@ -1,4 +1,6 @@
+#include "client/account/update/android_installer.h"
 #include "client/account/update/process_launcher.h"
+#include "client/account/update/release_installer.h"
 #include "client/account/update/release_updater.h"
 #include "client/core/frame/frame_loop.h"
 #include "client/core/session/game_data.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <set>
 
 namespace holdem::account {
 namespace {
@@ -166,13 +169,14 @@ struct UpdaterFixture : ::testing::Test {
         owner.reset();
         updater.emplace(ReleaseUpdaterServices{
             .web = web,
-            .launcher = launcher,
-            .root = *InstallRoot::at(root_folder),
+            .installer = installer ? std::move(installer)
+                                   : std::make_unique<RootInstaller>(
+                                         *InstallRoot::at(root_folder), launcher,
+                                         std::vector<std::string>{"--headless", "--config-dir=/x"}),
             .source = source,
             .server_version = "1.1.0",
             .running_version = "1.0.0",
             .download_folder = scratch.path / "download",
-            .arguments = {"--headless", "--config-dir=/x"},
             .panel = {.show_question = [this](std::string q) -> std::optional<bool> {
                           questions.push_back(std::move(q));
                           return std::nullopt;
@@ -187,9 +191,9 @@ struct UpdaterFixture : ::testing::Test {
         running = owner->start(updater->run());
         return *updater;
     }
-    void frames(int count = 30) {
+    void frames(int count = 30, double seconds = 1.0 / 60) {
         for (int i = 0; i < count; ++i)
-            loop.tick(1.0 / 60);
+            loop.tick(seconds);
     }
     void answer(bool yes) {
         updater->answer(yes);
@@ -215,6 +219,9 @@ struct UpdaterFixture : ::testing::Test {
     std::vector<std::string> questions;
     std::vector<std::string> progress;
     int quits = 0;
+    // Another platform's installer for the next start; the Linux root's by default.
+    std::unique_ptr<ReleaseInstaller> installer;
+    std::unique_ptr<AndroidServices> android_services;
     std::optional<ReleaseUpdater> updater;
     std::optional<core::SequenceOwner> owner;
     core::SequenceHandle running;
@@ -399,5 +406,112 @@ TEST_F(UpdaterFixture, SecondYesWhileDownloadingStartsNoSecondDownload) {
     EXPECT_EQ(launcher.launched.size(), 1u);
 }
 
+class FakeAndroid final : public AndroidServices {
+public:
+    bool has_permission(const std::string& permission) const override {
+        return granted.count(permission) > 0;
+    }
+    void request_permission(const std::string& permission) override { asked.push_back(permission); }
+    int api_level() const override { return level; }
+    std::string package_name() const override { return "com.example.holdem"; }
+    std::optional<std::string> content_address(const std::filesystem::path& file,
+                                               const std::string& authority) override {
+        if (!provider)
+            return std::nullopt;
+        return "content://" + authority + "/downloads/" + file.filename().string();
+    }
+    std::optional<std::string> start_activity(const PackageViewRequest& request) override {
+        started.push_back(request);
+        package_present_at_start = std::filesystem::exists(downloaded);
+        return start_failure;
+    }
+    std::set<std::string> granted;
+    std::vector<std::string> asked;
+    int level = 30;
+    bool provider = true;
+    std::vector<PackageViewRequest> started;
+    std::optional<std::string> start_failure;
+    std::filesystem::path downloaded;
+    bool package_present_at_start = false;
+};
+
+TEST(AndroidInstall, ViewRequestFollowsTheApiLevel) {
+    FakeAndroid android;
+    struct Case {
+        int level;
+        PackageViewRequest expected;
+    };
+    const std::vector<Case> cases{
+        {24,
+         {.data = "content://com.example.holdem.fileprovider/downloads/holdem.apk",
+          .flags = {"FLAG_ACTIVITY_NEW_TASK", "FLAG_GRANT_READ_URI_PERMISSION"},
+          .component_package = {},
+          .component_class = {}}},
+        {23,
+         {.data = "file:///data/holdem.apk",
+          .flags = {"FLAG_ACTIVITY_NEW_TASK"},
+          .component_package = "com.android.packageinstaller",
+          .component_class = "com.android.packageinstaller.PackageInstallerActivity"}},
+    };
+    for (const Case& c : cases) {
+        android.level = c.level;
+        EXPECT_EQ(package_view_request(android, "/data/holdem.apk"), c.expected) << c.level;
+    }
+    android.level = 24;
+    android.provider = false;
+    EXPECT_FALSE(package_view_request(android, "/data/holdem.apk"));
+}
+
+TEST(AndroidInstall, PermissionsAreAskedOnlyWhenNotGranted) {
+    FakeAndroid android;
+    android.granted = {"android.permission.READ_EXTERNAL_STORAGE"};
+    EXPECT_TRUE(PermissionChechk(android, core::ePermissionType::ExternalStorageRead, true));
+    EXPECT_FALSE(PermissionChechk(android, core::ePermissionType::ExternalStorageWrite, false));
+    EXPECT_TRUE(android.asked.empty());
+    EXPECT_FALSE(PermissionChechk(android, core::ePermissionType::ExternalStorageWrite, true));
+    EXPECT_EQ(android.asked, std::vector<std::string>{"android.permission.WRITE_EXTERNAL_STORAGE"});
+}
+
+TEST_F(UpdaterFixture, AndroidHandsTheCheckedPackageToTheInstallerAndQuitsLater) {
+    FakeAndroid* android = nullptr;
+    {
+        auto services = std::make_unique<FakeAndroid>();
+        android = services.get();
+        android_services = std::move(services);
+    }
+    android->downloaded = scratch.path / "download" / "holdem-client-1.1.0.zip";
+    installer = std::make_unique<AndroidInstaller>(*android);
+    const auto before = snapshot(root_folder);
+    start();
+    frames();
+    answer(true);
+    EXPECT_EQ(android->asked, (std::vector<std::string>{"android.permission.READ_EXTERNAL_STORAGE",
+                                                        "android.permission.WRITE_EXTERNAL_STORAGE"}));
+    ASSERT_EQ(android->started.size(), 1u);
+    EXPECT_TRUE(android->package_present_at_start) << "the installer reads the downloaded package";
+    EXPECT_EQ(android->started[0].data,
+              "content://com.example.holdem.fileprovider/downloads/holdem-client-1.1.0.zip");
+    EXPECT_EQ(quits, 0);
+    frames(60, 1.0 / 60);
+    frames(60, 1.0 / 60);
+    EXPECT_EQ(quits, 1) << "1.5 s after the installer started";
+    EXPECT_EQ(snapshot(root_folder), before);
+}
+
+TEST_F(UpdaterFixture, AndroidInstallerThatCannotStartAsksToRetryTheInstallation) {
+    auto services = std::make_unique<FakeAndroid>();
+    FakeAndroid* android = services.get();
+    android_services = std::move(services);
+    android->start_failure = "No Activity found to handle Intent";
+    installer = std::make_unique<AndroidInstaller>(*android);
+    start();
+    frames();
+    answer(true);
+    EXPECT_EQ(last_question(), installation_failed);
+    android->start_failure.reset();
+    answer(true);
+    EXPECT_EQ(android->started.size(), 2u);
+    EXPECT_EQ(update_host.downloads_started, 1) << "the package is still there";
+}
 } // namespace
 } // namespace holdem::account

@@ -1,7 +1,7 @@
 #include "client/account/update/release_updater.h"
 
 #include "client/account/update/file_digest.h"
-#include "client/account/update/process_launcher.h"
+#include "client/account/update/release_installer.h"
 #include "client/account/update/update_text.h"
 #include "client/net/web/web_api_client.h"
 #include "common/log.h"
@@ -77,6 +77,10 @@ core::Sequence ReleaseUpdater::run() {
             downloaded = std::filesystem::exists(m_archive);
             continue;
         }
+        if (auto seconds = m_services.installer->quit_after_install_seconds()) {
+            co_await core::wait_real_seconds(*seconds);
+            m_services.quit();
+        }
         co_return;
     }
 }
@@ -97,6 +101,7 @@ core::Sequence ReleaseUpdater::fetch(std::string url, std::optional<std::string>
 core::Sequence ReleaseUpdater::download() {
     m_failure.clear();
     m_release.reset();
+    m_services.installer->prepare();
     show_progress(0);
     const ReleaseSource& source = m_services.source;
     std::optional<std::string> manifest;
@@ -153,18 +158,12 @@ core::Sequence ReleaseUpdater::download() {
 }
 
 std::optional<std::string> ReleaseUpdater::install() {
-    if (auto failed = m_services.root.install(m_release->version, m_archive))
+    ReleaseInstaller& installer = *m_services.installer;
+    if (auto failed = installer.install(*m_release, m_archive))
         return failed;
-    log_info("update " + m_release->version + " installed in " + m_services.root.folder().string());
-    remove_download_folder();
-    auto failed =
-        m_services.launcher.replace_process(m_services.root.current_program(), m_services.arguments);
-    if (!failed)
-        return std::nullopt;
-    // The new program did not start: the old one stays current.
-    if (auto back = m_services.root.rollback())
-        *failed += "; " + *back;
-    return failed;
+    if (!installer.start_reads_the_file())
+        remove_download_folder();
+    return installer.start(*m_release, m_archive);
 }
 
 void ReleaseUpdater::remove_download_folder() {

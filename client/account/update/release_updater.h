@@ -1,6 +1,5 @@
 #pragma once
 
-#include "client/account/update/install_root.h"
 #include "client/account/update/release_check.h"
 #include "client/core/frame/sequence.h"
 #include "client/core/http.h"
@@ -19,7 +18,7 @@ class WebApiClient;
 
 namespace holdem::account {
 
-class ProcessLauncher;
+class ReleaseInstaller;
 
 // Where releases come from and what proves them ours.
 struct ReleaseSource {
@@ -44,23 +43,20 @@ struct UpdaterPanel {
 
 struct ReleaseUpdaterServices {
     net::WebApiClient& web;
-    ProcessLauncher& launcher;
-    InstallRoot root;
+    std::unique_ptr<ReleaseInstaller> installer;
     ReleaseSource source;
     // The version the server named in "UpdateVersion", and ours.
     std::string server_version;
     std::string running_version;
     // Emptied and removed again whatever the outcome.
     std::filesystem::path download_folder;
-    // What the new program is started with: this process's arguments after its name.
-    std::vector<std::string> arguments;
     UpdaterPanel panel;
     std::function<std::string(core::TranslationKey)> translate;
     std::function<void()> quit;
 };
 
-// The Linux update on the updater panel: ask, fetch the signed manifest, download exactly the file
-// it names, check its digest, install it into the root and start the new program in this process.
+// The update on the updater panel: ask, fetch the signed manifest, download exactly the file it
+// names, check its digest, then let the platform's installer put it in place and start it.
 // Download and check failures ask to retry the download, install and start failures the
 // installation; No quits.
 class ReleaseUpdater {

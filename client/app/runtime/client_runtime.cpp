@@ -1,6 +1,7 @@
 #include "client/app/runtime/client_runtime.h"
 
 #include "client/account/update/process_launcher.h"
+#include "client/account/update/release_installer.h"
 #include "client/account/update/release_updater.h"
 #include "client/account/update/update_text.h"
 #include "client/app/runtime/persistent_layer.h"
@@ -306,13 +307,11 @@ std::unique_ptr<account::ReleaseUpdater> ClientRuntime::make_updater(net::WebApi
     };
     return std::make_unique<account::ReleaseUpdater>(account::ReleaseUpdaterServices{
         .web = web,
-        .launcher = launcher,
-        .root = *root,
+        .installer = std::make_unique<account::RootInstaller>(*root, launcher, m_options.arguments),
         .source = {m_endpoints.update_host, m_endpoints.release_public_key, "linux"},
         .server_version = std::move(server_version),
         .running_version = std::string(client_version()),
         .download_folder = m_options.config_folder / "update-download",
-        .arguments = m_options.arguments,
         .panel = std::move(panel),
         .translate = translate,
         .quit = [&device] { device.quit(); },
