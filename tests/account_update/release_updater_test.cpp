@@ -2,6 +2,7 @@
 #include "client/account/update/process_launcher.h"
 #include "client/account/update/release_installer.h"
 #include "client/account/update/release_updater.h"
+#include "client/account/update/windows_installer.h"
 #include "client/core/frame/frame_loop.h"
 #include "client/core/session/game_data.h"
 #include "client/net/web/web_api_client.h"
@@ -186,6 +187,7 @@ struct UpdaterFixture : ::testing::Test {
                                               std::string text) { progress.push_back(std::move(text)); }},
             .translate = [](core::TranslationKey key) { return std::string(key.english); },
             .quit = [this] { ++quits; },
+            .questions = questions_mode,
         });
         owner.emplace(loop);
         running = owner->start(updater->run());
@@ -222,6 +224,7 @@ struct UpdaterFixture : ::testing::Test {
     // Another platform's installer for the next start; the Linux root's by default.
     std::unique_ptr<ReleaseInstaller> installer;
     std::unique_ptr<AndroidServices> android_services;
+    UpdateQuestions questions_mode = UpdateQuestions::Ask;
     std::optional<ReleaseUpdater> updater;
     std::optional<core::SequenceOwner> owner;
     core::SequenceHandle running;
@@ -512,6 +515,88 @@ TEST_F(UpdaterFixture, AndroidInstallerThatCannotStartAsksToRetryTheInstallation
     answer(true);
     EXPECT_EQ(android->started.size(), 2u);
     EXPECT_EQ(update_host.downloads_started, 1) << "the package is still there";
+}
+
+class FakeWindows final : public WindowsServices {
+public:
+    bool exists(const std::filesystem::path& file) const override { return std::filesystem::exists(file); }
+    std::optional<std::string> launch(const std::filesystem::path& program) override {
+        launched.push_back(program);
+        return std::nullopt;
+    }
+    std::vector<std::filesystem::path> launched;
+};
+
+struct WindowsUpdate : UpdaterFixture {
+    WindowsUpdate() {
+        source.platform = "windows";
+        publish_tool(zip_bytes(scratch.path,
+                               {{"DodazaRiveri.exe", "tool v2"}, {"DodazaRiveri.exe.manifest", "<xml/>"}}));
+    }
+    void publish_tool(const std::string& archive) {
+        publish(archive, [](nlohmann::json& m) { m["platform"] = "windows"; });
+    }
+    void start_windows() {
+        auto windows_installer = std::make_unique<WindowsInstaller>(windows, install_folder);
+        installer = std::move(windows_installer);
+        start();
+    }
+    FakeWindows windows;
+    fs::path install_folder = scratch.path / "Corvantis";
+};
+
+TEST_F(WindowsUpdate, WithTheToolPresentItIsLaunchedWithoutDownloading) {
+    WindowsInstaller tool(windows, install_folder);
+    EXPECT_FALSE(tool.tool_present());
+    write_bytes(install_folder / "DodazaRiveri.exe", "tool");
+    EXPECT_FALSE(tool.tool_present()) << "its manifest is missing";
+    write_bytes(install_folder / "DodazaRiveri.exe.manifest", "<xml/>");
+    EXPECT_TRUE(tool.tool_present());
+    EXPECT_EQ(tool.launch_tool(), std::nullopt);
+    EXPECT_EQ(windows.launched, std::vector<fs::path>{install_folder / "DodazaRiveri.exe"});
+    EXPECT_EQ(update_host.downloads_started, 0);
+}
+
+TEST_F(WindowsUpdate, AMissingToolIsDownloadedCheckedUnpackedOverTheFolderAndLaunched) {
+    write_bytes(install_folder / "DodazaRiveri.exe", "tool v1, damaged");
+    write_bytes(install_folder / "keep.txt", "the player's");
+    questions_mode = UpdateQuestions::None;
+    start_windows();
+    frames();
+    EXPECT_TRUE(questions.empty()) << "Windows asks nothing";
+    EXPECT_EQ(read_bytes(install_folder / "DodazaRiveri.exe"), "tool v2");
+    EXPECT_EQ(read_bytes(install_folder / "keep.txt"), "the player's");
+    EXPECT_EQ(windows.launched, std::vector<fs::path>{install_folder / "DodazaRiveri.exe"});
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(WindowsUpdate, AFailedOrUnverifiedDownloadStopsThereWithoutLaunchingOrQuitting) {
+    struct Case {
+        const char* what;
+        std::function<void(WindowsUpdate&)> serve;
+    };
+    const std::vector<Case> cases{
+        {"bad signature", [](WindowsUpdate& f) { f.host_files()[f.source.signature_url()][0] ^= 1; }},
+        {"no archive",
+         [](WindowsUpdate& f) { f.host_files().erase(std::string(host) + "/holdem-client-1.1.0.zip"); }},
+        {"entry outside the folder",
+         [](WindowsUpdate& f) {
+             f.publish_tool(zip_bytes(f.scratch.path, {{"DodazaRiveri.exe", "x"}, {"../evil.exe", "x"}}));
+         }},
+    };
+    questions_mode = UpdateQuestions::None;
+    for (const Case& c : cases) {
+        publish_tool(zip_bytes(scratch.path, {{"DodazaRiveri.exe", "tool v2"}}));
+        c.serve(*this);
+        start_windows();
+        frames();
+        EXPECT_FALSE(updater->stopped_because().empty()) << c.what;
+        EXPECT_TRUE(windows.launched.empty()) << c.what;
+        EXPECT_EQ(quits, 0) << c.what;
+        EXPECT_TRUE(questions.empty()) << c.what;
+        EXPECT_FALSE(fs::exists(install_folder / "DodazaRiveri.exe")) << c.what;
+        EXPECT_FALSE(fs::exists(scratch.path / "evil.exe")) << c.what;
+    }
 }
 } // namespace
 } // namespace holdem::account

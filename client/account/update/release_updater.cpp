@@ -44,10 +44,13 @@ core::Sequence ReleaseUpdater::ask(core::TranslationKey question) {
 }
 
 core::Sequence ReleaseUpdater::run() {
-    co_await ask(update_text::download_question);
-    if (!*m_answer) {
-        m_services.quit();
-        co_return;
+    const bool asking = m_services.questions == UpdateQuestions::Ask;
+    if (asking) {
+        co_await ask(update_text::download_question);
+        if (!*m_answer) {
+            m_services.quit();
+            co_return;
+        }
     }
     bool downloaded = false;
     for (;;) {
@@ -56,6 +59,10 @@ core::Sequence ReleaseUpdater::run() {
             if (!m_failure.empty()) {
                 log_warning("update download failed: " + m_failure);
                 remove_download_folder();
+                if (!asking) {
+                    m_stopped_because = m_failure;
+                    co_return;
+                }
                 co_await ask(update_text::download_failed);
                 if (!*m_answer) {
                     m_services.quit();
@@ -67,6 +74,11 @@ core::Sequence ReleaseUpdater::run() {
         }
         if (auto failed = install()) {
             log_warning("update installation failed: " + *failed);
+            if (!asking) {
+                remove_download_folder();
+                m_stopped_because = *failed;
+                co_return;
+            }
             co_await ask(update_text::installation_failed);
             if (!*m_answer) {
                 remove_download_folder();

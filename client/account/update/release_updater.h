@@ -41,6 +41,10 @@ struct UpdaterPanel {
     std::function<void(double fraction, std::string text)> show_progress;
 };
 
+// Whether the player is asked: on the updater panel (Linux, Android), or not at all (Windows, where
+// a failure is logged and the update stops there).
+enum class UpdateQuestions { Ask, None };
+
 struct ReleaseUpdaterServices {
     net::WebApiClient& web;
     std::unique_ptr<ReleaseInstaller> installer;
@@ -53,6 +57,7 @@ struct ReleaseUpdaterServices {
     UpdaterPanel panel;
     std::function<std::string(core::TranslationKey)> translate;
     std::function<void()> quit;
+    UpdateQuestions questions = UpdateQuestions::Ask;
 };
 
 // The update on the updater panel: ask, fetch the signed manifest, download exactly the file it
@@ -71,6 +76,8 @@ public:
     // The panel's Yes (true) or No.
     void answer(bool yes);
     bool downloading() const { return m_download != nullptr; }
+    // Why the update stopped without asking (UpdateQuestions::None); empty while it goes on.
+    const std::string& stopped_because() const { return m_stopped_because; }
 
 private:
     core::Sequence ask(core::TranslationKey question);
@@ -87,6 +94,7 @@ private:
     std::shared_ptr<core::Download> m_download;
     std::optional<core::DownloadResult> m_download_result;
     std::string m_failure;
+    std::string m_stopped_because;
 };
 
 } // namespace holdem::account
