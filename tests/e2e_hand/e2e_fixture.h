@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -16,6 +17,11 @@ namespace holdem::e2e {
 
 using test_support::ServerProcess;
 using Players = std::vector<std::unique_ptr<TablePlayer>>;
+
+// Well within a test's own time, yet enough for a sanitizer build to play four hands.
+inline constexpr std::chrono::seconds play_limit{40};
+// A slow table: its turn clock folds nobody while a test holds a hand still or stops the server.
+inline const Table slow_table{"Beginner", 10'000, 500'000, false};
 
 // The accounts that `enter_all` signs in.
 const std::vector<Account>& seed_accounts();
