@@ -21,6 +21,7 @@ public:
     }
     void socket_changed(int, SocketState) override {}
     void handle_table_event(int, std::string_view, const Json&) override {}
+    std::vector<RoomEvent> answer_watcher(std::string_view) override { return {}; }
     void advance(SteadyTime) override {}
     std::vector<std::pair<int, std::int64_t>> close_room() override {
         std::vector<std::pair<int, std::int64_t>> stacks(m_stacks.begin(), m_stacks.end());

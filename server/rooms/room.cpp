@@ -38,14 +38,16 @@ void Room::send_to_seat(int seat, std::string_view event, const Json& payload) {
 }
 
 void Room::send_to_table(std::string_view event, const Json& payload) {
-    for (int seat = 0; seat < seat_count(); ++seat)
-        send_to_seat(seat, event, payload);
+    send_to_table_except(-1, event, payload);
 }
 
 void Room::send_to_table_except(int except, std::string_view event, const Json& payload) {
     for (int seat = 0; seat < seat_count(); ++seat)
         if (seat != except)
             send_to_seat(seat, event, payload);
+    for (const auto& [account, watcher] : m_watchers)
+        if (watcher.connection)
+            m_registry.m_outbox.emit(*watcher.connection, event, payload);
 }
 
 void Room::journal_stack(int seat, std::int64_t committed_stack) {
@@ -83,6 +85,12 @@ void Room::leave_seat(int seat) {
     if (seat < 0 || seat >= seat_count() || !occupant(seat))
         return;
     m_registry.leave(occupant(seat)->account);
+}
+
+void Room::leave_seat_to_watch(int seat) {
+    if (seat < 0 || seat >= seat_count() || !occupant(seat))
+        return;
+    m_registry.leave_to_watch(occupant(seat)->account, m_settings.room_id);
 }
 
 void Room::move_to_another_room(int seat, std::int64_t requested_buy_in) {

@@ -34,6 +34,13 @@ struct RoomSettings {
     bool protected_by_pin = false;
 };
 
+// How a player came to a seat.
+enum class SeatArrival {
+    Joined,   // a join, with chips from the account
+    TookPart, // a watcher of the room taking part ("Participation"), with chips from the account
+    Booked,   // a watcher taking part through the rebuy ("Booking"): no chips until its "RebuyComplete"
+};
+
 // One seated player as the registry seated them.
 struct SeatedPlayer {
     int seat = 0; // 0-based seat number, the "Room_Index" the client was given
@@ -41,6 +48,7 @@ struct SeatedPlayer {
     std::string name;
     int character = 0;
     std::int64_t stack = 0; // chips brought to the table (already taken from the account)
+    SeatArrival arrival = SeatArrival::Joined;
 };
 
 enum class SocketState { Connected, Disconnected };
@@ -50,7 +58,9 @@ class RoomHost {
 public:
     virtual ~RoomHost() = default;
 
-    // Outgoing events. Only seats with a bound, connected socket receive anything.
+    // Outgoing events. Only seats and watchers with a bound, connected socket receive anything. The
+    // table is every seat and every watcher of the room: nothing sent to it may hold hole cards
+    // that a showdown has not shown.
     virtual void send_to_seat(int seat, std::string_view event, const Json& payload) = 0;
     virtual void send_to_table(std::string_view event, const Json& payload) = 0;
     virtual void send_to_table_except(int seat, std::string_view event, const Json& payload) = 0;
@@ -70,10 +80,13 @@ public:
     // Stand the player up: the registry asks the play for the seat's stack (via
     // `RoomPlay::unseat_player`), pays it back to the account and frees the seat.
     virtual void leave_seat(int seat) = 0;
+    // As `leave_seat`, and the player stays in the room as a watcher.
+    virtual void leave_seat_to_watch(int seat) = 0;
 
-    // Move a seated player to another open room of the same rank and size ("Before Moving
-    // Room", then "Moving Room" with the new room or "Fail"). The buy-in is honoured within the
-    // new room's bounds and the account's money.
+    // Move a seated player to another open public room of the same rank, size, speed and ante
+    // (the event "Move_Room" with the new room), or send it to the lobby ("GoLobby") when the move
+    // is refused; the stack goes back to the account either way. The buy-in is honoured within
+    // the new room's bounds and the account's money.
     virtual void move_to_another_room(int seat, std::int64_t requested_buy_in) = 0;
 
     // Record a finished hand's outcome for the account of a seat (wins/losses and experience).
@@ -91,12 +104,19 @@ struct LeftSeat {
     std::int64_t committed_to_hand = 0;
 };
 
+// One event for a single receiver, as the play answers a watcher.
+struct RoomEvent {
+    std::string_view name;
+    Json payload;
+};
+
 // The play inside one room.
 class RoomPlay {
 public:
     virtual ~RoomPlay() = default;
 
-    // A player has been seated (money already moved from the account to `player.stack`).
+    // A player has been seated (money already moved from the account to `player.stack`). A watcher
+    // who took the seat (`player.arrival`) is announced to the table as taking part.
     virtual void seat_player(const SeatedPlayer& player) = 0;
 
     // The registry stands a player up ("Room Exit", which the dispatcher handles itself, a room
@@ -111,6 +131,11 @@ public:
 
     // A table event from the seat's own socket, already validated by the dispatcher.
     virtual void handle_table_event(int seat, std::string_view event, const Json& payload) = 0;
+
+    // A watcher holds no seat and is seen by nobody; it hears what the whole table hears. This is
+    // what the watcher alone is answered to a table packet the session lets a watcher send, and to
+    // "PlayerList" also when its socket comes back. Its "Room_Index" is the table size.
+    virtual std::vector<RoomEvent> answer_watcher(std::string_view event) = 0;
 
     // Called on the logic strand regularly (at least every 100 ms) with the injected clock.
     virtual void advance(SteadyTime now) = 0;

@@ -121,6 +121,13 @@ JoinResult RoomRegistry::join(const JoinRequest& request) {
         }
     }
 
+    Room* named = request.room_id ? find(*request.room_id) : nullptr;
+    if (named && named->settings().protected_by_pin && !secrets_equal(named->pin(), request.pin))
+        return refused(JoinOutcome::WrongPassword);
+    // A full room is watched: no seat, so no buy-in.
+    if (named && named->settings().rank == rank->name && !named->free_seat())
+        return watch(*named, request);
+
     auto account = m_store.find_account(request.account);
     if (!account || account->money < rank->buy_in) {
         // The stack at a table the player is about to leave counts as theirs.
@@ -134,11 +141,8 @@ JoinResult RoomRegistry::join(const JoinRequest& request) {
 
     Room* room = nullptr;
     if (request.room_id) {
-        room = find(*request.room_id);
-        if (room && room->settings().protected_by_pin && !secrets_equal(room->pin(), request.pin))
-            return refused(JoinOutcome::WrongPassword);
-        if (room && (room->settings().rank != rank->name || !room->free_seat()))
-            room = nullptr;
+        if (named && named->settings().rank == rank->name)
+            room = named;
         if (!room)
             room = find_open_room(*rank, request.max_member, request.fast, request.ante, {});
     } else if (request.pin.empty()) {
@@ -181,28 +185,50 @@ JoinResult RoomRegistry::seat_in(Room& room, const JoinRequest& request) {
 }
 
 void RoomRegistry::leave(AccountId account) {
+    stop_watching(account);
+    stand_up(account);
+}
+
+std::optional<LeftSeat> RoomRegistry::stand_up(AccountId account) {
     auto it = m_room_of_account.find(account);
     if (it == m_room_of_account.end())
-        return;
+        return std::nullopt;
     auto room_id = it->second;
     m_room_of_account.erase(it);
     auto room = find(room_id);
     if (!room)
-        return;
+        return std::nullopt;
     auto seat = room->seat_of(account);
     if (!seat)
-        return;
+        return std::nullopt;
     const LeftSeat left = room->play().unseat_player(*seat);
     room->occupant(*seat).reset();
     if (!m_store.return_from_table(account, room_id, left.stack, left.committed_to_hand))
         log_error("rooms: could not pay back the stack of account " + std::to_string(account));
     log_info("rooms: account " + std::to_string(account) + " left " + room_id);
+    return left;
+}
+
+bool RoomRegistry::take_lost_place(AccountId account) {
+    return m_lost_places.erase(account) > 0;
 }
 
 void RoomRegistry::socket_changed(AccountId account, std::optional<ConnectionId> connection) {
     auto location = seat_of(account);
-    if (!location)
+    if (!location) {
+        auto watched = watching(account);
+        if (!watched)
+            return;
+        auto room = find(watched->room_id);
+        auto& watcher = room->watchers().at(account);
+        watcher.connection = connection;
+        if (!connection) {
+            watcher.disconnected_at = m_clock.now();
+            return;
+        }
+        send_to_watcher(watcher, room->play().answer_watcher(protocol::event::PlayerList));
         return;
+    }
     auto room = find(location->room_id);
     auto& who = room->occupant(location->seat);
     who->connection = connection;
@@ -223,6 +249,16 @@ std::optional<SeatLocation> RoomRegistry::seat_of(AccountId account) const {
     if (!seat)
         return std::nullopt;
     return SeatLocation{it->second, *seat};
+}
+
+std::optional<SeatLocation> RoomRegistry::watching(AccountId account) const {
+    auto it = m_watched_room_of_account.find(account);
+    if (it == m_watched_room_of_account.end())
+        return std::nullopt;
+    auto room = find(it->second);
+    if (!room)
+        return std::nullopt;
+    return SeatLocation{it->second, room->seat_count()};
 }
 
 nlohmann::ordered_json RoomRegistry::room_list() const {
@@ -312,9 +348,12 @@ void RoomRegistry::close(const std::string& room_id) {
                 m_store.return_from_table(entry.account, room_id, entry.stack);
         if (who->connection)
             m_outbox.emit(*who->connection, protocol::event::GoLobby, nlohmann::ordered_json::object());
+        else
+            m_lost_places.insert(who->account);
         m_room_of_account.erase(who->account);
         who.reset();
     }
+    send_watchers_to_lobby(room);
     m_rooms.erase(it);
     m_pin_tries.forget_room(room_id);
     log_info("rooms: closed " + room_id);
@@ -327,34 +366,45 @@ void RoomRegistry::close_all() {
 
 void RoomRegistry::handle_table_event(AccountId account, std::string_view event,
                                       const nlohmann::ordered_json& payload) {
-    auto location = seat_of(account);
-    if (!location)
+    if (auto location = seat_of(account)) {
+        find(location->room_id)->play().handle_table_event(location->seat, event, payload);
         return;
-    find(location->room_id)->play().handle_table_event(location->seat, event, payload);
+    }
+    auto watched = watching(account);
+    if (!watched)
+        return;
+    auto& room = *find(watched->room_id);
+    if (event == protocol::event::Change_ParticipationType) {
+        take_part(account, room, payload);
+        return;
+    }
+    if (event == protocol::event::RebuyCheck) {
+        offer_buy_in(account, room);
+        return;
+    }
+    const RoomWatcher watcher = room.watchers().at(account);
+    send_to_watcher(watcher, room.play().answer_watcher(event));
 }
 
 void RoomRegistry::move_to_another_room(const std::string& room_id, int seat, std::int64_t requested_buy_in) {
     auto from = find(room_id);
     if (!from || seat < 0 || seat >= from->seat_count() || !from->occupant(seat))
         return;
-    auto who = *from->occupant(seat);
-    auto rank = find_rank(from->settings().rank);
-    auto fail = [&] {
+    const SeatOccupant who = *from->occupant(seat);
+    const RoomSettings s = from->settings();
+    const auto rank = find_rank(s.rank);
+    // A move seats the player anew: it passes what a join passes. Refused or not, the player
+    // stands up here first, so a refusal sends it to the lobby with its stack back.
+    const bool may_join = rank && m_join_rules.refusal(who.account) == JoinRefusal::None;
+    leave(who.account);
+    const auto account = m_store.find_account(who.account);
+    if (!may_join || !account || account->money < rank->buy_in) {
+        log_info("rooms: account " + std::to_string(who.account) + " may not move now, sent to the lobby");
         if (who.connection)
-            m_outbox.emit(*who.connection, protocol::event::Moving_Room,
-                          {{"Room_ID", protocol::answer::Fail}});
-    };
-    // A move seats the player anew: it passes what a join passes, and the player stays put if not.
-    if (!rank || m_join_rules.refusal(who.account) != JoinRefusal::None) {
-        log_info("rooms: account " + std::to_string(who.account) + " may not move now");
-        fail();
+            m_outbox.emit(*who.connection, protocol::event::GoLobby, nlohmann::ordered_json::object());
         return;
     }
-    const auto& s = from->settings();
     Room* target = find_open_room(*rank, s.max_member, s.fast, s.ante, room_id);
-    if (who.connection)
-        m_outbox.emit(*who.connection, protocol::event::Before_Moving_Room, nlohmann::ordered_json::object());
-    leave(who.account);
     if (!target)
         target = &create_room(*rank, s.max_member, s.fast, s.ante, {}, RoomLife::OnDemand);
     JoinRequest request;
@@ -366,17 +416,18 @@ void RoomRegistry::move_to_another_room(const std::string& room_id, int seat, st
     request.max_member = s.max_member;
     request.requested_buy_in = requested_buy_in;
     m_join_rules.seating(who.account);
-    auto result = seat_in(*target, request);
+    const auto result = seat_in(*target, request);
     if (result.outcome != JoinOutcome::Seated) {
-        fail();
+        if (who.connection)
+            m_outbox.emit(*who.connection, protocol::event::GoLobby, nlohmann::ordered_json::object());
         return;
     }
-    if (!who.connection)
+    if (!who.connection) {
         target->occupant(result.seat)->connection.reset();
-    if (who.connection)
-        m_outbox.emit(
-            *who.connection, protocol::event::Moving_Room,
-            {{"Room_ID", result.room_id}, {"Room_Index", result.seat}, {"User_Chips", result.stack}});
+        return;
+    }
+    m_outbox.emit(*who.connection, protocol::event::Move_Room,
+                  {{"Room_ID", result.room_id}, {"Room_Index", result.seat}, {"User_Chips", result.stack}});
 }
 
 void RoomRegistry::advance() {
@@ -392,6 +443,16 @@ void RoomRegistry::advance() {
     for (auto account : expired) {
         log_info("rooms: account " + std::to_string(account) + " did not come back, seat freed");
         leave(account);
+        m_lost_places.insert(account);
+    }
+    std::vector<AccountId> gone_watchers;
+    for (const auto& [id, room] : m_rooms)
+        for (const auto& [account, watcher] : room->watchers())
+            if (!watcher.connection && now - watcher.disconnected_at >= m_seat_grace)
+                gone_watchers.push_back(account);
+    for (auto account : gone_watchers) {
+        stop_watching(account);
+        m_lost_places.insert(account);
     }
     for (const auto& id : room_ids()) {
         auto room = find(id);
@@ -409,6 +470,7 @@ void RoomRegistry::remove_if_empty(const std::string& room_id) {
         return;
     // A hand the bots were still playing is void: those who left it get their chips back.
     room->play().close_room();
+    send_watchers_to_lobby(*room);
     if (!m_store.return_hand_commitments(room_id))
         log_error("rooms: could not pay back the hand commitments in " + room_id);
     m_rooms.erase(room_id);

@@ -60,11 +60,27 @@ void TablePlay::seat_player(const SeatedPlayer& player) {
     seat.stack = player.stack;
     seat.waiting_for_big_blind = m_hand.has_value();
     seat.ready = seat.bot;
+    if (player.arrival == SeatArrival::Booked) {
+        seat.participation = Participation::Booking;
+        seat.rebuy_offered = true;
+    }
     const auto [it, inserted] = m_seats.insert_or_assign(player.seat, std::move(seat));
     if (!it->second.bot)
         m_host.journal_stack(player.seat, player.stack);
     m_host.send_to_table_except(player.seat, protocol::event::PlayerList,
                                 player_entry(player.seat, it->second));
+    if (player.arrival != SeatArrival::Joined) {
+        // A watcher took the seat: the table hears it take part, the seat how the hand stands
+        // ("Idle" while a hand it was not dealt into runs, which offers it the big blind).
+        m_host.send_to_table(protocol::event::Change_ParticipationType,
+                             Json{{"Index", player.seat},
+                                  {"ParticipationType", participation_name(it->second.participation)},
+                                  {"Name", player.name},
+                                  {"Money", player.stack},
+                                  {"PrevIndex", m_host.settings().max_member}});
+        if (m_hand)
+            m_host.send_to_seat(player.seat, protocol::event::RoomSetting, room_setting(player.seat));
+    }
     if (!it->second.bot)
         fill_bots();
 }
@@ -119,13 +135,11 @@ void TablePlay::socket_changed(int seat, SocketState state) {
     if (it == m_seats.end())
         return;
     it->second.connected = state == SocketState::Connected;
-    if (state == SocketState::Connected) {
-        // Resynchronise before anything else reaches the rebound socket.
+    // Resynchronise before anything else reaches the rebound socket. A turn already running when
+    // the socket went runs on to its clock, so that a reconnect within it resumes it; a turn that
+    // comes while the seat is away folds at once (`start_turn`).
+    if (state == SocketState::Connected)
         on_player_list(seat);
-        return;
-    }
-    if (m_stage == Stage::Betting && m_hand && m_hand->to_act() == seat)
-        act(seat, Action{ActionKind::Fold}, true);
 }
 
 std::optional<std::int64_t> TablePlay::stack_of(int seat) const {
@@ -175,6 +189,10 @@ const std::map<std::string_view, TablePlay::PacketHandler>& TablePlay::packet_ha
         t.on_emoticon(seat, packet, payload);
     };
     constexpr PacketHandler no_answer = [](P&, int, std::string_view, const Json&) {};
+    constexpr PacketHandler room_answer = [](P& t, int seat, std::string_view packet, const Json&) {
+        const auto answer = t.room_answer(packet);
+        t.m_host.send_to_seat(seat, answer->name, answer->payload);
+    };
     static const std::map<std::string_view, PacketHandler> handlers = {
         {event::Ready, [](P& t, int seat, std::string_view, const Json&) { t.on_ready(seat); }},
         {event::Set_Blind, handshake},
@@ -196,22 +214,9 @@ const std::map<std::string_view, TablePlay::PacketHandler>& TablePlay::packet_ha
          [](P& t, int seat, std::string_view, const Json& payload) { t.on_action_relay(seat, payload); }},
         {event::EMOTICON, emoticon},
         {event::SPEECH, emoticon},
-        {event::RoomTableClear,
-         [](P& t, int seat, std::string_view, const Json&) {
-             t.m_host.send_to_seat(seat, event::RoomTableClear,
-                                   Json{{"Result", true},
-                                        {"BuyIn", t.m_host.settings().buy_in},
-                                        {"Blind", t.m_host.settings().big_blind}});
-         }},
-        {event::IsChangeRoom,
-         [](P& t, int seat, std::string_view, const Json&) {
-             t.m_host.send_to_seat(seat, event::IsChangeRoom,
-                                   Json{{"Result", false}, {"RoomKey", ""}, {"BuyInValue", 0}});
-         }},
-        {event::IsTournamentEnd,
-         [](P& t, int seat, std::string_view, const Json&) {
-             t.m_host.send_to_seat(seat, event::IsTournamentEnd, Json{{"IsEnd", false}});
-         }},
+        {event::RoomTableClear, room_answer},
+        {event::IsChangeRoom, room_answer},
+        {event::IsTournamentEnd, room_answer},
         {event::Move_Room,
          [](P& t, int seat, std::string_view, const Json& payload) {
              t.m_host.move_to_another_room(seat, json_long(payload, "Money"));
@@ -303,15 +308,40 @@ void TablePlay::on_rank_view(int seat) {
     m_host.send_to_seat(seat, protocol::event::RankView, rank_view(*hand, seat, shown));
 }
 
+std::vector<RoomEvent> TablePlay::answer_watcher(std::string_view event) {
+    m_now = m_host.now();
+    if (event == protocol::event::PlayerList)
+        return player_list_answer(m_host.settings().max_member);
+    if (auto answer = room_answer(event))
+        return {std::move(*answer)};
+    return {};
+}
+
+std::optional<RoomEvent> TablePlay::room_answer(std::string_view packet) const {
+    namespace event = protocol::event;
+    const RoomSettings& room = m_host.settings();
+    if (packet == event::RoomTableClear)
+        return RoomEvent{event::RoomTableClear,
+                         Json{{"Result", true}, {"BuyIn", room.buy_in}, {"Blind", room.big_blind}}};
+    if (packet == event::IsChangeRoom)
+        return RoomEvent{event::IsChangeRoom, Json{{"Result", false}, {"RoomKey", ""}, {"BuyInValue", 0}}};
+    if (packet == event::IsTournamentEnd)
+        return RoomEvent{event::IsTournamentEnd, Json{{"IsEnd", false}}};
+    return std::nullopt;
+}
+
+std::vector<RoomEvent> TablePlay::player_list_answer(int receiver) const {
+    std::vector<RoomEvent> answer;
+    for (const auto& [seat, s] : m_seats)
+        answer.push_back({protocol::event::PlayerList, player_entry(seat, s)});
+    answer.push_back({protocol::event::PlayerList, Json{{"END", true}}});
+    answer.push_back({protocol::event::RoomSetting, room_setting(receiver)});
+    return answer;
+}
+
 void TablePlay::on_player_list(int seat) {
-    int members = static_cast<int>(m_seats.size());
-    for (const auto& [other, s] : m_seats) {
-        Json entry = player_entry(other, s);
-        entry["Member"] = members;
-        m_host.send_to_seat(seat, protocol::event::PlayerList, entry);
-    }
-    m_host.send_to_seat(seat, protocol::event::PlayerList, Json{{"END", true}});
-    m_host.send_to_seat(seat, protocol::event::RoomSetting, room_setting(seat));
+    for (const RoomEvent& event : player_list_answer(seat))
+        m_host.send_to_seat(seat, event.name, event.payload);
 }
 
 void TablePlay::on_participation(int seat, const Json& payload) {
@@ -324,14 +354,15 @@ void TablePlay::on_participation(int seat, const Json& payload) {
     else if (wanted == "Booking")
         s.participation = Participation::Booking;
     else if (wanted == "Watching") {
-        // Standing up to watch frees the seat; the registry pays the stack back.
+        // Standing up to watch frees the seat; the registry pays the stack back and the player
+        // stays at the table as a watcher.
         m_host.send_to_table(protocol::event::Change_ParticipationType,
                              Json{{"Index", m_host.settings().max_member},
                                   {"ParticipationType", "Watching"},
                                   {"Name", s.player.name},
-                                  {"Money", s.stack},
+                                  {"Money", stack_of(seat).value_or(0)},
                                   {"PrevIndex", seat}});
-        m_host.leave_seat(seat);
+        m_host.leave_seat_to_watch(seat);
         return;
     } else
         return;

@@ -39,6 +39,7 @@ public:
     LeftSeat unseat_player(int seat) override;
     void socket_changed(int seat, SocketState state) override;
     void handle_table_event(int seat, std::string_view event, const Json& payload) override;
+    std::vector<RoomEvent> answer_watcher(std::string_view event) override;
     void advance(SteadyTime now) override;
     std::vector<std::pair<int, std::int64_t>> close_room() override;
     std::optional<std::int64_t> stack_of(int seat) const override;
@@ -81,6 +82,11 @@ private:
     void on_betting(int seat, const Json& payload);
     void on_rank_view(int seat);
     void on_player_list(int seat);
+    // The answer to "PlayerList": every seat's entry, the end entry and the snapshot for `receiver`.
+    std::vector<RoomEvent> player_list_answer(int receiver) const;
+    // What the room tells anyone at it who asks: the table-clear, room-change and tournament-end
+    // answers of a cash table. Nullopt for any other packet.
+    std::optional<RoomEvent> room_answer(std::string_view packet) const;
     void on_participation(int seat, const Json& payload);
     void on_big_blind_request(int seat, const Json& payload);
     void on_rebuy_check(int seat);

@@ -29,10 +29,12 @@ Json TablePlay::room_setting(int receiver) const {
     Json state = Json::object();
     Json action = Json::object();
     for (const auto& [seat, s] : m_seats) {
+        // A folded seat is still in the hand ("UserAction" "FOLD" tells the fold); "Idle" is only
+        // a seat not dealt in, which a client offers the big blind.
         if (!m_hand)
             state[seat_key(seat)] = "Wait";
         else
-            state[seat_key(seat)] = dealt_in(seat) && !m_hand->folded(seat) ? "Playing" : "Idle";
+            state[seat_key(seat)] = dealt_in(seat) ? "Playing" : "Idle";
         action[seat_key(seat)] = s.last_action.empty() ? "Idle" : s.last_action;
     }
     if (!state.contains(seat_key(receiver)))

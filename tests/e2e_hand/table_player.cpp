@@ -68,15 +68,35 @@ std::optional<Json> TablePlayer::ask(std::string_view packet,
     if (!m_client)
         return std::nullopt;
     send(packet, values);
-    while (const auto event = m_client->next_event()) {
+    return await(answer);
+}
+
+std::optional<Json> TablePlayer::await(const std::string& name, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (m_client && std::chrono::steady_clock::now() < deadline) {
+        const auto event = m_client->next_event();
+        if (!event)
+            break;
         m_received.push_back({event->name, event->payload});
-        if (event->name == answer) {
+        if (event->name == name) {
             contract_faults();
             return event->payload;
         }
     }
     contract_faults();
     return std::nullopt;
+}
+
+std::optional<std::string> TablePlayer::reconnect(std::uint16_t realtime_port) {
+    m_client = std::make_unique<server::testing::RealtimeClient>();
+    if (!m_client->connect(realtime_port))
+        return "no realtime connection";
+    if (!m_client->next_named(event::Redis_CONNECT))
+        return "no \"Redis_CONNECT\"";
+    send(event::Re_Connect, {{"AccountID", m_account_id}, {"Name", m_account.name}, {"Token", m_token}});
+    if (!await(event::Re_Connect))
+        return "\"Re_Connect\" not answered";
+    return contract_faults();
 }
 
 std::optional<std::string> TablePlayer::join(const Table& table, Chips requested_stack) {
@@ -91,6 +111,24 @@ std::optional<std::string> TablePlayer::join(const Table& table, Chips requested
                                 {"Money", std::to_string(requested_stack)},
                                 {"Fast", table.fast ? "True" : "False"},
                                 {"IsAnte", table.ante ? "True" : "False"}});
+    return read_join_answer();
+}
+
+std::optional<std::string> TablePlayer::change_room(const Table& table, const std::string& room_id,
+                                                    Chips requested_stack) {
+    send(event::ChangeRoom, {{"RoomID", room_id},
+                             {"AccountID", m_account_id},
+                             {"CharacterID", "1"},
+                             {"Type", std::to_string(table.seats)},
+                             {"RoomRank", table.rank},
+                             {"Blind", std::to_string(table.big_blind)},
+                             {"BuyIn", std::to_string(table.buy_in)},
+                             {"Name", m_account.name},
+                             {"Money", std::to_string(requested_stack)}});
+    return read_join_answer();
+}
+
+std::optional<std::string> TablePlayer::read_join_answer() {
     const auto answer = m_client->next_named(event::Join_OR_Creat);
     if (!answer || !answer->payload.contains("Room_Index"))
         return "not seated: " + (answer ? answer->payload.dump() : std::string("no answer"));
@@ -100,6 +138,25 @@ std::optional<std::string> TablePlayer::join(const Table& table, Chips requested
     m_chips = m_joined_stack;
     m_rebuying = false;
     return contract_faults();
+}
+
+Ending TablePlayer::watch_hand(std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (m_client && std::chrono::steady_clock::now() < deadline) {
+        const auto received = m_client->next_event();
+        if (!received)
+            break;
+        m_received.push_back({received->name, received->payload});
+        contract_faults();
+        const Json& p = received->payload;
+        const std::string& name = received->name;
+        if (name == event::GameEnd || name == event::FoldEnd ||
+            (name == event::RoundEnd && text(p, "EndType") == "AllinEnd") ||
+            (name == event::DisConnect && p.contains("WinnerIndex")))
+            return Ending::Played;
+    }
+    m_errors.push_back("no hand ended while watching");
+    return Ending::Broken;
 }
 
 void TablePlayer::exit_room() {

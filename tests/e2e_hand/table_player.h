@@ -79,6 +79,13 @@ public:
     std::optional<Chips> sign_in_elsewhere() const;
     // "Join OR Creat"; the reason when not seated.
     std::optional<std::string> join(const Table& table, Chips requested_stack);
+    // "ChangeRoom" to the named room; the reason when neither seated nor watching (a full room is
+    // watched: the seat is then the table size).
+    std::optional<std::string> change_room(const Table& table, const std::string& room_id,
+                                           Chips requested_stack);
+    // A watcher's part: records what arrives, answering nothing, until a hand has ended; Played
+    // when it did within `limit`.
+    Ending watch_hand(std::chrono::seconds limit);
     void exit_room();
     // A packet as the client writes it, checked against the contract.
     void send(std::string_view packet, const std::vector<std::pair<std::string, std::string>>& values);
@@ -87,6 +94,11 @@ public:
     std::optional<Json> ask(std::string_view packet,
                             const std::vector<std::pair<std::string, std::string>>& values,
                             const std::string& answer);
+    // Records what arrives until the event named `name`; nullopt when none came within `limit`.
+    std::optional<Json> await(const std::string& name, std::chrono::seconds limit = std::chrono::seconds(10));
+    // A new connection announced again with "Re_Connect" and the session's token, as the client does
+    // after a lost connection; records what arrives up to the answer. The reason when a step fails.
+    std::optional<std::string> reconnect(std::uint16_t realtime_port);
     // The account's hand history ("GameData" of the web API's answer).
     Json history() const;
     // Plays one hand per plan (the first from the table's next "All Ready"), until the last one ends
@@ -139,6 +151,7 @@ private:
     Step on_between_hands(const server::testing::Event& received, const std::vector<HandPlan>& plans);
     Step ready_for_next_hand(const std::vector<HandPlan>& plans);
     void send_participation(const char* type);
+    std::optional<std::string> read_join_answer();
     void send_ready();
     // Moves the client's contract faults into the errors; the first of them, if any.
     std::optional<std::string> contract_faults();

@@ -24,6 +24,7 @@ public:
     void handle_table_event(int, std::string_view event, const Json&) override {
         m_events.emplace_back(event);
     }
+    std::vector<RoomEvent> answer_watcher(std::string_view) override { return {}; }
     void advance(SteadyTime) override {}
     std::vector<std::pair<int, std::int64_t>> close_room() override { return {}; }
     std::optional<std::int64_t> stack_of(int seat) const override {
@@ -66,6 +67,7 @@ struct World {
             seen["sent"].push_back({item.connection, item.event, item.payload});
         logic.outbox.sent.clear();
         // A rename that took shows in the name the player's mail alerts carry.
+        logic.dispatcher.mail_sent(player.id, other.id);
         logic.send(connection, "SendMessage", {{"Name", "Other"}});
         const auto alerts = logic.outbox.take(other_connection);
         seen["known_as"] = alerts.empty() ? Json() : alerts.back().payload["Name"];
@@ -119,7 +121,9 @@ const std::map<std::string_view, Meaningful>& meaningful_payloads() {
               return change;
           },
           From::Player, join_refusal}},
-        {"SendMessage", {[](World&) {
+        {"SendMessage", {[](World& w) {
+             // Relayed only for a mail just sent.
+             w.logic.dispatcher.mail_sent(w.player.id, w.other.id);
              return Json{{"Name", "Other"}};
          }}},
         {"Socket_Players_Name_Change", {[](World&) {

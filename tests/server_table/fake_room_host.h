@@ -52,6 +52,10 @@ public:
             commitments[seat] += seat_left.committed_to_hand;
         left.push_back(seat);
     }
+    void leave_seat_to_watch(int seat) override {
+        leave_seat(seat);
+        watching.push_back(seat);
+    }
     void move_to_another_room(int seat, std::int64_t) override { moved.push_back(seat); }
     void record_result(int seat, bool won) override { results.emplace_back(seat, won); }
     SteadyTime now() const override { return clock; }
@@ -84,6 +88,7 @@ public:
     std::map<int, std::int64_t> commitments; // of seats that left the running hand
     std::vector<std::pair<int, bool>> results;
     std::vector<int> left;
+    std::vector<int> watching; // seats whose players stood up to watch (also in `left`)
     std::vector<int> moved;
     SteadyTime clock{};
     RoomPlay* play = nullptr;
@@ -107,6 +112,13 @@ inline TableSettings instant_table() {
     s.timing.handshake_bound = std::chrono::milliseconds(0);
     s.timing.ready_bound = std::chrono::milliseconds(0);
     s.timing.bot_think = std::chrono::milliseconds(0);
+    return s;
+}
+
+// Every seat readies before the deal, so the hands are dealt to whom the test says.
+inline TableSettings all_ready_table() {
+    TableSettings s = instant_table();
+    s.timing.ready_bound = std::chrono::hours(1);
     return s;
 }
 

@@ -37,6 +37,10 @@ ChildOptions server_options(const std::filesystem::path& directory, const std::f
 
 } // namespace
 
+std::vector<std::string> test_deck_arguments(std::uint64_t seed) {
+    return {"--test-mode", "--test-deck-seed", std::to_string(seed)};
+}
+
 ServerProcess::ServerProcess(const std::filesystem::path& directory, const std::filesystem::path& seed_file,
                              std::vector<std::string> extra_args)
     : m_log(directory / "server.log"),

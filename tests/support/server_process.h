@@ -14,6 +14,10 @@
 
 namespace holdem::test_support {
 
+// Server arguments for a repeatable deal: test mode and a test deck seeded with `seed`. Every room
+// then deals its k-th hand from the same deck, so the same seating gets the same cards in every run.
+std::vector<std::string> test_deck_arguments(std::uint64_t seed);
+
 class ServerProcess {
 public:
     ServerProcess(const std::filesystem::path& directory, const std::filesystem::path& seed_file,
