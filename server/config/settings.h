@@ -24,8 +24,10 @@ struct Settings {
     std::uint16_t realtime_port = 10715;
     std::uint16_t web_port = 8080;
     std::string database_path = "holdem.db";
-    std::string seed_file;                      // demo accounts, read at start when set
-    std::vector<std::string> accepted_versions; // empty: this build's client version
+    std::string seed_file; // demo accounts, read at start when set
+    // Oldest first: the last is the newest release, sent as "UpdateVersion". Empty: this build's client
+    // version.
+    std::vector<std::string> accepted_versions;
     int io_threads = 1;
 
     // Engine.IO
