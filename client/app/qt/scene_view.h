@@ -129,7 +129,8 @@ private:
     const QImage* picture(const std::string& asset_path, core::Color tint);
     core::Node* hit(QPointF window_point) const;
     core::Vec2 to_core_pointer(QPointF window_point) const;
-    void scroll_by(core::Node* under, QPointF delta_pixels);
+    // Whether a scroll view under the pointer (or above it) took the movement.
+    bool scroll_by(core::Node* under, QPointF delta_pixels);
 
     core::SceneManager& m_scenes;
     core::Input& m_input;
