@@ -545,12 +545,14 @@ void SceneView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SceneView::wheelEvent(QWheelEvent* event) {
-    const int eighths_of_degree = event->angleDelta().y();
-    // A wheel no scroll view takes is the core's (the table's bet slider follows it); a notch is
-    // 15 degrees.
-    if (!scroll_by(hit(event->position()), QPointF(0, eighths_of_degree / 4.0)))
-        m_input.turn_wheel(to_core_pointer(event->position()), eighths_of_degree / 120.0);
+    wheel_turned(event->position(), event->angleDelta().y());
     event->accept();
+}
+
+void SceneView::wheel_turned(QPointF at, int eighths_of_degree) {
+    // What no scroll view takes is the core's: the table's bet slider follows it.
+    if (!scroll_by(hit(at), QPointF(0, eighths_of_degree / 4.0)))
+        m_input.turn_wheel(to_core_pointer(at), eighths_of_degree / 120.0);
 }
 
 bool SceneView::scroll_by(core::Node* under, QPointF delta_pixels) {

@@ -110,6 +110,9 @@ public:
     void pointer_pressed(QPointF at);
     void pointer_moved(QPointF at);
     void pointer_released(QPointF at);
+    // A wheel turned by `eighths_of_degree` (Qt's angle delta; a notch is 120) over `at`: a scroll
+    // view under it takes it, else the core's input does.
+    void wheel_turned(QPointF at, int eighths_of_degree);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -16,20 +16,21 @@ namespace holdem::table {
 namespace {
 
 constexpr std::array<const char*, 3> key_names{"F", "C", "R"};
-constexpr int hint_font_size = 18;
-constexpr core::Vec2 hint_size{24, 22};
-// From the button's upper left corner to the hint's centre.
-constexpr core::Vec2 hint_inset{16, 14};
-constexpr core::Color hint_colour{1, 1, 1, 0.7};
+constexpr int hint_font_size = 22;
+constexpr core::Vec2 hint_size{26, 26};
+// From the button's lower right corner to the hint's centre: clear of the word, the amount to call
+// and the button's shine.
+constexpr core::Vec2 hint_inset{20, 18};
+constexpr core::Color hint_colour{1, 1, 1, 0.85};
 
-// The button's hint label: the scene's own, or a new one in its upper left corner.
+// The button's hint label: the scene's own, or a new one in its lower right corner.
 core::Ref<core::Label> hint_label(core::Node& button, int k) {
     const std::string name = "keyHint_" + std::to_string(k);
     core::Node* node = button.find_by_name(name);
     if (!node) {
         node = &button.add_child(name);
         node->set_size(hint_size);
-        node->set_position({-button.size().x / 2 + hint_inset.x, button.size().y / 2 - hint_inset.y, 0});
+        node->set_position({button.size().x / 2 - hint_inset.x, -button.size().y / 2 + hint_inset.y, 0});
         auto& label = node->add<core::Label>();
         label.set_text(key_names[static_cast<std::size_t>(k)]);
         label.set_font_size(hint_font_size);
