@@ -1,3 +1,4 @@
+#include "client/account/update/install_root.h"
 #include "client/app/runtime/client_options.h"
 #include "client/app/runtime/headless_client.h"
 #include "client/app/window.h"
@@ -9,6 +10,20 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (holdem::app::has_flag(arguments, "--help") || holdem::app::has_flag(arguments, "-h")) {
         std::cout << holdem::app::usage_text();
+        return 0;
+    }
+    if (holdem::app::has_flag(arguments, "--rollback")) {
+        std::error_code error;
+        auto root =
+            holdem::account::InstallRoot::of_program(std::filesystem::read_symlink("/proc/self/exe", error));
+        auto failed = root ? root->rollback()
+                           : std::optional<std::string>("this program does not run from an install root");
+        if (failed) {
+            std::cerr << "holdem-client: --rollback: " << *failed << std::endl;
+            return 1;
+        }
+        std::cout << "Switched back to "
+                  << std::filesystem::read_symlink(root->folder() / "current", error).string() << std::endl;
         return 0;
     }
     if (holdem::app::has_flag(arguments, "--headless"))

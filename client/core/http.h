@@ -45,6 +45,8 @@ struct DownloadRequest {
     std::string url;
     std::filesystem::path destination; // written only when the whole body arrived
     std::vector<HttpHeader> headers;
+    // A transfer passing this many bytes stops as failed; 0: only the transport's own cap.
+    std::uint64_t max_bytes = 0;
 };
 
 enum class DownloadOutcome { Completed, Failed, Cancelled };

@@ -161,7 +161,12 @@ bool ServerCore::start() {
     http.max_in_flight = m_settings.max_web_requests_in_flight;
     http.max_body_bytes = m_settings.max_web_body_bytes;
     http.trusted_proxies = m_settings.trusted_proxies;
+    if (!m_settings.release_folder.empty())
+        m_releases = ReleaseFiles(m_settings.release_folder);
     m_http = std::make_unique<HttpServer>(m_io, http, [this](WebRequest request, HttpServer::Reply reply) {
+        // Release files never change after start: served here, off the logic strand.
+        if (auto release = m_releases.answer(request))
+            return reply(std::move(*release));
         net::post(m_logic, [this, request = std::move(request), reply = std::move(reply)] {
             m_web->handle(request, reply);
         });

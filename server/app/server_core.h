@@ -14,6 +14,7 @@
 #include "server/store/store.h"
 #include "server/util/clock.h"
 #include "server/web/http_server.h"
+#include "server/web/release_files.h"
 #include "server/web/web_api.h"
 
 #include <boost/asio/io_context.hpp>
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<RoomRegistry> m_rooms;
     std::unique_ptr<Dispatcher> m_dispatcher;
     std::unique_ptr<WebApi> m_web;
+    ReleaseFiles m_releases;
     std::unique_ptr<AdminCommands> m_admin;
     std::unique_ptr<GameSocketApp> m_socket_app;
     std::unique_ptr<RealtimeEndpoint> m_endpoint;

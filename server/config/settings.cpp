@@ -231,6 +231,7 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
               read_member(config, "max_web_requests_in_flight", s.max_web_requests_in_flight, error) &&
               read_member(config, "max_web_body_bytes", s.max_web_body_bytes, error) &&
               read_member(config, "developer_endpoints", s.developer_endpoints, error) &&
+              read_member(config, "release_folder", s.release_folder, error) &&
               read_member(config, "admin_stdin", s.admin_stdin, error) &&
               read_member(config, "game_open", s.game_open, error) &&
               read_member(config, "test_mode", s.test_mode, error) && read_test_deck_seed(config, s, error) &&
@@ -276,6 +277,7 @@ table::TableSettings table_settings(const Settings& settings) {
 std::string settings_usage() {
     return "usage: holdem-server [--config FILE] [--bind ADDRESS] [--port N] [--web-port N] [--db PATH]\n"
            "                     [--seed FILE] [--accept-version V]... [--io-threads N] [--admin-stdin]\n"
+           "                     [--release-folder DIR]\n"
            "                     [--developer-endpoints] [--password-hash-cost "
            "minimal|interactive|moderate]\n"
            "                     [--ping-interval MS] [--ping-timeout MS] [--connect-timeout MS]\n"
@@ -349,6 +351,8 @@ SettingsResult load_settings(int argc, const char* const* argv) {
             settings.admin_stdin = true;
         else if (flag == "--developer-endpoints")
             settings.developer_endpoints = true;
+        else if (flag == "--release-folder")
+            ok = value(text), settings.release_folder = std::string(text);
         else if (flag == "--closed")
             settings.game_open = false;
         else if (flag == "--password-hash-cost") {

@@ -24,8 +24,10 @@ struct Settings {
     std::uint16_t realtime_port = 10715;
     std::uint16_t web_port = 8080;
     std::string database_path = "holdem.db";
-    std::string seed_file;                      // demo accounts, read at start when set
-    std::vector<std::string> accepted_versions; // empty: this build's client version
+    std::string seed_file; // demo accounts, read at start when set
+    // Oldest first: the last is the newest release, sent as "UpdateVersion". Empty: this build's client
+    // version.
+    std::vector<std::string> accepted_versions;
     int io_threads = 1;
 
     // Engine.IO
@@ -68,6 +70,8 @@ struct Settings {
     int max_web_requests_in_flight = 256;
     std::size_t max_web_body_bytes = 256 * 1024;
     bool developer_endpoints = false;
+    // Client releases served as "Release/NAME" (the folder's files at start); empty: none.
+    std::string release_folder;
     std::vector<std::string> trusted_proxies; // reverse proxies whose "X-Forwarded-For" is believed
 
     // Lobby services. Calendar days, mail dates and hand times are in `time_zone`.

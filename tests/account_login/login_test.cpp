@@ -1,4 +1,7 @@
 #include "client/account/login/log_in.h"
+#include "client/account/update/process_launcher.h"
+#include "client/account/update/release_installer.h"
+#include "client/account/update/release_updater.h"
 #include "client/core/assets.h"
 #include "client/core/http.h"
 #include "client/core/prefs/memory_preference_store.h"
@@ -93,6 +96,8 @@ struct LoginFixture : ::testing::Test {
         register_session_events(session, banner, {});
         server.answers["Login/GameState.php"] = open_server;
     }
+    std::function<std::unique_ptr<ReleaseUpdater>(std::string)> make_updater;
+
     void open_screen() {
         core::Scene* scene = scenes.load_scene("V_LogIn");
         ASSERT_NE(scene, nullptr);
@@ -109,6 +114,7 @@ struct LoginFixture : ::testing::Test {
                         .set_busy = [this](bool shown) { busy = shown; },
                         .play_start_sound = {},
                         .translate = [](core::TranslationKey text) { return std::string(text.english); },
+                        .make_updater = make_updater,
                     });
     }
     template <class T>
@@ -124,11 +130,11 @@ struct LoginFixture : ::testing::Test {
         server.is_connected = true;
         server.deliver("Redis_CONNECT", {{"RetCode", 1}});
     }
-    void pass_version_check(bool accepted = true) {
+    void pass_version_check(bool accepted = true, std::string update_version = "") {
         frames(3);
         confirm_session();
         frames(3);
-        server.deliver("VersionCheck", {{"Version", accepted}, {"UpdateVersion", ""}});
+        server.deliver("VersionCheck", {{"Version", accepted}, {"UpdateVersion", update_version}});
         frames(2);
     }
     void sign_in(std::string id, std::string password) {
@@ -523,6 +529,76 @@ TEST_F(LoginFixture, EnterInThePasswordFieldSignsIn) {
 TEST_F(LoginFixture, TheIdPlaceholderSaysTheAccountsAreEmailAddresses) {
     open_screen();
     EXPECT_EQ(view<core::TextField>("InputID").placeholder(), "E-mail");
+}
+
+} // namespace
+} // namespace holdem::account
+
+namespace holdem::account {
+namespace {
+
+struct NoLaunch final : ProcessLauncher {
+    std::optional<std::string> replace_process(const std::filesystem::path&,
+                                               const std::vector<std::string>&) override {
+        return "not in a test";
+    }
+};
+
+TEST_F(LoginFixture, ARefusedVersionStartsOneUpdatePerLoginScreen) {
+    const auto root = std::filesystem::path(::testing::TempDir()) / "login-update-root";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "versions/1.0.0");
+    std::filesystem::create_directory_symlink("versions/1.0.0", root / "current");
+    NoLaunch launcher;
+    std::vector<std::string> asked_for;
+    int questions = 0;
+    make_updater = [&](std::string server_version) {
+        asked_for.push_back(server_version);
+        return std::make_unique<ReleaseUpdater>(ReleaseUpdaterServices{
+            .web = web,
+            .installer =
+                std::make_unique<RootInstaller>(*InstallRoot::at(root), launcher, std::vector<std::string>{}),
+            .source = {"http://updates.test", "", "linux"},
+            .server_version = server_version,
+            .running_version = std::string(client_version()),
+            .download_folder = root / "download",
+            .panel = {.show_question = [&questions](std::string) -> std::optional<bool> {
+                          ++questions;
+                          return std::nullopt;
+                      },
+                      .hide_question = [] {},
+                      .show_progress = {}},
+            .translate = [](core::TranslationKey key) { return std::string(key.english); },
+            .quit = [] {},
+        });
+    };
+    open_screen();
+    pass_version_check(false, "9.9.9");
+    for (int refusal = 0; refusal < 3; ++refusal) {
+        frames(60 * 3);
+        server.deliver("VersionCheck", {{"Version", false}, {"UpdateVersion", "9.9.9"}});
+        frames(2);
+    }
+    EXPECT_EQ(asked_for, std::vector<std::string>{"9.9.9"});
+    EXPECT_EQ(questions, 1) << "the update's question, once";
+    EXPECT_TRUE(login->updating());
+    EXPECT_EQ(login->panel_text(), "") << "no mismatch panel while the update runs";
+    std::filesystem::remove_all(root);
+}
+
+TEST_F(LoginFixture, WithoutAnUpdaterHereARefusedVersionOnlyShowsTheMismatchPanel) {
+    int asked = 0;
+    make_updater = [&asked](std::string) -> std::unique_ptr<ReleaseUpdater> {
+        ++asked;
+        return nullptr;
+    };
+    open_screen();
+    pass_version_check(false);
+    frames(60 * 3);
+    server.deliver("VersionCheck", {{"Version", false}, {"UpdateVersion", ""}});
+    frames(2);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(login->panel_kind(), LoginPanel::VersionMismatch);
 }
 
 } // namespace

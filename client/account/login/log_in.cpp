@@ -1,5 +1,6 @@
 #include "client/account/login/log_in.h"
 
+#include "client/account/update/release_updater.h"
 #include "client/core/device.h"
 #include "client/core/frame/frame_loop.h"
 #include "client/core/prefs/preference_store.h"
@@ -42,7 +43,10 @@ std::string text_of(const core::Ref<core::TextField>& field) {
 
 LogIn::LogIn(LoginServices services) : core::Screen(services.screen), m_services(std::move(services)) {}
 
-LogIn::~LogIn() = default;
+LogIn::~LogIn() {
+    // The update's sequence refers to the updater, which goes first.
+    m_update_run.stop();
+}
 
 void LogIn::bind(core::ViewBinder& views) {
     InputID = views.get<core::TextField>("InputID");
@@ -231,6 +235,17 @@ core::Sequence LogIn::version_check() {
 
 void LogIn::VersionUpdate() {
     log_warning("client version refused by the server");
+    // Every refused check comes here; a second update would download the same release again.
+    if (m_updater)
+        return;
+    if (!m_update_tried && m_services.make_updater) {
+        m_update_tried = true;
+        m_updater = m_services.make_updater(m_services.data.Version_Update.value_or(""));
+        if (m_updater) {
+            m_update_run = sequences().start(m_updater->run());
+            return;
+        }
+    }
     show_panel(LoginPanel::VersionMismatch, login_text::version_mismatch);
 }
 

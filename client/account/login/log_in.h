@@ -10,6 +10,7 @@
 #include "common/json_text.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace holdem::core {
@@ -30,6 +31,8 @@ class WebApiClient;
 
 namespace holdem::account {
 
+class ReleaseUpdater;
+
 // What the login screen uses; app start-up fills it.
 struct LoginServices {
     core::ScreenContext screen;
@@ -45,6 +48,9 @@ struct LoginServices {
     std::function<void()> play_start_sound;
     // The player's language form of a text.
     std::function<std::string(core::TranslationKey)> translate;
+    // The self-update of this installation for the version the server named; null (or no
+    // function): the client cannot update itself here, and a refused version is only reported.
+    std::function<std::unique_ptr<ReleaseUpdater>(std::string server_version)> make_updater;
 };
 
 // The inputs' placeholders at each sign-in, and the one of a field found empty.
@@ -84,9 +90,10 @@ public:
 
     void LogInClick();
     void DualLoginPanel_Yes();
-    // The version was refused: on this platform the update is a reinstall, so the player is told
-    // and the client quits on OK.
+    // The version was refused: the self-update starts, once per login screen; where there is none,
+    // the player is told and the client quits on OK.
     void VersionUpdate();
+    bool updating() const { return m_updater != nullptr; }
 
     // For a program that signs in as the player would: fills both inputs, then presses the
     // sign-in button (false when it is not interactable).
@@ -137,6 +144,9 @@ private:
     // The server refused this version at least once and has not accepted it since; until it
     // answers at all, the version is only unknown.
     bool m_version_refused = false;
+    std::unique_ptr<ReleaseUpdater> m_updater;
+    core::SequenceHandle m_update_run;
+    bool m_update_tried = false;
 };
 
 // Puts a `LogIn` on a login scene as it starts.

@@ -56,6 +56,10 @@ std::string usage_text() {
     option("--control",
            "no sign-in of its own: driven by line commands on standard input (docs/test-kit.md)");
     option("--record=FILE", "write the conversation with the servers to FILE at the end (docs/test-kit.md)");
+    option("--accept-update", "a refused version updates itself without asking (\"update_host\" and "
+                              "\"release_public_key\" in client.json, an install root)");
+    heading("Install root:");
+    option("--rollback", "switch the install root back to the version before the current one");
     heading("Pictures:");
     option("--screenshot SCENE FILE", "draw SCENE offscreen into the PNG FILE and exit");
     option("--scenario=FILE", "steps to run before the picture (JSON)");

@@ -1,5 +1,9 @@
 #include "client/app/runtime/client_runtime.h"
 
+#include "client/account/update/process_launcher.h"
+#include "client/account/update/release_installer.h"
+#include "client/account/update/release_updater.h"
+#include "client/account/update/update_text.h"
 #include "client/app/runtime/persistent_layer.h"
 #include "client/app/runtime/screen_table.h"
 #include "client/core/assets.h"
@@ -34,6 +38,7 @@
 #include "client/table/controller/table_screen_events.h"
 #include "client/table/table_components.h"
 #include "common/log.h"
+#include "common/version.h"
 
 #include <fstream>
 #include <sstream>
@@ -115,6 +120,7 @@ struct ClientRuntime::Parts {
     table::TableScreenEvents table_events;
     net::NoticeBanner notices;
     net::DualLoginCheck watchdog;
+    account::ExecLauncher launcher;
     std::string realtime_url;
     std::unique_ptr<ScreenServices> screens;
     PersistentLayer layer;
@@ -198,23 +204,26 @@ ScreenServices ClientRuntime::screen_services(core::Device& device) {
         .scenes = parts.scenes,
         .startup = std::move(startup),
         .startup_report = std::move(startup_report),
-        .login =
-            account::LoginServices{
-                .screen = screen,
-                .data = data,
-                .session = parts.session,
-                .web = parts.web,
-                .preferences = parts.preferences,
-                .device = device,
-                .realtime_url = parts.realtime_url,
-                .identity_page_url = m_options.identity_page_url,
-                .set_busy = set_busy,
-                .play_start_sound = parts.hooks.play_start_sound,
-                .translate =
-                    [](core::TranslationKey text) {
-                        return present::TranslationInstance::instance().Item(text.english);
-                    },
-            },
+        .login = account::LoginServices{
+            .screen = screen,
+            .data = data,
+            .session = parts.session,
+            .web = parts.web,
+            .preferences = parts.preferences,
+            .device = device,
+            .realtime_url = parts.realtime_url,
+            .identity_page_url = m_options.identity_page_url,
+            .set_busy = set_busy,
+            .play_start_sound = parts.hooks.play_start_sound,
+            .translate =
+                [](core::TranslationKey text) {
+                    return present::TranslationInstance::instance().Item(text.english);
+                },
+            .make_updater =
+                [this, &parts, &device](std::string server_version) {
+                    return make_updater(parts.web, parts.launcher, device, std::move(server_version));
+                },
+        },
         .lobby = lobby::LobbyServices{
             .screen = screen,
             .data = data,
@@ -266,6 +275,48 @@ ScreenServices ClientRuntime::screen_services(core::Device& device) {
 }
 
 ClientRuntime::~ClientRuntime() = default;
+
+std::unique_ptr<account::ReleaseUpdater> ClientRuntime::make_updater(net::WebApiClient& web,
+                                                                     account::ProcessLauncher& launcher,
+                                                                     core::Device& device,
+                                                                     std::string server_version) {
+    // Only a headless run that was told to accept has a panel to answer the questions on.
+    if (!m_options.accept_update || m_endpoints.update_host.empty() || m_endpoints.release_public_key.empty())
+        return nullptr;
+    std::error_code error;
+    auto root = account::InstallRoot::of_program(std::filesystem::read_symlink("/proc/self/exe", error));
+    if (!root) {
+        log_warning("self-update: this program does not run from an install root");
+        return nullptr;
+    }
+    // Yes to the update itself, No to a retry: a headless run never loops on a refused release.
+    auto translate = [](core::TranslationKey text) {
+        return present::TranslationInstance::instance().Item(text.english);
+    };
+    account::UpdaterPanel panel{
+        .show_question = [report = m_options.report,
+                          update = translate(account::update_text::download_question)](
+                             std::string question) -> std::optional<bool> {
+            const bool yes = question == update;
+            if (report)
+                report("update: " + question + (yes ? " yes" : " no"));
+            return yes;
+        },
+        .hide_question = [] {},
+        .show_progress = {},
+    };
+    return std::make_unique<account::ReleaseUpdater>(account::ReleaseUpdaterServices{
+        .web = web,
+        .installer = std::make_unique<account::RootInstaller>(*root, launcher, m_options.arguments),
+        .source = {m_endpoints.update_host, m_endpoints.release_public_key, "linux"},
+        .server_version = std::move(server_version),
+        .running_version = std::string(client_version()),
+        .download_folder = m_options.config_folder / "update-download",
+        .panel = std::move(panel),
+        .translate = translate,
+        .quit = [&device] { device.quit(); },
+    });
+}
 
 std::unique_ptr<ClientRuntime> ClientRuntime::create(ClientOptions options, core::Device& device,
                                                      FrontEndHooks hooks, std::string& error) {

@@ -19,8 +19,14 @@ class SceneManager;
 struct GameData;
 } // namespace holdem::core
 
+namespace holdem::account {
+class ProcessLauncher;
+class ReleaseUpdater;
+} // namespace holdem::account
+
 namespace holdem::net {
 class NoticeBanner;
+class WebApiClient;
 class Radis_Connect;
 } // namespace holdem::net
 
@@ -45,6 +51,9 @@ struct ClientOptions {
     // stand-ins that reach nobody.
     core::HttpClient* http = nullptr;
     core::WebSocketConnector* websockets = nullptr;
+    // A refused version is updated without asking (headless "--accept-update"), when the config
+    // names an update host and release key and the program runs from an install root.
+    bool accept_update = false;
 };
 
 // Hooks the front end fills; a headless run leaves them empty.
@@ -84,6 +93,9 @@ private:
     ClientRuntime(ClientOptions options, core::EndpointSettings endpoints, core::Device& device,
                   FrontEndHooks hooks);
     ScreenServices screen_services(core::Device& device);
+    std::unique_ptr<account::ReleaseUpdater> make_updater(net::WebApiClient& web,
+                                                          account::ProcessLauncher& launcher,
+                                                          core::Device& device, std::string server_version);
 
     ClientOptions m_options;
     core::EndpointSettings m_endpoints;

@@ -264,6 +264,7 @@ int run_demo_sign_in(ClientRuntime& runtime, platform::HeadlessDevice& device, c
 
 int run_headless_client(const std::vector<std::string>& arguments) {
     ClientOptions options = client_options_from(arguments);
+    options.accept_update = has_flag(arguments, "--accept-update");
     const bool controlled = has_flag(arguments, "--control");
     std::optional<DemoAccount> account;
     if (!controlled) {

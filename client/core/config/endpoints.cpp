@@ -91,6 +91,8 @@ EndpointsOrError load_endpoints(std::string_view config_text, const std::vector<
         text_member("realtime", settings.realtime_url);
         text_member("test_web_api", settings.test_web_base);
         text_member("lookup_host", settings.lookup_host);
+        text_member("update_host", settings.update_host);
+        text_member("release_public_key", settings.release_public_key);
         if (json_bool(config, "allow_plain_remote"))
             settings.plain_transport = PlainTransport::AnyHost;
         if (json_bool(config, "developer_tools"))

@@ -28,6 +28,11 @@ struct EndpointSettings {
     DeveloperTools developer_tools = DeveloperTools::Off;
     std::string test_web_base{default_web_base};
     std::string lookup_host = "localhost";
+
+    // Self-update (config file only): where releases are fetched, and the hex Ed25519 key their
+    // manifests must be signed with. Either empty: the client never updates itself.
+    std::string update_host;
+    std::string release_public_key;
 };
 
 // Why the settings were refused.
@@ -48,8 +53,9 @@ struct EndpointsOrError {
 };
 
 // Reads the settings: defaults, then the config file's JSON object (members "web_api",
-// "realtime", "allow_plain_remote", "developer_tools", "test_web_api", "lookup_host"; an empty or
-// absent text means no file), then command-line options ("--web-api=URL", "--realtime=URL",
+// "realtime", "allow_plain_remote", "developer_tools", "test_web_api", "lookup_host", "update_host",
+// "release_public_key"; an empty or absent text means no file), then command-line options ("--web-api=URL",
+// "--realtime=URL",
 // "--allow-plain-remote", "--developer-tools"; other arguments are left to their owners). Then
 // applies the scheme rule: the web API takes http or https, the realtime server ws or wss;
 // plain schemes to a non-loopback host are refused unless allowed, and then warned about.

@@ -69,4 +69,19 @@ core::Sequence WebApiClient::ServerCommunication(std::string url, std::optional<
         callback(answer);
 }
 
+core::Sequence WebApiClient::FetchBytes(std::string url,
+                                        std::function<void(const core::HttpResponse&)> on_done) {
+    auto arrived = std::make_shared<std::optional<core::HttpResponse>>();
+    m_http.send({url, std::nullopt, {}},
+                [arrived](core::HttpResponse response) { *arrived = std::move(response); });
+    co_await core::wait_until([answer = arrived.get()] { return answer->has_value(); });
+    if (on_done)
+        on_done(**arrived);
+}
+
+std::shared_ptr<core::Download> WebApiClient::DownloadFile(core::DownloadRequest request,
+                                                           core::DownloadCallback on_done) {
+    return m_http.download(std::move(request), std::move(on_done));
+}
+
 } // namespace holdem::net

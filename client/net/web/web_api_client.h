@@ -6,6 +6,7 @@
 #include "common/json_text.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,13 @@ public:
     // null), or `on_failure`. After sign-in the request carries "Authorization: Bearer <token>".
     core::Sequence ServerCommunication(std::string url, std::optional<core::HttpForm> form,
                                        WebCallback callback, WebFailureCallback on_failure = {});
+
+    // Files of the update host, which answer before sign-in: no token goes with them.
+    // The answer's exact bytes, whatever its status.
+    core::Sequence FetchBytes(std::string url, std::function<void(const core::HttpResponse&)> on_done);
+    // Exact bytes to the destination (through a ".part" file), at most `max_bytes` of them.
+    std::shared_ptr<core::Download> DownloadFile(core::DownloadRequest request,
+                                                 core::DownloadCallback on_done);
 
 private:
     core::HttpRequest make_request(const std::string& url, const std::optional<core::HttpForm>& form) const;

@@ -341,7 +341,8 @@ std::shared_ptr<core::Download> CurlHttpClient::download(core::DownloadRequest r
     transfer->destination = request.destination;
     transfer->part_path = request.destination;
     transfer->part_path += ".part";
-    transfer->cap = m_settings.download_size_cap;
+    transfer->cap = request.max_bytes == 0 ? m_settings.download_size_cap
+                                           : std::min(request.max_bytes, m_settings.download_size_cap);
     transfer->file = std::fopen(transfer->part_path.c_str(), "wb");
     if (!transfer->file) {
         core::DownloadResult result;
