@@ -291,6 +291,62 @@ INSTANTIATE_TEST_SUITE_P(Names, GeneratedNicknames,
                                            NicknameCase{"ElevenCharactersInHangul", "UserName_김철", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Instead of staying stranded until "Please try again.", the new player gets the nickname panel;
+// a taken name says so, letters and digits only stay in the input, and an accepted name goes on
+// to the announcement and the lobby without any rename packet.
+TEST_F(LoginFixture, ANewPlayerPicksANicknameAndThenEntersTheLobby) {
+    open_screen();
+    pass_version_check();
+    server.answers["Login/AppLogin.php"] = login_answer(1, "UserName_12");
+    const int connects_before = server.connect_count;
+    sign_in("kim@example.com", "pw");
+    EXPECT_FALSE(login->AppLoginChecking);
+    EXPECT_FALSE(busy);
+    ASSERT_TRUE(login->new_player_nickname());
+    frames(15 * 10, 0.1);
+    EXPECT_NE(login->notice_text(), login_text::try_again.english) << "no longer waiting on the sign-in";
+    EXPECT_EQ(server.connect_count, connects_before) << "not announced";
+
+    auto& input = view<core::TextField>("NewUserNameInput");
+    auto& apply = view<core::Button>("NewUserNameApply");
+    EXPECT_FALSE(apply.interactable());
+    const struct {
+        const char* typed;
+        const char* kept;
+    } typing[] = {{"two words", ""}, {"Kim!", ""}, {"김철수7", "김철수7"}};
+    for (const auto& t : typing) {
+        input.set_text(t.typed);
+        EXPECT_EQ(input.text(), t.kept) << t.typed;
+        EXPECT_EQ(apply.interactable(), !std::string(t.kept).empty()) << t.typed;
+    }
+
+    server.answers["UserData/ChangeUserName.php"] = R"({"ChangeUserName":{"retCode":-15}})";
+    ASSERT_TRUE(apply.click());
+    frames(2);
+    const auto& form = *server.requests.back().form;
+    ASSERT_EQ(form.size(), 2u);
+    EXPECT_EQ(form[0].value, "u-1");
+    EXPECT_EQ(form[1].value, "김철수7");
+    EXPECT_EQ(input.text(), "");
+    EXPECT_EQ(input.placeholder(), "Name already exists.");
+    EXPECT_EQ(data.User_Name, std::optional<std::string>("UserName_12"));
+
+    input.set_text("Kim7");
+    server.answers["UserData/ChangeUserName.php"] = R"({"ChangeUserName":{"retCode":1}})";
+    ASSERT_TRUE(apply.click());
+    frames(2);
+    EXPECT_EQ(data.User_Name, std::optional<std::string>("Kim7"));
+    EXPECT_FALSE(login->new_player_nickname()) << "the panel closed";
+    EXPECT_GT(server.connect_count, connects_before) << "announced now";
+    confirm_session();
+    frames(2);
+    EXPECT_EQ(server.emitted_names(), (std::vector<std::string>{"VersionCheck", "USER_CONNECT"}))
+        << "no \"Socket_Players_Name_Change\": nothing was announced under the old name";
+    server.deliver("USER_CONNECT", {{"RetCode", 1}});
+    frames(2);
+    EXPECT_EQ(switcher.loads, (std::vector<core::Scene_Index>{core::Scene_Index::V_Lobby}));
+}
+
 TEST_F(LoginFixture, AMissingAnnouncementAnswerEndsInTryAgain) {
     open_screen();
     pass_version_check();

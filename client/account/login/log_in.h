@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/account/login/login_text.h"
+#include "client/account/nickname/new_user_name.h"
 #include "client/core/frame/sequence.h"
 #include "client/core/scene/geometry.h"
 #include "client/core/scene/ref.h"
@@ -65,7 +66,9 @@ enum class LoginPanel {
 // The login screen's controller: checks the server state and the client version, signs the
 // player in over the web API, announces the player on the realtime connection and enters the
 // lobby. Lives on the login scene's canvas and dies with it.
-class LogIn : public core::Screen {
+// A new player (a nickname empty or the server's placeholder) is not announced: the nickname
+// panel opens, and an accepted name goes on to the announcement and the lobby.
+class LogIn : public core::Screen, private NicknameHost {
 public:
     // Between server-state requests while the server reports closed, and between version checks
     // while the version is refused: a closed server is not asked in a tight loop.
@@ -102,6 +105,8 @@ public:
     std::string panel_text() const { return m_panel.text(); }
     std::optional<LoginPanel> panel_kind() const { return m_panel.kind(); }
     std::string notice_text() const;
+    // The new player's nickname panel, while it is open.
+    NewUserName* new_player_nickname();
 
 private:
     void bind(core::ViewBinder& views) override;
@@ -117,6 +122,9 @@ private:
     void colour_placeholder(const core::Ref<core::TextField>& field, core::Color colour);
     void handle_login_answer(const Json& answer, const std::string& login_id);
     void store_login_answer(const Json& login);
+    void open_new_player_panels();
+    void nickname_accepted(const std::string& previous, const std::string& name) override;
+    void announce_and_enter();
 
     core::Sequence ask_server_state();
     core::Sequence version_check();
@@ -132,6 +140,8 @@ private:
     core::MessagePanel<LoginPanel> m_panel;
     core::Ref<core::Button> LoginButton;
     core::Ref<core::Label> m_version_label;
+    core::NodeRef m_new_player_panel;
+    NewUserName m_nickname;
     core::SequenceHandle m_state_request;
     core::SequenceHandle m_notice_animation;
     // The server refused this version at least once and has not accepted it since; until it

@@ -6,6 +6,8 @@
 #include "client/app/runtime/control_channel.h"
 #include "client/app/runtime/session_recorder.h"
 #include "client/core/config/endpoints.h"
+#include "client/core/scene/components/button.h"
+#include "client/core/scene/components/text_field.h"
 #include "client/core/scene/scene_manager.h"
 #include "client/core/screen/open_screens.h"
 #include "client/core/session/game_data.h"
@@ -209,6 +211,9 @@ int run_demo_sign_in(ClientRuntime& runtime, platform::HeadlessDevice& device, c
     const bool stay = has_flag(arguments, "--stay");
     bool reached_lobby = false;
     bool signed_in_clicked = false;
+    // --nickname=NAME: a new player's nickname, typed into its panel and applied once.
+    const auto nickname = option_value(arguments, "--nickname");
+    bool nickname_applied = false;
     FramePacer pacer;
     const int frame_limit = static_cast<int>(give_up_seconds / frame_seconds);
     WaitReporter waits;
@@ -237,6 +242,26 @@ int run_demo_sign_in(ClientRuntime& runtime, platform::HeadlessDevice& device, c
         if (const std::string panel = login->panel_text(); !panel.empty()) {
             say("panel: " + panel);
             return 1;
+        }
+        if (auto* panel = login->new_player_nickname()) {
+            const auto& input = panel->inputField();
+            if (!nickname) {
+                say("new player: nickname panel open");
+                return 1;
+            }
+            if (nickname_applied && input && input->placeholder() == translated(account::name_taken)) {
+                say("nickname: " + input->placeholder());
+                return 1;
+            }
+            if (!nickname_applied && input && panel->Apply()) {
+                input->set_text(*nickname);
+                nickname_applied = panel->Apply()->click();
+                say(nickname_applied ? "new player: nickname " + *nickname + " applied"
+                                     : "new player: nickname " + *nickname + " not accepted by the input");
+                if (!nickname_applied)
+                    return 1;
+            }
+            continue;
         }
         const std::string notice = login->notice_text();
         if (notice == translated(account::login_text::not_recognized) ||
