@@ -398,6 +398,8 @@ void LogIn::handle_login_answer(const Json& answer, const std::string& login_id)
 void LogIn::open_new_player_panels() {
     AppLoginChecking = false;
     set_busy(false);
+    m_notice_animation.stop();
+    clear_notice();
     log_info("new player: choose a nickname");
     if (m_new_player_panel)
         m_new_player_panel->set_active(true);
