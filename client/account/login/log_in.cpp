@@ -42,6 +42,7 @@ std::string text_of(const core::Ref<core::TextField>& field) {
 
 LogIn::LogIn(LoginServices services)
     : core::Screen(services.screen), m_services(std::move(services)),
+      m_character(m_services.data, m_services.web, *this),
       m_nickname({m_services.data, m_services.web, m_services.translate}, *this) {}
 
 LogIn::~LogIn() = default;
@@ -55,6 +56,17 @@ void LogIn::bind(core::ViewBinder& views) {
     m_version_label = views.get<core::Label>("Version");
     m_panel.bind(views, {.panel = "DualLogin", .text = "DualLoginText", .ok = "DualLoginOK"});
     m_new_player_panel = views.node("NewUserNamePanel");
+    CharacterSelectViews characters{views.node("CharacterSelectPanel"),
+                                    {},
+                                    views.get<core::Button>("CharacterSelectButton"),
+                                    views.get<core::Button>("CharacterBackButton")};
+    for (int character = 0; character < character_count; ++character) {
+        const auto number = std::to_string(character);
+        characters.characterSlots[static_cast<std::size_t>(character)] = {
+            views.node("CharacterSlot" + number), views.node("CharacterSlotDim" + number),
+            views.get<core::Button>("CharacterSlot" + number)};
+    }
+    m_character.bind(std::move(characters));
     m_nickname.bind(views.get<core::TextField>("NewUserNameInput"),
                     views.get<core::Button>("NewUserNameApply"));
 }
@@ -69,6 +81,12 @@ void LogIn::opened() {
                [this](const std::string& text) { m_nickname.Apply_Interactable(text); }));
     }
     on_click(m_nickname.Apply(), [this] { sequences().start(m_nickname.UserNameEdit()); });
+    const auto& characters = m_character.views();
+    for (int character = 0; character < character_count; ++character)
+        on_click(characters.characterSlots[static_cast<std::size_t>(character)].button,
+                 [this, character] { sequences().start(m_character.SelectSlot(character)); });
+    on_click(characters.selectButton, [this] { sequences().start(m_character.SelectClick()); });
+    on_click(characters.backButton, [this] { m_character.BackScreen(); });
     // The scene file writes the placeholders as keys of the translation table.
     for (const auto& field : {InputID, InputPassword})
         if (field)
@@ -400,9 +418,19 @@ void LogIn::open_new_player_panels() {
     set_busy(false);
     m_notice_animation.stop();
     clear_notice();
+    log_info("new player: choose a character");
+    m_character.InitSetting();
+}
+
+// An accepted choice or back: the nickname comes next.
+void LogIn::character_panel_closed() {
     log_info("new player: choose a nickname");
     if (m_new_player_panel)
         m_new_player_panel->set_active(true);
+}
+
+CharacterSelect* LogIn::new_player_character() {
+    return m_character.is_open() ? &m_character : nullptr;
 }
 
 NewUserName* LogIn::new_player_nickname() {

@@ -18,11 +18,13 @@
 #include "client/present/localisation/translation_instance.h"
 #include "common/json_text.h"
 #include "common/log.h"
+#include "common/possession.h"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -214,6 +216,9 @@ int run_demo_sign_in(ClientRuntime& runtime, platform::HeadlessDevice& device, c
     // --nickname=NAME: a new player's nickname, typed into its panel and applied once.
     const auto nickname = option_value(arguments, "--nickname");
     bool nickname_applied = false;
+    // --character=N: a new player's character, chosen by two clicks on its slot; without it, back.
+    const auto character = option_value(arguments, "--character");
+    bool character_chosen = false;
     FramePacer pacer;
     const int frame_limit = static_cast<int>(give_up_seconds / frame_seconds);
     WaitReporter waits;
@@ -231,7 +236,7 @@ int run_demo_sign_in(ClientRuntime& runtime, platform::HeadlessDevice& device, c
                     frame * frame_seconds);
         if (net::is_lobby_scene(scene) && data.Node_Connection && !reached_lobby) {
             say("in the lobby as " + data.User_Name.value_or("") + ", account " +
-                data.User_Account_ID.value_or(""));
+                data.User_Account_ID.value_or("") + ", character " + std::to_string(data.User_Character));
             if (!stay)
                 return 0;
             reached_lobby = true;
@@ -242,6 +247,28 @@ int run_demo_sign_in(ClientRuntime& runtime, platform::HeadlessDevice& device, c
         if (const std::string panel = login->panel_text(); !panel.empty()) {
             say("panel: " + panel);
             return 1;
+        }
+        if (auto* panel = login->new_player_character()) {
+            if (character_chosen)
+                continue;
+            character_chosen = true;
+            const auto& views = panel->views();
+            if (!character) {
+                say("new player: character panel open; back");
+                if (views.backButton)
+                    views.backButton->click();
+                continue;
+            }
+            const int number = std::atoi(character->c_str());
+            const auto& button = is_character_number(number)
+                                     ? views.characterSlots[static_cast<std::size_t>(number)].button
+                                     : core::Ref<core::Button>();
+            if (!button || !button->click() || !button->click()) {
+                say("new player: character " + *character + " is not offered");
+                return 1;
+            }
+            say("new player: character " + *character + " chosen");
+            continue;
         }
         if (auto* panel = login->new_player_nickname()) {
             const auto& input = panel->inputField();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Pictures of both login layouts in English and Korean from the scenarios beside this script: the
-# new player's nickname panel, and a taken name. Usage: take_pictures.sh BUILD_DIR OUT_DIR
+# new player's character and nickname panels, and a taken name. Usage: take_pictures.sh BUILD_DIR OUT_DIR
 set -euo pipefail
 build=${1:?build directory}
 out=${2:?output directory}
