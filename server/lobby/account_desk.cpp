@@ -18,7 +18,7 @@ using protocol::CharacterCode;
 using protocol::NameChangeCode;
 using protocol::ProductCode;
 
-std::optional<int> decimal_field(const FormFields& fields, std::string_view name) {
+std::optional<int> form_decimal(const FormFields& fields, std::string_view name) {
     const auto text = form_value(fields, name).value_or("");
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -28,7 +28,7 @@ std::optional<int> decimal_field(const FormFields& fields, std::string_view name
 }
 
 template <typename Code>
-Json answer(Code code) {
+Json desk_answer(Code code) {
     return {{"retCode", protocol::code(code)}};
 }
 
@@ -52,34 +52,34 @@ const CharacterPrice* AccountDesk::price_of(int character) const {
 }
 
 Json AccountDesk::change_character(const Account& caller, const FormFields& fields) {
-    const auto character = decimal_field(fields, "ch_no");
+    const auto character = form_decimal(fields, "ch_no");
     if (!character || !is_character_number(*character) || !m_store.set_character(caller.id, *character))
-        return answer(CharacterCode::NotFound);
-    return answer(CharacterCode::Accepted);
+        return desk_answer(CharacterCode::NotFound);
+    return desk_answer(CharacterCode::Accepted);
 }
 
 Json AccountDesk::change_user_name(const Account& caller, const FormFields& fields) {
     const auto name = normalized_player_name(form_value(fields, "newName").value_or(""));
     if (!name)
-        return answer(NameChangeCode::BadName);
+        return desk_answer(NameChangeCode::BadName);
     switch (m_store.set_player_name(caller.id, *name)) {
     case NameOutcome::Taken:
-        return answer(NameChangeCode::NameTaken);
+        return desk_answer(NameChangeCode::NameTaken);
     case NameOutcome::Failed:
         log_error("account: the nickname of account " + std::to_string(caller.id) + " could not be stored");
-        return answer(NameChangeCode::Failed);
+        return desk_answer(NameChangeCode::Failed);
     case NameOutcome::Done:
         break;
     }
     // Packets the client builds with the new name from now on must pass the socket's name check.
     m_dispatcher.renamed(caller.id, *name);
     log_info("account: account " + std::to_string(caller.id) + " renamed");
-    return answer(NameChangeCode::Accepted);
+    return desk_answer(NameChangeCode::Accepted);
 }
 
 Json AccountDesk::product_update(const Account& caller, const FormFields& fields) {
-    const auto character = decimal_field(fields, "ch_no");
-    const auto count = decimal_field(fields, "Count");
+    const auto character = form_decimal(fields, "ch_no");
+    const auto count = form_decimal(fields, "Count");
     const CharacterPrice* price = character ? price_of(*character) : nullptr;
     auto code = ProductCode::NotForSale;
     if (price && count && *count >= 1 && *count <= max_purchase_count) {
