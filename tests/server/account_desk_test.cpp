@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 
 namespace holdem::server::testing {
 namespace {
