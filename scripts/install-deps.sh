@@ -9,7 +9,7 @@ set -euo pipefail
 play_packages=(
   build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libboost-dev libboost-system-dev libssl-dev
-  libcurl4-openssl-dev libzip-dev libsqlite3-dev libsodium-dev
+  libcurl4-openssl-dev libzip-dev libsqlite3-dev libsodium-dev libutf8proc-dev
   qt6-base-dev qt6-declarative-dev qt6-multimedia-dev qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-templates qml6-module-qtqml-workerscript qml6-module-qtmultimedia

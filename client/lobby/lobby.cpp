@@ -50,7 +50,8 @@ std::string money_text(std::int64_t value) {
 } // namespace
 
 Lobby::Lobby(LobbyServices services)
-    : core::Screen(services.screen), m_services(std::move(services)), secretRoomPanel(*this),
+    : core::Screen(services.screen), m_services(std::move(services)),
+      m_nickname({m_services.data, m_services.web, m_services.translate}, *this), secretRoomPanel(*this),
       enterPinPanel(*this), enterPanel(*this) {
     urlDictionary.emplace("CustomerServiceButton", m_services.customer_service_url);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/account/nickname/new_user_name.h"
 #include "client/core/frame/sequence.h"
 #include "client/core/frame/subscription.h"
 #include "client/core/scene/ref.h"
@@ -81,7 +82,7 @@ enum class CharacterScreenMode { Avatar, Shop };
 // hold'em panel with the room list and the buy-in list, up to the join that opens a table. Its
 // realtime handlers live for the whole process (lobby_events.h) and reach it through the open
 // screens.
-class Lobby : public core::Screen {
+class Lobby : public core::Screen, private account::NicknameHost {
 public:
     // Scale per second of a pop and of the room-entry panel's animations.
     static constexpr double pop_speed = 5.0;
@@ -190,6 +191,8 @@ private:
     void show_mute_look();
     void show_full_screen_look();
     void show_character_screen(CharacterScreenMode mode);
+    // The edit popup's nickname: announced on the socket, then the popup closes.
+    void nickname_accepted(const std::string& previous, const std::string& name) override;
 
     LobbyServices m_services;
 
@@ -241,6 +244,7 @@ private:
     core::Ref<core::Image> muteButton;
     core::NodeRef Edit;
     core::Ref<core::TextField> inputField;
+    account::NewUserName m_nickname;
     core::NodeRef Option;
     core::NodeRef settingScreen;
     core::NodeRef gameLogPanel;

@@ -13,6 +13,7 @@
 #include "client/net/watchdog/scene_switcher.h"
 #include "client/present/assets/asset_bundle_loader.h"
 #include "common/log.h"
+#include "common/protocol/event_names.h"
 
 namespace holdem::lobby {
 namespace {
@@ -31,6 +32,7 @@ void Lobby::bind_menu(core::ViewBinder& views) {
     muteButton = views.get<core::Image>("muteButton");
     Edit = views.node("Edit");
     inputField = views.get<core::TextField>("inputField");
+    m_nickname.bind(inputField, views.get<core::Button>("EditApply"));
     settingScreen = views.node("settingScreen");
     gameLogPanel = views.node("gameLogPanel");
     MailPanel = views.node("MailPanel");
@@ -104,6 +106,11 @@ void Lobby::connect_menu() {
                 EditClick(*window);
     });
     on_click(m_buttons["EditClose"], [this] { EditClick(); });
+    if (inputField)
+        on(inputField->on_value_changed(),
+           std::function<void(const std::string&)>(
+               [this](const std::string& text) { m_nickname.Apply_Interactable(text); }));
+    on_click(m_nickname.Apply(), [this] { sequences().start(m_nickname.UserNameEdit()); });
     on_click(m_buttons["fullScreenButton"], [this] { FullScreenButtonClick(); });
     on_click(m_buttons["muteButton"], [this] { MuteButtonClick(); });
     on_click(m_buttons["ScreenRotationButton"], [this] {
@@ -205,6 +212,12 @@ void Lobby::EditClick() {
         inputField->set_placeholder("");
     }
     Option.reset();
+}
+
+void Lobby::nickname_accepted(const std::string& previous, const std::string& name) {
+    m_services.session.SocketEmit(protocol::event::Socket_Players_Name_Change, {previous, name});
+    EditClick();
+    ReSetting();
 }
 
 void Lobby::ReSetting() {

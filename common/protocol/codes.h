@@ -33,8 +33,27 @@ enum class WebRefusal {
 // "retCode" of "Player_Delete/DeletePlayer.php" (in "DeletePlayer").
 enum class DeleteCode { Deleted = 1, NotDeleted = -1 };
 
+// "retCode" of "Login/ChangeCharacter.php" (in "changecharacter").
+enum class CharacterCode {
+    Accepted = 1,
+    NotFound = -1, // ours: not a character from 0 to 11 that the account owns
+};
+
 // "retCode" of "UserData/ChangeUserName.php" (in "ChangeUserName").
-enum class NameChangeCode { Accepted = 1, NameTaken = -15 };
+enum class NameChangeCode {
+    Accepted = 1,
+    NameTaken = -15, // another account holds it, in whatever case
+    BadName = -16,   // ours: not 1 to 12 letters and digits
+    Failed = -17,    // ours: the store could not keep it
+};
+
+// "retCode" of "UserData/ProductUpdate.php" (in "ProductUpdate", ours).
+enum class ProductCode {
+    Bought = 1,
+    NotEnoughCash = -31, // ours: the account holds less cash than the purchase costs
+    NotForSale = -32,    // ours: no price for that character, or a count outside 1 to 99
+    Failed = -33,        // ours: the store could not record the purchase
+};
 
 // "retCode" of "Login/ProcessAttendance.php" (in "process_Attendance").
 enum class AttendanceCode {
@@ -90,7 +109,13 @@ inline constexpr int refusal_codes[] = {
     code(WebRefusal::NotSignedIn),
     code(WebRefusal::OtherAccount),
     code(DeleteCode::NotDeleted),
+    code(CharacterCode::NotFound),
     code(NameChangeCode::NameTaken),
+    code(NameChangeCode::BadName),
+    code(NameChangeCode::Failed),
+    code(ProductCode::NotEnoughCash),
+    code(ProductCode::NotForSale),
+    code(ProductCode::Failed),
     code(AttendanceCode::AlreadyClaimed),
     code(AttendanceCode::Failed),
     code(SendMailCode::UnknownRecipient),

@@ -8,7 +8,9 @@ namespace {
 constexpr std::string_view sign_in[] = {"email", "password"};
 constexpr std::string_view dual_login[] = {"email", "loginCount"};
 constexpr std::string_view change_character[] = {"uuid", "ch_no"};
-constexpr std::string_view product_update[] = {"ID", "Cash", "Money", "Possession"};
+// "ch_no" and "Count" are ours: the server charges its own price, whatever "Cash", "Money" and
+// "Possession" claim.
+constexpr std::string_view product_update[] = {"ID", "Cash", "Money", "Possession", "ch_no", "Count"};
 constexpr std::string_view change_user_name[] = {"uuid", "newName"};
 constexpr std::string_view new_player[] = {"username", "uuid", "playergen"};
 constexpr std::string_view delete_player[] = {"uuid", "accountid"};
@@ -30,9 +32,10 @@ constexpr Endpoint table[] = {
     {path::GameState,                  Get,    {},                "GameState",           Yes},
     {path::AppLogin,                   Post,   sign_in,           "app_login",           Yes},
     {path::CheckDualLogin,             Post,   dual_login,        "CheckDualLogin",      Yes},
-    {path::ChangeCharacter,            Post,   change_character,  "changecharacter",     No},
-    {path::ProductUpdate,              Post,   product_update,    "",                    No},
-    {path::ChangeUserName,             Post,   change_user_name,  "ChangeUserName",      No},
+    {path::ChangeCharacter,            Post,   change_character,  "changecharacter",     Yes},
+    {path::ProductUpdate,              Post,   product_update,    "ProductUpdate",       Yes},
+    {path::ProductList,                Post,   uuid_only,         "ProductList",         Yes},
+    {path::ChangeUserName,             Post,   change_user_name,  "ChangeUserName",      Yes},
     {path::Add_New_Player_Character,   Post,   new_player,        "",                    No},
     {path::DeletePlayer,               Post,   delete_player,     "DeletePlayer",        Yes},
     {path::ProcessAttendance,          Post,   uuid_only,         "process_Attendance",  Yes},

@@ -14,6 +14,7 @@ inline constexpr char AppLogin[] = "Login/AppLogin.php";
 inline constexpr char CheckDualLogin[] = "Login/CheckDualLogin.php";
 inline constexpr char ChangeCharacter[] = "Login/ChangeCharacter.php";
 inline constexpr char ProductUpdate[] = "UserData/ProductUpdate.php";
+inline constexpr char ProductList[] = "UserData/ProductList.php"; // ours: the shop's prices
 inline constexpr char ChangeUserName[] = "UserData/ChangeUserName.php";
 inline constexpr char Add_New_Player_Character[] = "Player_Create/Add_New_Player_Character.php";
 inline constexpr char DeletePlayer[] = "Player_Delete/DeletePlayer.php";

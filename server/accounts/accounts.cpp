@@ -1,6 +1,7 @@
 #include "server/accounts/accounts.h"
 
 #include "common/log.h"
+#include "server/util/secure_random.h"
 
 namespace holdem::server {
 
@@ -126,13 +127,28 @@ void Accounts::set_locked(AccountId account, bool locked) {
     m_by_account.forgive(account_key(account));
 }
 
+std::string placeholder_player_name() {
+    constexpr std::uint32_t smallest = 10; // two digits at least
+    return "UserName_" + std::to_string(smallest + SecureRandom().below(2147483647u - smallest));
+}
+
 std::optional<AccountId> Accounts::create_account(const NewAccount& account, std::string_view password) {
     auto hash = hash_password(password, m_settings.hash_cost);
     if (!hash)
         return std::nullopt;
-    auto with_hash = account;
-    with_hash.password_hash = *hash;
-    return m_store.create_account(with_hash);
+    auto fresh = account;
+    fresh.password_hash = *hash;
+    fresh.characters |= m_settings.starter_characters;
+    if (!account.player_name.empty())
+        return m_store.create_account(fresh);
+    // A placeholder another account holds already is refused by the store: draw again.
+    constexpr int draws = 4;
+    for (int draw = 0; draw < draws; ++draw) {
+        fresh.player_name = placeholder_player_name();
+        if (auto id = m_store.create_account(fresh))
+            return id;
+    }
+    return std::nullopt;
 }
 
 } // namespace holdem::server

@@ -46,7 +46,13 @@ struct AccountsSettings {
     std::chrono::milliseconds max_backoff{std::chrono::minutes(15)};
     int sign_ins_per_minute_per_address = 30;
     int sign_ins_per_minute_per_account = 10;
+    // Every new account owns these; one without a chosen character shows the first.
+    OwnedCharacters starter_characters = OwnedCharacters().set(0).set(8);
 };
+
+// "UserName_" and two or more digits: the nickname a new account holds until its player picks one,
+// which keeps the client on its login screen.
+std::string placeholder_player_name();
 
 class Accounts {
 public:
@@ -69,6 +75,7 @@ public:
     // The operator's lock holds until the operator's unlock, which also ends a running back-off.
     void set_locked(AccountId account, bool locked);
 
+    // Adds the starter characters; an account without a nickname gets a placeholder.
     std::optional<AccountId> create_account(const NewAccount& account, std::string_view password);
 
     Store& store() { return m_store; }

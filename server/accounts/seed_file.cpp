@@ -1,5 +1,7 @@
 #include "server/accounts/seed_file.h"
 
+#include "common/player_name.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -24,7 +26,7 @@ SeedResult apply_seed_text(const std::string& text, Accounts& accounts) {
         try {
             account.real_name = entry.value("real_name", std::string());
             account.player_name = entry.value("player_name", std::string());
-            account.character = entry.value("character", 0);
+            account.character = entry.value("character", -1);
             account.money = entry.value("money", std::int64_t{0});
             account.cash = entry.value("cash", 0);
         } catch (const nlohmann::json::exception&) {
@@ -32,6 +34,16 @@ SeedResult apply_seed_text(const std::string& text, Accounts& accounts) {
         }
         if (account.money < 0 || account.cash < 0)
             return {false, result.created, "seed money and cash may not be negative"};
+        if (entry.contains("character") && !is_character_number(account.character))
+            return {false, result.created, "a seed \"character\" must be from 0 to 11"};
+        if (!account.player_name.empty()) {
+            auto name = normalized_player_name(account.player_name);
+            if (!name)
+                return {false, result.created,
+                        "the seed nickname \"" + account.player_name +
+                            "\" is not 1 to 12 letters and digits"};
+            account.player_name = *name;
+        }
         if (!accounts.create_account(account, entry["password"].get<std::string>()))
             return {false, result.created, "could not create the account " + email};
         ++result.created;

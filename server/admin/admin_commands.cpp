@@ -21,7 +21,10 @@ constexpr const char* help_text =
     "require-verification ACCOUNT, clear-verification ACCOUNT, block-play ACCOUNT "
     "HOURS, close-room ROOM_ID, rooms, drop ACCOUNT, close-socket ACCOUNT, notice TEXT, "
     "mail ACCOUNT SUBJECT | BODY, news, news-add TITLE | TEXT, news-remove NUMBER, "
-    "reward ACCOUNT KEY AMOUNT SUBJECT | BODY, advance-clock SECONDS (test mode)";
+    "reward ACCOUNT KEY AMOUNT SUBJECT | BODY, create-account EMAIL PASSWORD [MONEY], "
+    "advance-clock SECONDS (test mode)";
+
+constexpr std::size_t min_password_length = 8;
 
 } // namespace
 
@@ -67,6 +70,8 @@ AdminReply AdminCommands::execute(std::string_view line) {
     }
     if (auto reply = execute_lobby(command, rest))
         return *reply;
+    if (command == "create-account")
+        return create_account(rest);
 
     auto [account_key, argument] = first_word(rest);
     auto account = find_account(account_key);
@@ -114,6 +119,28 @@ AdminReply AdminCommands::execute(std::string_view line) {
         return ok(had_socket ? "dropped" : "no socket; sessions revoked");
     }
     return failed("unknown command; " + std::string(help_text));
+}
+
+// "EMAIL PASSWORD [MONEY]": the account gets a placeholder nickname and the starter characters.
+// The password is never logged.
+AdminReply AdminCommands::create_account(std::string_view text) {
+    const auto [email, rest] = first_word(text);
+    const auto [password, money_text] = first_word(rest);
+    const auto money = money_text.empty() ? std::optional<std::int64_t>(0) : parse_decimal(money_text);
+    if (email.find('@') == std::string_view::npos || password.size() < min_password_length || !money ||
+        *money < 0)
+        return failed("create-account needs an e-mail address, a password of " +
+                      std::to_string(min_password_length) + " characters or more and money from 0 up");
+    if (m_accounts.store().find_account_by_email(email))
+        return failed("an account with that e-mail address exists");
+    NewAccount account;
+    account.email = std::string(email);
+    account.money = *money;
+    const auto id = m_accounts.create_account(account, password);
+    if (!id)
+        return failed("the account could not be created");
+    log_info("admin: account " + std::to_string(*id) + " created");
+    return ok("account " + std::to_string(*id) + " created");
 }
 
 // "SUBJECT | BODY" (the body may be left out). The account's lobby, when it is signed in, is told

@@ -11,6 +11,7 @@
 //   mail ACCOUNT SUBJECT | BODY
 //   news | news-add TITLE | TEXT | news-remove NUMBER
 //   reward ACCOUNT KEY AMOUNT SUBJECT | BODY
+//   create-account EMAIL PASSWORD [MONEY]
 //   advance-clock SECONDS (a test server only)
 //   help
 // ACCOUNT is an account number or a login e-mail address.
@@ -48,6 +49,7 @@ public:
 private:
     std::optional<Account> find_account(std::string_view key);
     AdminReply send_mail(const Account& account, std::string_view text);
+    AdminReply create_account(std::string_view text);
     // The lobby's commands (admin_lobby_commands.cpp); nullopt for a command of another kind.
     std::optional<AdminReply> execute_lobby(std::string_view command, std::string_view rest);
     AdminReply add_news(std::string_view text);

@@ -88,6 +88,7 @@ bool ServerCore::start() {
     accounts.max_backoff = std::chrono::milliseconds(m_settings.max_sign_in_backoff_ms);
     accounts.sign_ins_per_minute_per_address = m_settings.sign_ins_per_minute_per_address;
     accounts.sign_ins_per_minute_per_account = m_settings.sign_ins_per_minute_per_account;
+    accounts.starter_characters = m_settings.starter_characters;
     m_accounts = std::make_unique<Accounts>(*m_store, accounts, m_clock, *m_password_workers);
     if (!m_settings.seed_file.empty()) {
         auto seeded = apply_seed_file(m_settings.seed_file, *m_accounts);
@@ -126,6 +127,7 @@ bool ServerCore::start() {
     lobby.mail = {m_settings.time_zone, m_settings.mail_lifetime_days, m_settings.mail_sends_per_minute,
                   m_settings.operator_sender_name};
     lobby.news_listed = static_cast<std::size_t>(m_settings.news_listed);
+    lobby.character_prices = m_settings.character_prices;
     m_lobby = std::make_unique<LobbyServices>(*m_store, m_clock, *m_dispatcher, lobby);
     if (!m_settings.news_seed_file.empty()) {
         std::string error;

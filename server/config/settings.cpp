@@ -103,6 +103,54 @@ bool read_lobby_services(const nlohmann::json& config, Settings& s, std::string&
     return true;
 }
 
+// "starter_characters": [0, 8]; "character_prices": [{"ch_no": 1, "Cash": 100, "Money": 1000000}, ...].
+bool read_characters(const nlohmann::json& config, Settings& s, std::string& error) {
+    std::vector<int> starters;
+    if (config.contains("starter_characters")) {
+        if (!read_member(config, "starter_characters", starters, error))
+            return false;
+        s.starter_characters.reset();
+        for (int character : starters) {
+            if (!is_character_number(character)) {
+                error = "starter_characters must list character numbers from 0 to 11";
+                return false;
+            }
+            s.starter_characters.set(static_cast<std::size_t>(character));
+        }
+    }
+    const auto prices = config.find("character_prices");
+    if (prices == config.end())
+        return true;
+    const char* shape = "character_prices must list {\"ch_no\", \"Cash\", \"Money\"} once per character, "
+                        "\"ch_no\" from 0 to 11, \"Cash\" from 1 and \"Money\" from 0, at most 1000000000";
+    if (!prices->is_array()) {
+        error = shape;
+        return false;
+    }
+    std::vector<CharacterPrice> list;
+    OwnedCharacters listed;
+    for (const auto& entry : *prices) {
+        CharacterPrice price;
+        try {
+            price = {entry.at("ch_no").get<int>(), entry.at("Cash").get<std::int64_t>(),
+                     entry.at("Money").get<std::int64_t>()};
+        } catch (const nlohmann::json::exception&) {
+            error = shape;
+            return false;
+        }
+        if (!is_character_number(price.character) || listed[static_cast<std::size_t>(price.character)] ||
+            price.cash < 1 || price.cash > max_character_price || price.money < 0 ||
+            price.money > max_character_price) {
+            error = shape;
+            return false;
+        }
+        listed.set(static_cast<std::size_t>(price.character));
+        list.push_back(price);
+    }
+    s.character_prices = std::move(list);
+    return true;
+}
+
 // The lobby services' figures (the command line sets none of them).
 std::string lobby_services_refusal(const Settings& s) {
     if (s.attendance_rewards.empty() ||
@@ -235,11 +283,15 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
               read_member(config, "admin_stdin", s.admin_stdin, error) &&
               read_member(config, "game_open", s.game_open, error) &&
               read_member(config, "test_mode", s.test_mode, error) && read_test_deck_seed(config, s, error) &&
-              read_lobby_services(config, s, error);
+              read_lobby_services(config, s, error) && read_characters(config, s, error);
     if (!ok)
         return false;
     if (s.table_bots < 0) {
         error = "table_bots must not be negative";
+        return false;
+    }
+    if (s.starter_characters.none()) {
+        error = "starter_characters must list at least one character";
         return false;
     }
     if (s.password_workers < 1 || s.max_waiting_password_checks < 1 || s.sign_in_backoff_ms < 0 ||

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/possession.h"
 #include "server/accounts/password_hash.h"
+#include "server/lobby/account_desk.h"
 #include "server/rooms/rank_table.h"
 #include "server/table/table_settings.h"
 #include "server/util/time_zone.h"
@@ -65,6 +67,10 @@ struct Settings {
     HashCost hash_cost = HashCost::Interactive;
     int password_workers = 2; // threads that check passwords, away from the game logic
     int max_waiting_password_checks = 128;
+    // What every new account owns; one without a character of its own shows the first.
+    OwnedCharacters starter_characters = OwnedCharacters().set(0).set(8);
+    // The character shop, read by "UserData/ProductList.php": a character not listed is not for sale.
+    std::vector<CharacterPrice> character_prices = default_character_prices();
 
     // Web API
     int max_web_requests_in_flight = 256;

@@ -1,8 +1,9 @@
 #pragma once
 
-// The lobby's services behind the web API and the operator's commands: attendance, news, mail and
-// rewards, built once the store and the realtime session exist.
+// The lobby's services behind the web API and the operator's commands: attendance, news, mail,
+// rewards and the player's own account, built once the store and the realtime session exist.
 
+#include "server/lobby/account_desk.h"
 #include "server/lobby/attendance.h"
 #include "server/lobby/mail_desk.h"
 #include "server/lobby/news.h"
@@ -18,6 +19,7 @@ struct LobbySettings {
     std::vector<std::int64_t> attendance_rewards = {10000, 20000, 30000, 50000, 70000, 100000, 200000};
     MailRules mail;
     std::size_t news_listed = 20;
+    std::vector<CharacterPrice> character_prices = default_character_prices();
 };
 
 struct LobbyServices {
@@ -25,12 +27,14 @@ struct LobbyServices {
     LobbyServices(Store& store, const Clock& clock, Dispatcher& dispatcher, const LobbySettings& settings)
         : attendance(store, clock, settings.zone, settings.attendance_rewards),
           news(store, clock, settings.zone, settings.news_listed),
-          mail(store, clock, dispatcher, settings.mail), rewards(store, dispatcher, mail) {}
+          mail(store, clock, dispatcher, settings.mail), rewards(store, dispatcher, mail),
+          account(store, dispatcher, settings.character_prices) {}
 
     AttendanceBoard attendance;
     NewsDesk news;
     MailDesk mail;
     RewardDesk rewards;
+    AccountDesk account;
 };
 
 } // namespace holdem::server

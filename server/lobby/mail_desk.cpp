@@ -1,6 +1,7 @@
 #include "server/lobby/mail_desk.h"
 
 #include "common/log.h"
+#include "common/player_name.h"
 #include "common/protocol/codes.h"
 #include "server/session/dispatcher.h"
 #include "server/util/utf8_text.h"
@@ -94,7 +95,7 @@ Json MailDesk::remove(const Account& caller, const FormFields& fields) {
 }
 
 Json MailDesk::send(const Account& caller, const FormFields& fields) {
-    if (caller.player_name.empty())
+    if (caller.player_name.empty() || is_placeholder_player_name(caller.player_name))
         return answer(SendMailCode::NoNickname);
     const auto subject = form_value(fields, "subject").value_or("");
     const auto body = form_value(fields, "message").value_or("");

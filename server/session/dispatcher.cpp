@@ -469,10 +469,21 @@ bool Dispatcher::tell(AccountId account, std::string_view event_name, const Json
     return connection.has_value();
 }
 
+void Dispatcher::renamed(AccountId account, const std::string& name) {
+    const auto connection = connection_of(account);
+    if (!connection)
+        return;
+    auto state = m_connections.find(*connection);
+    if (state != m_connections.end())
+        state->second.name = name;
+}
+
+// The web call has renamed the socket already; the packet is checked against the store.
 void Dispatcher::on_name_change(ConnectionId, ConnectionState& state, const Json& payload) {
     auto account = m_accounts.store().find_account(*state.account);
     auto new_name = member(payload, "Name").value_or("");
-    if (member(payload, "PrevName") != state.name || !account || account->player_name != new_name) {
+    const bool from_socket_name = member(payload, "PrevName") == state.name || state.name == new_name;
+    if (!from_socket_name || !account || account->player_name != new_name) {
         log_warning("session: name change that the store does not confirm, dropped");
         return;
     }

@@ -53,6 +53,8 @@ public:
     // The sender's account has just put a mail in the addressee's box: one "SendMessage" of the
     // sender's socket naming the addressee is relayed for it, if it comes within a minute.
     void mail_sent(AccountId sender, AccountId addressee);
+    // The account's nickname changed in the store: its bound socket goes by the new one at once.
+    void renamed(AccountId account, const std::string& name);
     bool drop_account(AccountId account);
     // Closes the account's socket without a word, as a lost connection: the session, its token
     // and the seat stay, so that "Re_Connect" takes the seat back within its grace.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/possession.h"
+
 #include <cstdint>
 #include <string>
 
@@ -37,7 +39,7 @@ struct Account {
     std::string country;
     std::string limit_money;
     std::string limit_time;
-    std::string possession;
+    std::string possession; // "Possession", from the characters owned
     int login_count = 0;
     bool locked = false;
     bool verification_required = false;
@@ -62,7 +64,8 @@ struct NewAccount {
     std::string password_hash;
     std::string real_name;
     std::string player_name;
-    int character = 0;
+    int character = -1;         // owned as well; none: the first of `characters`, else 0
+    OwnedCharacters characters; // owned from the start
     std::int64_t money = 0;
     int cash = 0;
     std::string country = "KR";

@@ -152,7 +152,20 @@ CREATE TABLE reward_deliveries (
 CREATE INDEX news_by_time ON news(posted_at, id);
 )sql";
 
-constexpr const char* all_migrations[] = {migration_1, migration_2, migration_3, migration_4};
+// Nicknames are unique whatever their case: `player_name_key` holds the case fold of the name (NULL
+// while there is none), the first account of names that clash already keeping its key. Owned
+// characters are the `characters` table alone; every account owns the character it shows.
+constexpr const char* migration_5 = R"sql(
+ALTER TABLE accounts ADD COLUMN player_name_key TEXT;
+UPDATE accounts SET player_name_key = player_name_key(player_name)
+    WHERE id IN (SELECT min(id) FROM accounts WHERE player_name != '' GROUP BY player_name_key(player_name));
+CREATE UNIQUE INDEX accounts_player_name_key ON accounts(player_name_key);
+INSERT OR IGNORE INTO characters (account_id, character)
+    SELECT id, character FROM accounts WHERE character BETWEEN 0 AND 11;
+ALTER TABLE accounts DROP COLUMN possession;
+)sql";
+
+constexpr const char* all_migrations[] = {migration_1, migration_2, migration_3, migration_4, migration_5};
 
 } // namespace
 

@@ -140,6 +140,26 @@ bool Database::execute_fixed(const char* sql) {
     return true;
 }
 
+namespace {
+
+void call_text_function(sqlite3_context* context, int, sqlite3_value** arguments) {
+    const auto function = reinterpret_cast<Database::TextFunction>(sqlite3_user_data(context));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    if (!text)
+        return sqlite3_result_null(context);
+    const auto result =
+        function(std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(arguments[0]))));
+    sqlite3_result_text(context, result.data(), static_cast<int>(result.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+bool Database::define_text_function(const char* name, TextFunction function) {
+    return sqlite3_create_function_v2(m_db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                      reinterpret_cast<void*>(function), call_text_function, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK;
+}
+
 std::int64_t Database::last_insert_id() const {
     return sqlite3_last_insert_rowid(m_db);
 }

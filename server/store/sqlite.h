@@ -52,6 +52,9 @@ public:
     Statement prepare(std::string_view sql) const { return Statement(m_db, sql); }
     // For fixed schema text only (migrations, pragmas, transaction control).
     bool execute_fixed(const char* sql);
+    // A deterministic SQL function of one text, for the migrations to call.
+    using TextFunction = std::string (*)(std::string_view);
+    bool define_text_function(const char* name, TextFunction function);
     std::int64_t last_insert_id() const;
     int changes() const;
     std::string last_error() const;

@@ -1,9 +1,12 @@
 #include "common/log.h"
+#include "common/player_name.h"
+#include "common/possession.h"
 #include "server/store/migrations.h"
 #include "server/store/sqlite.h"
 #include "server/store/store.h"
 #include "server/util/secure_random.h"
 
+#include <bit>
 #include <string>
 
 namespace holdem::server {
@@ -13,8 +16,24 @@ namespace {
 constexpr const char* account_columns =
     "id, email, password_hash, unique_id, real_name, player_name, character, level, experience, money, cash, "
     "boll, "
-    "goods_point, wins, losses, country, limit_money, limit_time, possession, login_count, "
+    "goods_point, wins, losses, country, limit_money, limit_time, "
+    "(SELECT group_concat(character) FROM characters WHERE account_id = accounts.id), login_count, "
     "locked, verification_required, play_blocked_from, play_blocked_until";
+
+// The characters table's numbers for an account, joined by ",".
+OwnedCharacters owned_characters(std::string_view numbers) {
+    OwnedCharacters owned;
+    for (std::size_t start = 0; start < numbers.size();) {
+        auto comma = numbers.find(',', start);
+        if (comma == std::string_view::npos)
+            comma = numbers.size();
+        const auto number = std::stoi(std::string(numbers.substr(start, comma - start)));
+        if (is_character_number(number))
+            owned.set(static_cast<std::size_t>(number));
+        start = comma + 1;
+    }
+    return owned;
+}
 
 Account read_account(const Statement& row) {
     Account account;
@@ -36,7 +55,7 @@ Account read_account(const Statement& row) {
     account.country = row.column_text(15);
     account.limit_money = row.column_text(16);
     account.limit_time = row.column_text(17);
-    account.possession = row.column_text(18);
+    account.possession = possession_text(owned_characters(row.column_text(18)));
     account.login_count = static_cast<int>(row.column_int(19));
     account.locked = row.column_int(20) != 0;
     account.verification_required = row.column_int(21) != 0;
@@ -49,6 +68,9 @@ public:
     explicit SqliteStore(Database db) : m_db(std::move(db)) {}
 
     bool migrate() {
+        if (!m_db.define_text_function("player_name_key",
+                                       [](std::string_view name) { return player_name_key(name); }))
+            return false;
         std::size_t version = 0;
         {
             // Finished before the migrations run: a statement still open would lock the tables they drop.
@@ -94,21 +116,34 @@ public:
     }
 
     std::optional<AccountId> create_account(const NewAccount& account) override {
-        auto insert =
-            m_db.prepare("INSERT INTO accounts (email, password_hash, unique_id, real_name, player_name, "
-                         "character, money, cash, country) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+        auto owned = account.characters;
+        int shown = account.character;
+        if (!is_character_number(shown))
+            shown = owned.any() ? std::countr_zero(owned.to_ulong()) : 0; // the first owned
+        owned.set(static_cast<std::size_t>(shown));
+        Transaction transaction(m_db);
+        auto insert = m_db.prepare(
+            "INSERT INTO accounts (email, password_hash, unique_id, real_name, player_name, player_name_key, "
+            "character, money, cash, country) VALUES (?1, ?2, ?3, ?4, ?5, NULLIF(?6, ''), ?7, ?8, ?9, ?10)");
         insert.bind(1, account.email)
             .bind(2, account.password_hash)
             .bind(3, random_hex(16))
             .bind(4, account.real_name)
             .bind(5, account.player_name)
-            .bind(6, std::int64_t{account.character})
-            .bind(7, account.money)
-            .bind(8, std::int64_t{account.cash})
-            .bind(9, account.country);
+            .bind(6, player_name_key(account.player_name))
+            .bind(7, std::int64_t{shown})
+            .bind(8, account.money)
+            .bind(9, std::int64_t{account.cash})
+            .bind(10, account.country);
         if (!insert.run())
             return std::nullopt;
-        return m_db.last_insert_id();
+        const auto id = m_db.last_insert_id();
+        for (int character = 0; character < character_count; ++character)
+            if (owned[character] && !add_character(id, character))
+                return std::nullopt;
+        if (!transaction.commit())
+            return std::nullopt;
+        return id;
     }
 
     bool delete_account(AccountId id) override {
@@ -141,10 +176,39 @@ public:
         return update.run() && m_db.changes() == 1;
     }
 
-    bool set_player_name(AccountId id, std::string_view player_name) override {
-        auto update = m_db.prepare("UPDATE accounts SET player_name = ?2 WHERE id = ?1");
-        update.bind(1, id).bind(2, player_name);
+    NameOutcome set_player_name(AccountId id, std::string_view player_name) override {
+        const auto key = player_name_key(player_name);
+        auto holder = m_db.prepare("SELECT id FROM accounts WHERE player_name_key = ?1 AND id != ?2");
+        holder.bind(1, key).bind(2, id);
+        if (!key.empty() && holder.step() == Statement::Step::Row)
+            return NameOutcome::Taken;
+        auto update = m_db.prepare(
+            "UPDATE accounts SET player_name = ?2, player_name_key = NULLIF(?3, '') WHERE id = ?1");
+        update.bind(1, id).bind(2, player_name).bind(3, key);
+        return update.run() && m_db.changes() == 1 ? NameOutcome::Done : NameOutcome::Failed;
+    }
+
+    bool set_character(AccountId id, int character) override {
+        auto update = m_db.prepare("UPDATE accounts SET character = ?2 WHERE id = ?1 AND EXISTS "
+                                   "(SELECT 1 FROM characters WHERE account_id = ?1 AND character = ?2)");
+        update.bind(1, id).bind(2, std::int64_t{character});
         return update.run() && m_db.changes() == 1;
+    }
+
+    PurchaseOutcome buy_character(AccountId id, int character, std::int64_t cash,
+                                  std::int64_t money) override {
+        if (!is_character_number(character) || cash < 0 || money < 0)
+            return PurchaseOutcome::Failed;
+        Transaction transaction(m_db);
+        auto charge = m_db.prepare("UPDATE accounts SET cash = cash - ?2 WHERE id = ?1 AND cash >= ?2");
+        charge.bind(1, id).bind(2, cash);
+        if (!charge.run())
+            return PurchaseOutcome::Failed;
+        if (m_db.changes() != 1)
+            return PurchaseOutcome::NotEnoughCash;
+        if ((money > 0 && !credit(id, money)) || !add_character(id, character) || !transaction.commit())
+            return PurchaseOutcome::Failed;
+        return PurchaseOutcome::Bought;
     }
 
     MoneyMove take_to_table(AccountId id, std::string_view room_id, std::int64_t amount) override {
@@ -484,6 +548,13 @@ private:
             "DELETE FROM hands WHERE id = ?1 AND NOT EXISTS (SELECT 1 FROM hand_logs WHERE hand_id = ?1)");
         unkept.bind(1, hand_id);
         return unlink.run() && unkept.run();
+    }
+
+    bool add_character(AccountId id, int character) {
+        auto insert =
+            m_db.prepare("INSERT OR IGNORE INTO characters (account_id, character) VALUES (?1, ?2)");
+        insert.bind(1, id).bind(2, std::int64_t{character});
+        return insert.run();
     }
 
     // Money into an account, refused where it would pass the largest amount a balance holds.

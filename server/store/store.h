@@ -23,6 +23,10 @@ struct TableStack {
 
 enum class MoneyMove { Done, NotEnoughMoney, Failed };
 
+enum class NameOutcome { Done, Taken, Failed };
+
+enum class PurchaseOutcome { Bought, NotEnoughCash, Failed };
+
 // Attendance days are the server's calendar days, "YYYY-MM-DD".
 struct AttendanceDays {
     bool claimed_today = false;
@@ -77,7 +81,14 @@ public:
     virtual bool set_locked(AccountId id, bool locked) = 0;
     virtual bool set_verification_required(AccountId id, bool required) = 0;
     virtual bool set_play_block(AccountId id, const PlayBlock& block) = 0;
-    virtual bool set_player_name(AccountId id, std::string_view player_name) = 0;
+    // Names are unique whatever their case: one another account holds is `Taken`.
+    virtual NameOutcome set_player_name(AccountId id, std::string_view player_name) = 0;
+    // The account shows one of its own characters: false for one it does not own.
+    virtual bool set_character(AccountId id, int character) = 0;
+    // In one transaction: `cash` charged (`NotEnoughCash` when the account holds less), `money`
+    // credited and the character owned.
+    virtual PurchaseOutcome buy_character(AccountId id, int character, std::int64_t cash,
+                                          std::int64_t money) = 0;
 
     // Money between an account and a table. `take_to_table` moves `amount` from the account
     // into its journalled stack at that table (a rebuy adds to it); `journal_stack` records

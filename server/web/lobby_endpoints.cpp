@@ -34,6 +34,17 @@ void add_lobby_endpoints(WebApi& web, LobbyServices& services) {
     add(web, path::DeleteMessage, [&services](const Account& caller, const FormFields& fields) {
         return services.mail.remove(caller, fields);
     });
+    add(web, path::ChangeCharacter, [&services](const Account& caller, const FormFields& fields) {
+        return services.account.change_character(caller, fields);
+    });
+    add(web, path::ChangeUserName, [&services](const Account& caller, const FormFields& fields) {
+        return services.account.change_user_name(caller, fields);
+    });
+    add(web, path::ProductUpdate, [&services](const Account& caller, const FormFields& fields) {
+        return services.account.product_update(caller, fields);
+    });
+    add(web, path::ProductList,
+        [&services](const Account&, const FormFields&) { return services.account.product_list(); });
 }
 
 } // namespace holdem::server

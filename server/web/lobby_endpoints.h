@@ -1,7 +1,8 @@
 #pragma once
 
-// The lobby's endpoints: "Login/ProcessAttendance.php", "Notice/PageNoticeList.php" and the mail
-// box's four, each answering for the caller's account only; the sign-in answer's attendance too.
+// The lobby's endpoints: "Login/ProcessAttendance.php", "Notice/PageNoticeList.php", the mail
+// box's four, the character, nickname and shop calls, each answering for the caller's account
+// only; the sign-in answer's attendance too.
 
 namespace holdem::server {
 

@@ -121,6 +121,7 @@ struct LoginFixture : ::testing::Test {
     T& view(std::string_view name) {
         return *scenes.active_scene()->find_by_name(name)->get<T>();
     }
+    core::Node& node(const std::string& name) { return *scenes.active_scene()->find_by_name(name); }
     void frames(int count, double seconds = 1.0 / 60) {
         for (int i = 0; i < count; ++i)
             loop.tick(seconds);
@@ -296,6 +297,127 @@ INSTANTIATE_TEST_SUITE_P(Names, GeneratedNicknames,
                                            NicknameCase{"TenCharactersOfElevenBytes", "UserName_김", true},
                                            NicknameCase{"ElevenCharactersInHangul", "UserName_김철", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Instead of staying stranded until "Please try again.", the new player gets the nickname panel;
+// a taken name says so, letters and digits only stay in the input, and an accepted name goes on
+// to the announcement and the lobby without any rename packet.
+TEST_F(LoginFixture, ANewPlayerPicksANicknameAndThenEntersTheLobby) {
+    open_screen();
+    pass_version_check();
+    server.answers["Login/AppLogin.php"] = login_answer(1, "UserName_12");
+    const int connects_before = server.connect_count;
+    sign_in("kim@example.com", "pw");
+    EXPECT_FALSE(login->AppLoginChecking);
+    EXPECT_FALSE(busy);
+    ASSERT_TRUE(login->new_player_character());
+    EXPECT_FALSE(login->new_player_nickname()) << "the character comes first";
+    frames(15 * 10, 0.1);
+    EXPECT_NE(login->notice_text(), login_text::try_again.english) << "no longer waiting on the sign-in";
+    EXPECT_EQ(server.connect_count, connects_before) << "not announced";
+    view<core::Button>("CharacterBackButton").click();
+    EXPECT_FALSE(login->new_player_character());
+    ASSERT_TRUE(login->new_player_nickname());
+
+    auto& input = view<core::TextField>("NewUserNameInput");
+    auto& apply = view<core::Button>("NewUserNameApply");
+    EXPECT_FALSE(apply.interactable());
+    const struct {
+        const char* typed;
+        const char* kept;
+    } typing[] = {{"two words", ""}, {"Kim!", ""}, {"김철수7", "김철수7"}};
+    for (const auto& t : typing) {
+        input.set_text(t.typed);
+        EXPECT_EQ(input.text(), t.kept) << t.typed;
+        EXPECT_EQ(apply.interactable(), !std::string(t.kept).empty()) << t.typed;
+    }
+
+    server.answers["UserData/ChangeUserName.php"] = R"({"ChangeUserName":{"retCode":-15}})";
+    ASSERT_TRUE(apply.click());
+    frames(2);
+    const auto& form = *server.requests.back().form;
+    ASSERT_EQ(form.size(), 2u);
+    EXPECT_EQ(form[0].value, "u-1");
+    EXPECT_EQ(form[1].value, "김철수7");
+    EXPECT_EQ(input.text(), "");
+    EXPECT_EQ(input.placeholder(), "Name already exists.");
+    EXPECT_EQ(data.User_Name, std::optional<std::string>("UserName_12"));
+
+    input.set_text("Kim7");
+    server.answers["UserData/ChangeUserName.php"] = R"({"ChangeUserName":{"retCode":1}})";
+    ASSERT_TRUE(apply.click());
+    frames(2);
+    EXPECT_EQ(data.User_Name, std::optional<std::string>("Kim7"));
+    EXPECT_FALSE(login->new_player_nickname()) << "the panel closed";
+    EXPECT_GT(server.connect_count, connects_before) << "announced now";
+    confirm_session();
+    frames(2);
+    EXPECT_EQ(server.emitted_names(), (std::vector<std::string>{"VersionCheck", "USER_CONNECT"}))
+        << "no \"Socket_Players_Name_Change\": nothing was announced under the old name";
+    server.deliver("USER_CONNECT", {{"RetCode", 1}});
+    frames(2);
+    EXPECT_EQ(switcher.loads, (std::vector<core::Scene_Index>{core::Scene_Index::V_Lobby}));
+}
+
+// The new player's character panel: the owned characters only, a choice applied by the select
+// button or a second click in a row, kept only once the server accepts it.
+TEST_F(LoginFixture, ANewPlayerChoosesAnOwnedCharacter) {
+    open_screen();
+    pass_version_check();
+    Json answer = Json::parse(login_answer(1, "UserName_12"));
+    answer["app_login"]["Possession"] = "0,1,1"; // entries past the end are not owned
+    answer["app_login"]["Char_No"] = 1;
+    server.answers["Login/AppLogin.php"] = answer.dump();
+    sign_in("kim@example.com", "pw");
+    ASSERT_TRUE(login->new_player_character());
+    for (int character = 0; character < 12; ++character) {
+        const auto slot = "CharacterSlot" + std::to_string(character);
+        EXPECT_EQ(node(slot).active_self(), character == 1 || character == 2) << slot;
+    }
+    EXPECT_FALSE(node("CharacterSlotDim1").active_self()) << "the player's own is highlighted";
+    EXPECT_FALSE(view<core::Button>("CharacterSelectButton").interactable());
+
+    // 2 then 1 then 2 is never two clicks in a row: nothing is sent.
+    for (int character : {2, 1, 2})
+        view<core::Button>("CharacterSlot" + std::to_string(character)).click();
+    frames(2);
+    EXPECT_EQ(server.count("Login/ChangeCharacter.php"), 0);
+    EXPECT_TRUE(node("CharacterSlotDim1").active_self());
+    EXPECT_FALSE(node("CharacterSlotDim2").active_self());
+
+    server.answers["Login/ChangeCharacter.php"] = R"({"changecharacter":{"retCode":-1}})";
+    view<core::Button>("CharacterSelectButton").click();
+    frames(2);
+    EXPECT_EQ(server.count("Login/ChangeCharacter.php"), 1);
+    EXPECT_EQ(server.requests.back().form->at(1).value, "2");
+    EXPECT_TRUE(login->new_player_character()) << "a refused choice keeps the panel";
+    EXPECT_EQ(data.User_Character, 1);
+
+    server.answers["Login/ChangeCharacter.php"] = R"({"changecharacter":{"retCode":1}})";
+    view<core::Button>("CharacterSlot2").click(); // the second click in a row on slot 2
+    frames(2);
+    EXPECT_EQ(server.count("Login/ChangeCharacter.php"), 2);
+    EXPECT_FALSE(login->new_player_character());
+    EXPECT_EQ(data.User_Character, 2);
+    EXPECT_TRUE(login->new_player_nickname());
+}
+
+// Mended: the voice follows the character chosen.
+TEST_F(LoginFixture, AChosenCharacterSetsTheVoice) {
+    open_screen();
+    pass_version_check();
+    Json answer = Json::parse(login_answer(1, "UserName_12"));
+    answer["app_login"]["Possession"] = "1,0,0,0,0,0,0,0,1,0,0,0";
+    answer["app_login"]["Char_No"] = 0;
+    server.answers["Login/AppLogin.php"] = answer.dump();
+    server.answers["Login/ChangeCharacter.php"] = R"({"changecharacter":{"retCode":1}})";
+    sign_in("kim@example.com", "pw");
+    EXPECT_EQ(data.User_Gender, 0);
+    view<core::Button>("CharacterSlot8").click();
+    view<core::Button>("CharacterSelectButton").click();
+    frames(2);
+    EXPECT_EQ(data.User_Character, 8);
+    EXPECT_EQ(data.User_Gender, 1);
+}
 
 TEST_F(LoginFixture, AMissingAnnouncementAnswerEndsInTryAgain) {
     open_screen();

@@ -157,10 +157,26 @@ server_started_later)
   expect_line a "in the lobby as DemoOne"
   ;;
 new_player_nickname)
-  # The server names a character-less account "UserName_…": the player stays on the login screen.
+  # The server names a new account "UserName_…": the player is not announced and gets the
+  # character and nickname panels instead of "Please try again."; a name another account holds in
+  # another case is refused, a good one goes on to the lobby with the starter character chosen.
   start_server
   run_client a --login=newbie@holdem.local && fail "entered the lobby without a nickname"
-  expect_line a "notice: Please try again."
+  expect_line a "new player: character panel open; back"
+  expect_line a "new player: nickname panel open"
+  grep -qF "Please try again." "$work/a.out" && fail "the new player was told to try again"
+  grep -q "bound to account" "$work/server.log" && fail "a new player's socket was announced"
+  run_client b --login=newbie@holdem.local --nickname=demoONE && fail "entered the lobby with a taken name"
+  expect_line b "nickname: Name already exists."
+  grep -q "bound to account" "$work/server.log" && fail "a new player's socket was announced"
+  run_client c --login=newbie@holdem.local --character=8 --nickname=Newbie7 ||
+    { code=$?; tail -n 40 "$work/c.out"; fail "exit code $code"; }
+  expect_line c "new player: character 8 chosen"
+  expect_line c "in the lobby as Newbie7, account "
+  run_client d --login=newbie@holdem.local || { code=$?; tail -n 40 "$work/d.out"; fail "exit code $code"; }
+  expect_line d "in the lobby as Newbie7, account "
+  expect_line d ", character 8"
+  grep -q "bound to account" "$work/server.log" || fail "the server log does not tell of announcements"
   ;;
 duplicate_login)
   start_server

@@ -240,6 +240,41 @@ TEST_F(LobbyFixture, TheNicknameEditHidesTheProfileAndClosingClearsTheField) {
     EXPECT_EQ(field->placeholder(), "");
 }
 
+// The edit popup's nickname: a taken one says so; an accepted one is announced with the old name,
+// closes the popup and shows in the profile.
+TEST_F(LobbyFixture, ANewNicknameIsAnnouncedOnceTheServerAcceptsIt) {
+    open();
+    data.User_Name = "Lee";
+    click("InfoButton");
+    frames(5, 0.1);
+    click("InfoEditButton");
+    frames(5, 0.1);
+    auto* field = node("inputField").get<core::TextField>();
+    auto* apply = node("EditApply").get<core::Button>();
+    EXPECT_FALSE(apply->interactable());
+    field->set_text("Lee Two");
+    EXPECT_EQ(field->text(), "") << "a space empties the input";
+    field->set_text("이순신2");
+    EXPECT_TRUE(apply->interactable());
+
+    answers["UserData/ChangeUserName.php"] = R"({"ChangeUserName":{"retCode":-15}})";
+    click("EditApply");
+    settle();
+    EXPECT_EQ(field->placeholder(), "[Name already exists.]") << "translated";
+    EXPECT_EQ(count_sent("Socket_Players_Name_Change"), 0);
+    EXPECT_EQ(data.User_Name, std::optional<std::string>("Lee"));
+
+    field->set_text("이순신2");
+    answers["UserData/ChangeUserName.php"] = R"({"ChangeUserName":{"retCode":1}})";
+    click("EditApply");
+    settle();
+    EXPECT_EQ(last_sent("Socket_Players_Name_Change"), (Json{{"PrevName", "Lee"}, {"Name", "이순신2"}}));
+    EXPECT_EQ(data.User_Name, std::optional<std::string>("이순신2"));
+    EXPECT_EQ(text("User_Name"), "이순신2");
+    frames(5, 0.1);
+    EXPECT_FALSE(shown("Edit"));
+}
+
 TEST_F(LobbyFixture, ReSettingShowsTheNewNicknameAndMoney) {
     open();
     data.User_Name = "Lee";

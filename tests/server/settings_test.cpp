@@ -92,6 +92,33 @@ TEST(Settings, TheLossLimitIsOffUnlessSet) {
     EXPECT_EQ(settings.loss_limit_block_hours, 48);
 }
 
+TEST(Settings, StarterCharactersAndPricesAreCharacterNumbersWithSoundFigures) {
+    Settings settings;
+    std::string error;
+    ASSERT_TRUE(apply_config_text(
+        R"({"starter_characters": [2, 9], "character_prices": [{"ch_no": 4, "Cash": 30, "Money": 0}]})",
+        settings, error))
+        << error;
+    EXPECT_EQ(settings.starter_characters, OwnedCharacters().set(2).set(9));
+    ASSERT_EQ(settings.character_prices.size(), 1u);
+    EXPECT_EQ(settings.character_prices[0].cash, 30);
+    for (
+        const char* refused : {
+            R"({"starter_characters": []})",
+            R"({"starter_characters": [12]})",
+            R"({"character_prices": [{"ch_no": 4, "Cash": 0, "Money": 1}]})",
+            R"({"character_prices": [{"ch_no": 4, "Cash": 1, "Money": -1}]})",
+            R"({"character_prices": [{"ch_no": 4, "Cash": 1, "Money": 1}, {"ch_no": 4, "Cash": 2, "Money": 1}]})",
+            R"({"character_prices": [{"ch_no": -1, "Cash": 1, "Money": 1}]})",
+            R"({"character_prices": [{"ch_no": 1, "Cash": 1000000001, "Money": 1}]})",
+            R"({"character_prices": [{"ch_no": 1, "Cash": "1", "Money": 1}]})",
+            R"({"character_prices": {}})",
+        }) {
+        Settings fresh;
+        EXPECT_FALSE(apply_config_text(refused, fresh, error)) << refused;
+    }
+}
+
 std::string write_config(const std::string& name, const std::string& text) {
     const auto path = (std::filesystem::temp_directory_path() / name).string();
     std::ofstream(path) << text;

@@ -15,9 +15,9 @@ namespace {
 
 NewAccount account_with(std::string email, std::int64_t money) {
     NewAccount account;
-    account.email = std::move(email);
+    account.email = email;
     account.password_hash = "hash";
-    account.player_name = "Player";
+    account.player_name = "Player" + email.substr(0, email.find('@'));
     account.money = money;
     return account;
 }
@@ -29,7 +29,7 @@ TEST(Store, MigratesAFreshDatabaseAndFindsAccountsByEveryKey) {
     ASSERT_TRUE(id);
     EXPECT_EQ(store->find_account(*id)->money, 500);
     EXPECT_EQ(store->find_account_by_email("SOMEONE@test.local")->id, *id);
-    EXPECT_EQ(store->find_account_by_player_name("Player")->id, *id);
+    EXPECT_EQ(store->find_account_by_player_name("Playersomeone")->id, *id);
     EXPECT_FALSE(store->create_account(account_with("someone@test.local", 1)))
         << "e-mail addresses are unique";
     // Keys are bound, never pasted into SQL.

@@ -41,7 +41,10 @@ std::string text_of(const core::Ref<core::TextField>& field) {
 
 } // namespace
 
-LogIn::LogIn(LoginServices services) : core::Screen(services.screen), m_services(std::move(services)) {}
+LogIn::LogIn(LoginServices services)
+    : core::Screen(services.screen), m_services(std::move(services)),
+      m_character(m_services.data, m_services.web, *this),
+      m_nickname({m_services.data, m_services.web, m_services.translate}, *this) {}
 
 LogIn::~LogIn() {
     // The update's sequence refers to the updater, which goes first.
@@ -56,11 +59,38 @@ void LogIn::bind(core::ViewBinder& views) {
     LoginButton = views.get<core::Button>("LoginButton");
     m_version_label = views.get<core::Label>("Version");
     m_panel.bind(views, {.panel = "DualLogin", .text = "DualLoginText", .ok = "DualLoginOK"});
+    m_new_player_panel = views.node("NewUserNamePanel");
+    CharacterSelectViews characters{views.node("CharacterSelectPanel"),
+                                    {},
+                                    views.get<core::Button>("CharacterSelectButton"),
+                                    views.get<core::Button>("CharacterBackButton")};
+    for (int character = 0; character < character_count; ++character) {
+        const auto number = std::to_string(character);
+        characters.characterSlots[static_cast<std::size_t>(character)] = {
+            views.node("CharacterSlot" + number), views.node("CharacterSlotDim" + number),
+            views.get<core::Button>("CharacterSlot" + number)};
+    }
+    m_character.bind(std::move(characters));
+    m_nickname.bind(views.get<core::TextField>("NewUserNameInput"),
+                    views.get<core::Button>("NewUserNameApply"));
 }
 
 void LogIn::opened() {
     on_click(LoginButton, [this] { LogInClick(); });
     on_click(m_panel.ok_button(), [this] { DualLoginPanel_Yes(); });
+    if (const auto& input = m_nickname.inputField()) {
+        input->set_placeholder(m_services.translate(core::TranslationKey{input->placeholder()}));
+        on(input->on_value_changed(),
+           std::function<void(const std::string&)>(
+               [this](const std::string& text) { m_nickname.Apply_Interactable(text); }));
+    }
+    on_click(m_nickname.Apply(), [this] { sequences().start(m_nickname.UserNameEdit()); });
+    const auto& characters = m_character.views();
+    for (int character = 0; character < character_count; ++character)
+        on_click(characters.characterSlots[static_cast<std::size_t>(character)].button,
+                 [this, character] { sequences().start(m_character.SelectSlot(character)); });
+    on_click(characters.selectButton, [this] { sequences().start(m_character.SelectClick()); });
+    on_click(characters.backButton, [this] { m_character.BackScreen(); });
     // The scene file writes the placeholders as keys of the translation table.
     for (const auto& field : {InputID, InputPassword})
         if (field)
@@ -390,9 +420,48 @@ void LogIn::handle_login_answer(const Json& answer, const std::string& login_id)
 
     const std::string nickname = data.User_Name.value_or("");
     if (nickname.empty() || (nickname.find("UserName_") != std::string::npos &&
-                             code_points(nickname) > generated_nickname_length))
+                             code_points(nickname) > generated_nickname_length)) {
+        open_new_player_panels();
         return;
+    }
+    announce_and_enter();
+}
 
+// Not announced yet, but no longer waiting on a sign-in: no "Please try again." follows.
+void LogIn::open_new_player_panels() {
+    AppLoginChecking = false;
+    set_busy(false);
+    m_notice_animation.stop();
+    clear_notice();
+    log_info("new player: choose a character");
+    m_character.InitSetting();
+}
+
+// An accepted choice or back: the nickname comes next.
+void LogIn::character_panel_closed() {
+    log_info("new player: choose a nickname");
+    if (m_new_player_panel)
+        m_new_player_panel->set_active(true);
+}
+
+CharacterSelect* LogIn::new_player_character() {
+    return m_character.is_open() ? &m_character : nullptr;
+}
+
+NewUserName* LogIn::new_player_nickname() {
+    return m_new_player_panel && m_new_player_panel->active_self() ? &m_nickname : nullptr;
+}
+
+// No socket is announced yet, so there is nobody to tell of the rename.
+void LogIn::nickname_accepted(const std::string&, const std::string& name) {
+    log_info("new player: nickname " + name + " accepted");
+    if (m_new_player_panel)
+        m_new_player_panel->set_active(false);
+    set_busy(true);
+    announce_and_enter();
+}
+
+void LogIn::announce_and_enter() {
     if (m_services.session.SocketComponent().connected())
         m_services.session.SocketEmit(protocol::event::USER_CONNECT);
     else

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "client/account/character/character_select.h"
 #include "client/account/login/login_text.h"
+#include "client/account/nickname/new_user_name.h"
 #include "client/core/frame/sequence.h"
 #include "client/core/scene/geometry.h"
 #include "client/core/scene/ref.h"
@@ -71,7 +73,10 @@ enum class LoginPanel {
 // The login screen's controller: checks the server state and the client version, signs the
 // player in over the web API, announces the player on the realtime connection and enters the
 // lobby. Lives on the login scene's canvas and dies with it.
-class LogIn : public core::Screen {
+// A new player (a nickname empty or the server's placeholder) is not announced: the character
+// panel opens over the owned characters, then the nickname panel, and an accepted name goes on to
+// the announcement and the lobby.
+class LogIn : public core::Screen, private CharacterHost, private NicknameHost {
 public:
     // Between server-state requests while the server reports closed, and between version checks
     // while the version is refused: a closed server is not asked in a tight loop.
@@ -109,6 +114,9 @@ public:
     std::string panel_text() const { return m_panel.text(); }
     std::optional<LoginPanel> panel_kind() const { return m_panel.kind(); }
     std::string notice_text() const;
+    // The new player's character and nickname panels, while each is open.
+    CharacterSelect* new_player_character();
+    NewUserName* new_player_nickname();
 
 private:
     void bind(core::ViewBinder& views) override;
@@ -124,6 +132,10 @@ private:
     void colour_placeholder(const core::Ref<core::TextField>& field, core::Color colour);
     void handle_login_answer(const Json& answer, const std::string& login_id);
     void store_login_answer(const Json& login);
+    void open_new_player_panels();
+    void character_panel_closed() override;
+    void nickname_accepted(const std::string& previous, const std::string& name) override;
+    void announce_and_enter();
 
     core::Sequence ask_server_state();
     core::Sequence version_check();
@@ -139,6 +151,9 @@ private:
     core::MessagePanel<LoginPanel> m_panel;
     core::Ref<core::Button> LoginButton;
     core::Ref<core::Label> m_version_label;
+    core::NodeRef m_new_player_panel;
+    CharacterSelect m_character;
+    NewUserName m_nickname;
     core::SequenceHandle m_state_request;
     core::SequenceHandle m_notice_animation;
     // The server refused this version at least once and has not accepted it since; until it

@@ -52,6 +52,8 @@ std::string usage_text() {
     option("--headless", "sign in with a demo account and stop in the lobby");
     option("--demo-seed=FILE", "the server's seed file holding the demo accounts (needed without --control)");
     option("--login=EMAIL", "which demo account (default: the first)");
+    option("--character=N", "a new player's character (0 to 11), chosen in its panel after the sign-in");
+    option("--nickname=NAME", "a new player's nickname, typed into its panel after the sign-in");
     option("--stay", "stay in the lobby until the session ends or 30 s have passed");
     option("--control",
            "no sign-in of its own: driven by line commands on standard input (docs/test-kit.md)");

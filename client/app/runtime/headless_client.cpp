@@ -6,6 +6,8 @@
 #include "client/app/runtime/control_channel.h"
 #include "client/app/runtime/session_recorder.h"
 #include "client/core/config/endpoints.h"
+#include "client/core/scene/components/button.h"
+#include "client/core/scene/components/text_field.h"
 #include "client/core/scene/scene_manager.h"
 #include "client/core/screen/open_screens.h"
 #include "client/core/session/game_data.h"
@@ -16,11 +18,13 @@
 #include "client/present/localisation/translation_instance.h"
 #include "common/json_text.h"
 #include "common/log.h"
+#include "common/possession.h"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -209,6 +213,12 @@ int run_demo_sign_in(ClientRuntime& runtime, platform::HeadlessDevice& device, c
     const bool stay = has_flag(arguments, "--stay");
     bool reached_lobby = false;
     bool signed_in_clicked = false;
+    // --nickname=NAME: a new player's nickname, typed into its panel and applied once.
+    const auto nickname = option_value(arguments, "--nickname");
+    bool nickname_applied = false;
+    // --character=N: a new player's character, chosen by two clicks on its slot; without it, back.
+    const auto character = option_value(arguments, "--character");
+    bool character_chosen = false;
     FramePacer pacer;
     const int frame_limit = static_cast<int>(give_up_seconds / frame_seconds);
     WaitReporter waits;
@@ -226,7 +236,7 @@ int run_demo_sign_in(ClientRuntime& runtime, platform::HeadlessDevice& device, c
                     frame * frame_seconds);
         if (net::is_lobby_scene(scene) && data.Node_Connection && !reached_lobby) {
             say("in the lobby as " + data.User_Name.value_or("") + ", account " +
-                data.User_Account_ID.value_or(""));
+                data.User_Account_ID.value_or("") + ", character " + std::to_string(data.User_Character));
             if (!stay)
                 return 0;
             reached_lobby = true;
@@ -237,6 +247,48 @@ int run_demo_sign_in(ClientRuntime& runtime, platform::HeadlessDevice& device, c
         if (const std::string panel = login->panel_text(); !panel.empty()) {
             say("panel: " + panel);
             return 1;
+        }
+        if (auto* panel = login->new_player_character()) {
+            if (character_chosen)
+                continue;
+            character_chosen = true;
+            const auto& views = panel->views();
+            if (!character) {
+                say("new player: character panel open; back");
+                if (views.backButton)
+                    views.backButton->click();
+                continue;
+            }
+            const int number = std::atoi(character->c_str());
+            const auto& button = is_character_number(number)
+                                     ? views.characterSlots[static_cast<std::size_t>(number)].button
+                                     : core::Ref<core::Button>();
+            if (!button || !button->click() || !button->click()) {
+                say("new player: character " + *character + " is not offered");
+                return 1;
+            }
+            say("new player: character " + *character + " chosen");
+            continue;
+        }
+        if (auto* panel = login->new_player_nickname()) {
+            const auto& input = panel->inputField();
+            if (!nickname) {
+                say("new player: nickname panel open");
+                return 1;
+            }
+            if (nickname_applied && input && input->placeholder() == translated(account::name_taken)) {
+                say("nickname: " + input->placeholder());
+                return 1;
+            }
+            if (!nickname_applied && input && panel->Apply()) {
+                input->set_text(*nickname);
+                nickname_applied = panel->Apply()->click();
+                say(nickname_applied ? "new player: nickname " + *nickname + " applied"
+                                     : "new player: nickname " + *nickname + " not accepted by the input");
+                if (!nickname_applied)
+                    return 1;
+            }
+            continue;
         }
         const std::string notice = login->notice_text();
         if (notice == translated(account::login_text::not_recognized) ||
