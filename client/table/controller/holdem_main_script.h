@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class Toggle;
 
 namespace holdem::table {
 
+class ActionPanel;
+class BetPanelLink;
+class BettingPanel;
 class HoldemTableSettings;
 class OtherPlayerScript;
 class PlayerMatchSFXList;
@@ -95,6 +99,26 @@ public:
     void CardSetting(const Json& event);
     void GameStart(const Json& event);
     void BlindPay();
+
+    // The betting turn. The event form takes "Betting" and a street's first turn; the other form
+    // runs the local turn's clock from startTime seconds.
+    void Betting(const Json& event);
+    void Betting(double startTime);
+    // Button 0, 1 or 2 of the action panel; also the automatic actions.
+    void OnClickActionButton(int button);
+    void SendBetting();
+    void CallMoney(std::int64_t amount);
+    // Queues "ACTION" with Room_ActionType = type and Room_Action = action.
+    void RadisShoot(int type, std::string action);
+    void RankSetting(const Json& event);
+    void ChangeToggle(const core::Toggle& toggle);
+    // "ACTION": the server's fold of the local player.
+    void ServerFold(const Json& event);
+    // PrevChips + User_InGameChips.
+    std::int64_t all_local_chips() const;
+    // curPanel's bet panel, and the action panel; null when the scene has none.
+    BettingPanel* bet_panel() const;
+    ActionPanel* action_panel() const { return m_action_panel; }
 
     // The events, as their handlers call them.
     void on_player_list(const Json& payload);
@@ -267,12 +291,25 @@ private:
     void close_squeeze();
     void squeeze_drag(double dx);
 
+    // The betting turn's parts.
+    void bind_betting_panels();
+    core::Sequence betting_clock();
+    void end_turn_clock();
+    core::Sequence show_betting_action(std::int64_t chips, int button, std::int64_t stack);
+    void open_bet_panel();
+    void close_bet_panel();
+    void fold_local_seat();
+    void show_opponent_action(int view, const Json& event);
+    // The action panel shows actionString and actionButtonSprites.
+    void refresh_action_panel();
+
     void set_menu_buttons(bool watching_usable, bool sit_out_usable);
     // Every button of the action panel.
     void set_action_panel_usable(bool usable);
     // Where the dealer button stands on a place node, in the button's own parent's space.
     std::optional<core::Vec3> dealer_button_place(const core::NodeRef& place) const;
     void show_pre_action_toggles(bool shown);
+    friend class BetPanelLink;
     void queue(std::string_view name);
     void debug_line(std::string_view line) const;
 
@@ -286,6 +323,10 @@ private:
     core::SequenceHandle m_deal;
     bool m_first_shown = false;
     std::vector<std::pair<int, int>> m_thrown;
+    std::unique_ptr<BetPanelLink> m_bet_link;
+    ActionPanel* m_action_panel = nullptr;
+    core::SequenceHandle m_turn_clock;
+    core::SequenceHandle m_betting_action;
 };
 
 // Puts a `HoldemMainScript` on a table scene as it starts.

@@ -1,0 +1,16 @@
+#include "client/table/controller/built_hooks.h"
+
+#include "client/table/controller/holdem_main_script.h"
+
+namespace holdem::table {
+
+TableHooks built_table_hooks() {
+    TableHooks hooks;
+    hooks.Betting = [](HoldemMainScript& table, const Json& event) { table.Betting(event); };
+    hooks.BettingTurn = [](HoldemMainScript& table, double startTime) { table.Betting(startTime); };
+    hooks.ACTION = [](HoldemMainScript& table, const Json& event) { table.ServerFold(event); };
+    hooks.RankSetting = [](HoldemMainScript& table, const Json& event) { table.RankSetting(event); };
+    return hooks;
+}
+
+} // namespace holdem::table
