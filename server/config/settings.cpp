@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <fstream>
@@ -78,6 +79,42 @@ bool read_sign_in_limits(const nlohmann::json& config, Settings& s, std::string&
            read_member(config, "password_workers", s.password_workers, error) &&
            read_member(config, "max_waiting_password_checks", s.max_waiting_password_checks, error) &&
            read_member(config, "trusted_proxies", s.trusted_proxies, error);
+}
+
+bool read_lobby_services(const nlohmann::json& config, Settings& s, std::string& error) {
+    std::string zone;
+    if (!read_member(config, "time_zone", zone, error) ||
+        !read_member(config, "attendance_rewards", s.attendance_rewards, error) ||
+        !read_member(config, "mail_lifetime_days", s.mail_lifetime_days, error) ||
+        !read_member(config, "mail_sends_per_minute", s.mail_sends_per_minute, error) ||
+        !read_member(config, "operator_sender_name", s.operator_sender_name, error) ||
+        !read_member(config, "news_seed_file", s.news_seed_file, error) ||
+        !read_member(config, "news_listed", s.news_listed, error) ||
+        !read_member(config, "hand_log_size", s.hand_log_size, error))
+        return false;
+    if (!zone.empty()) {
+        const auto offset = parse_utc_offset(zone);
+        if (!offset) {
+            error = "time_zone must be an offset from UTC such as \"+09:00\"";
+            return false;
+        }
+        s.time_zone = *offset;
+    }
+    return true;
+}
+
+// The lobby services' figures (the command line sets none of them).
+std::string lobby_services_refusal(const Settings& s) {
+    if (s.attendance_rewards.empty() ||
+        std::any_of(s.attendance_rewards.begin(), s.attendance_rewards.end(), [](auto r) { return r < 0; }))
+        return "attendance_rewards must list one reward from 0 up for every cell";
+    if (s.mail_lifetime_days < 1 || s.mail_lifetime_days > max_mail_lifetime_days)
+        return "mail_lifetime_days must be from 1 to " + std::to_string(max_mail_lifetime_days);
+    if (s.mail_sends_per_minute < 1 || s.news_listed < 1 || s.hand_log_size < 1)
+        return "mail_sends_per_minute, news_listed and hand_log_size must be at least 1";
+    if (s.operator_sender_name.empty())
+        return "operator_sender_name must not be empty";
+    return {};
 }
 
 bool read_test_deck_seed(const nlohmann::json& config, Settings& s, std::string& error) {
@@ -196,7 +233,8 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
               read_member(config, "developer_endpoints", s.developer_endpoints, error) &&
               read_member(config, "admin_stdin", s.admin_stdin, error) &&
               read_member(config, "game_open", s.game_open, error) &&
-              read_member(config, "test_mode", s.test_mode, error) && read_test_deck_seed(config, s, error);
+              read_member(config, "test_mode", s.test_mode, error) && read_test_deck_seed(config, s, error) &&
+              read_lobby_services(config, s, error);
     if (!ok)
         return false;
     if (s.table_bots < 0) {
@@ -211,6 +249,10 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
     }
     if (s.loss_limit < 0 || s.loss_limit_period_hours <= 0 || s.loss_limit_block_hours <= 0) {
         error = "loss_limit must not be negative, its period and block must be at least an hour";
+        return false;
+    }
+    if (auto refusal = lobby_services_refusal(s); !refusal.empty()) {
+        error = refusal;
         return false;
     }
     if (!hash_cost.empty()) {
@@ -242,6 +284,7 @@ std::string settings_usage() {
            "                     [--sign-ins-per-minute-per-account N] [--password-workers N]\n"
            "                     [--seat-grace MS] [--bot-think MS] [--handshake-bound MS]\n"
            "                     [--ready-bound MS] [--hand-pause MS] [--turn-extra MS]\n"
+           "                     [--time-zone +HH:MM] [--news-seed FILE]\n"
            "                     [--test-mode [--test-deck-seed N]]\n";
 }
 
@@ -343,7 +386,15 @@ SettingsResult load_settings(int argc, const char* const* argv) {
             std::int64_t ms = -1;
             if (!value(text) || !parse_number(text, ms) || !set_timing(*timing, ms, settings))
                 return {std::nullopt, timing_refusal(*timing), false};
-        } else if (flag == "--test-mode")
+        } else if (flag == "--time-zone") {
+            ok = value(text);
+            const auto offset = parse_utc_offset(text);
+            ok = ok && offset.has_value();
+            if (offset)
+                settings.time_zone = *offset;
+        } else if (flag == "--news-seed")
+            ok = value(text), settings.news_seed_file = std::string(text);
+        else if (flag == "--test-mode")
             settings.test_mode = true;
         else if (flag == "--test-deck-seed") {
             std::uint64_t seed = 0;
@@ -356,6 +407,7 @@ SettingsResult load_settings(int argc, const char* const* argv) {
     }
     if (auto refusal = test_settings_refusal(settings); !refusal.empty())
         return {std::nullopt, refusal, false};
+
     return {settings, {}, false};
 }
 

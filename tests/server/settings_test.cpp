@@ -257,3 +257,40 @@ TEST(Settings, BadInputIsRefusedWithAReason) {
 
 } // namespace
 } // namespace holdem::server
+
+namespace holdem::server {
+namespace {
+
+TEST(Settings, LobbyServicesTheirZoneLifetimesAndRewards) {
+    const auto loaded = load({"--time-zone", "+09:00", "--news-seed", "news.json"});
+    ASSERT_TRUE(loaded.settings) << loaded.error;
+    EXPECT_EQ(loaded.settings->time_zone, UtcOffset{9 * 60});
+    EXPECT_EQ(loaded.settings->news_seed_file, "news.json");
+    EXPECT_EQ(load({}).settings->time_zone, UtcOffset{0});
+
+    const struct {
+        const char* config;
+        bool accepted;
+    } cases[] = {
+        {R"({"time_zone": "-05:30", "mail_lifetime_days": 334, "hand_log_size": 50})", true},
+        {R"({"attendance_rewards": [1, 2, 3], "mail_sends_per_minute": 1, "news_listed": 1})", true},
+        {R"({"time_zone": "KST"})", false},
+        {R"({"time_zone": "+15:00"})", false},
+        {R"({"mail_lifetime_days": 335})", false}, // the client would count such a lifetime wrong
+        {R"({"mail_lifetime_days": 0})", false},
+        {R"({"attendance_rewards": []})", false},
+        {R"({"attendance_rewards": [100, -1]})", false},
+        {R"({"mail_sends_per_minute": 0})", false},
+        {R"({"hand_log_size": 0})", false},
+        {R"({"operator_sender_name": ""})", false},
+    };
+    for (const auto& c : cases) {
+        Settings settings;
+        std::string error;
+        EXPECT_EQ(apply_config_text(c.config, settings, error), c.accepted) << c.config << ": " << error;
+    }
+    EXPECT_FALSE(load({"--time-zone", "9"}).settings);
+}
+
+} // namespace
+} // namespace holdem::server
