@@ -253,6 +253,25 @@ TEST_F(HandEnd, ALonePlayerEndStopsTheStreetEndAndTakesNoSecondEnd) {
     EXPECT_EQ(t.round_Type, core::Round_Type::Start);
 }
 
+// A leaver without a winner is taken off its seat and the hand goes on; the last one but the
+// local player sends the dealer button to its resting place once the table is clear.
+TEST_F(HandEnd, ALeaverLeavesItsSeatEmptyAndTheHandGoesOn) {
+    HoldemMainScript& t = start_hand();
+    const int three = t.custom().Client_Index(3);
+    data.Room_CurMember = 2;
+    t.IsRoomTableClear = true;
+    const auto button_before = t.dealerChip->position();
+    deliver("DisConnect", Json{{"Index", 3}});
+    run_for(2);
+    EXPECT_EQ(data.Other_Info.count(three), 0u);
+    EXPECT_EQ(data.Room_CurMember, 1);
+    EXPECT_EQ(view(three).myIndex, -1);
+    EXPECT_FALSE(view(three).information->active_self());
+    EXPECT_TRUE(view(three).emtpyInfo->active_self());
+    EXPECT_EQ(t.round_Type, core::Round_Type::Pre_Flop);
+    EXPECT_NE(t.dealerChip->position(), button_before);
+}
+
 // Seats of the table size or more address no view: a leaver there is ignored even with a winner,
 // and a showdown's list naming one pays the others.
 TEST_F(HandEnd, SeatsBeyondTheTableAddressNoView) {

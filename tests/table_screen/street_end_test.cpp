@@ -4,6 +4,7 @@
 #include "client/core/scene/components/label.h"
 #include "client/core/screen/view_edits.h"
 #include "client/present/assets/asset_bundle_loader.h"
+#include "client/table/odds/odds_display.h"
 #include "common/cards.h"
 #include "eval/odds_calculator.h"
 #include "eval/odds_percent.h"
@@ -130,7 +131,9 @@ TEST_F(StreetEnd, AnAllInOnTheFlopOpensTheTurnAndTheRiverWithOdds) {
     EXPECT_EQ(t.round_Type, core::Round_Type::Start);
     EXPECT_EQ(data.Other_Info.at(live).second, 1510000);
     EXPECT_EQ(text("POTTableMoneyUI"), "0");
+    // The best odds were green; the reset leaves the label off and orange again.
     EXPECT_FALSE(view(live).percent->enabled());
+    EXPECT_EQ(view(live).percent->color(), other_odds_colour);
 }
 
 // The count of the street's money carries the fraction of each frame, so it ends at any frame
