@@ -153,7 +153,11 @@ TEST_P(WinningHandNames, TheRankLosesItsLeadingCard) {
     run_for(3);
     EXPECT_EQ(local().rankImage->sprite(), result_sprite(GetParam().name));
     EXPECT_FALSE(result_sprite(GetParam().name).empty());
+    // The banner over the board names it too, until the reset.
+    EXPECT_TRUE(shown("resultBanner"));
+    EXPECT_EQ(node("resultImage").get<core::Image>()->sprite(), result_sprite(GetParam().name));
     run_for(15);
+    EXPECT_FALSE(shown("resultBanner"));
     // The local seat won: one notice of type 2.
     EXPECT_EQ(action_types(), std::vector<std::string>{"2"});
 }
