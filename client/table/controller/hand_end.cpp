@@ -220,7 +220,9 @@ core::Sequence HoldemMainScript::showdown(Json event, ShowdownFrom from) {
     }
     for (const auto& card : communityCard)
         set_colour(card, dimmed_card);
-    // Step 7.
+    // Step 7. A river cut short by the showdown opens here.
+    if (from == ShowdownFrom::LastAction)
+        co_await complete_board(m_board);
     double waited = 0;
     auto board_shown = [this, &waited] {
         waited += loop().time().delta_time();
@@ -546,6 +548,7 @@ void HoldemMainScript::EndDataReset(bool IsAllReadyFunction) {
     auto& data = m_services.data;
     m_hand_ending = false;
     m_odds_board = -1;
+    m_board = Json();
     // Step 1.
     round_Type = core::Round_Type::Start;
     data.Room_State = "Start";
