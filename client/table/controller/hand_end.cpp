@@ -503,15 +503,12 @@ void HoldemMainScript::DisConnect(const Json& event) {
 }
 
 core::Sequence HoldemMainScript::SoloEnd(Json event) {
-    auto& data = m_services.data;
-    // Step 1.
+    // Step 1; its participation buttons come with step 2's.
     open_hand_end(EndOpening::LonePlayer);
     co_await core::wait_seconds(lone_player_pause_seconds);
     // Step 2.
     const std::vector<int> winner = winner_seats(event);
     const auto view = winner.empty() ? std::nullopt : view_of_seat(winner.front(), "DisConnect WinnerIndex");
-    if (data.ParticipationType == core::UserParticipation_Type::Participation)
-        set_menu_buttons(true, true);
     if (m_sounds)
         m_sounds->PlayBackgroundSound(core::Match_BGM_List::Victory);
     close_squeeze();
