@@ -251,6 +251,42 @@ TEST_P(WholeHandE2e, TheJoinerFoldsAndTheHandEndsAsTheServerSettledIt) {
     }
 }
 
+// The joiner checks or calls every turn: its own street ends answer the server, and the hand
+// ends with its stack as the server settled it.
+TEST_F(TableE2e, TheJoinerCallsDownAndTheHandEndsAsTheServerSettledIt) {
+    HeadlessClient a(directory / "a", *server, Recorded::Yes);
+    ASSERT_TRUE(sign_in(a, player_a));
+    ASSERT_TRUE(join_six_seat_table(a));
+    ASSERT_TRUE(a.wait_until([&] { return a.data().value("Room_State", "") == "Pre_Flop"; },
+                             std::chrono::seconds(60)))
+        << a.log_text();
+    int calls = 0;
+    ASSERT_TRUE(a.wait_until(
+        [&] {
+            if (a.state("actionButton_1").interactable.value_or(false) && a.click("actionButton_1"))
+                ++calls;
+            return a.data().value("Room_State", "") == "Start";
+        },
+        std::chrono::seconds(90)))
+        << a.data().dump() << "\n"
+        << a.log_text();
+    const Json data = a.data();
+    ASSERT_EQ(a.stop(), 0);
+    EXPECT_GE(calls, 1);
+
+    std::string error;
+    const auto recording = load_recording(a.recording_file(), error);
+    ASSERT_TRUE(recording) << error;
+    const RecordedStep* end = nullptr;
+    for (const RecordedStep& step : recording->steps)
+        if (!end && ends_hand(step))
+            end = &step;
+    ASSERT_NE(end, nullptr) << table_story(*recording);
+    EXPECT_EQ(data.value("User_InGameChips", -1LL), json_long(json_member(end->payload, "PlayersAllMoney"),
+                                                              std::to_string(data.value("Room_Index", -1))))
+        << table_story(*recording);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, WholeHandE2e,
                          ::testing::Values(Size{6, join_six_seat_table}, Size{9, join_nine_seat_table}),
                          [](const ::testing::TestParamInfo<Size>& info) {
