@@ -7,3 +7,5 @@ target_link_libraries(holdem-bench-frame PRIVATE holdem_table holdem_net holdem_
 target_compile_definitions(holdem-bench-frame PRIVATE HOLDEM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 target_link_libraries(holdem-bench-room-list PRIVATE holdem_lobby holdem_net holdem_present holdem_scripted_server holdem_core)
 target_compile_definitions(holdem-bench-room-list PRIVATE HOLDEM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_link_libraries(holdem-bench-table-odds PRIVATE holdem_table holdem_present holdem_core)
+target_compile_definitions(holdem-bench-table-odds PRIVATE HOLDEM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -14,7 +14,9 @@
 #include "client/net/session/scene_names.h"
 #include "client/net/watchdog/scene_switcher.h"
 #include "client/present/assets/asset_bundle_loader.h"
+#include "client/table/controller/bet_panel_link.h"
 #include "client/table/controller/table_screen_events.h"
+#include "client/table/props/game_result_banner.h"
 #include "client/table/props/player_match_sfx_list.h"
 #include "client/table/scene_settings.h"
 #include "common/log.h"
@@ -69,6 +71,11 @@ void HoldemMainScript::bind(core::ViewBinder& views) {
     chipPile.chipPilePoint = chipPilePoint;
     TableMoneyUI = views.get<core::Label>("TableMoneyUI");
     showDown = views.node("showDown");
+    if (core::NodeRef banner = views.node("resultBanner"); banner && banner->parent()) {
+        auto& result = banner->parent()->add<GameResultBanner>();
+        result.resultBanner = banner;
+        result.resultImage = views.node("resultImage");
+    }
     Notice = views.node("Notice");
     subScript = views.node("subScript");
     watchingModeButton = views.get<core::Button>("watchingModeButton");
@@ -80,6 +87,7 @@ void HoldemMainScript::bind(core::ViewBinder& views) {
     minBuyIn = views.get<core::Label>("minBuyIn");
     maxBuyIn = views.get<core::Label>("maxBuyIn");
     m_message_ok = views.get<core::Button>("messageBox_OK_Button");
+    bind_betting_panels();
 }
 
 void HoldemMainScript::read_settings(const HoldemTableSettings* settings) {
@@ -123,6 +131,10 @@ void HoldemMainScript::opened() {
     curPanel = bettingPanel;
     set_shown(messageBox_OK, false);
     on_click(m_message_ok, [this] { set_shown(messageBox_OK, false); });
+    for (const auto& toggle : {checkFoldToggle_, checkCallToggle_})
+        if (core::Toggle* pre_action = toggle.get())
+            keep(pre_action->on_value_changed().subscribe(
+                [this, pre_action](bool) { ChangeToggle(*pre_action); }));
     // Step 4.
     when_first_shown();
     every_frame([this] {

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class Toggle;
 
 namespace holdem::table {
 
+class ActionPanel;
+class BetPanelLink;
+class BettingPanel;
 class HoldemTableSettings;
 class OtherPlayerScript;
 class PlayerMatchSFXList;
@@ -95,6 +99,49 @@ public:
     void CardSetting(const Json& event);
     void GameStart(const Json& event);
     void BlindPay();
+
+    // The betting turn. The event form takes "Betting" and a street's first turn; the other form
+    // runs the local turn's clock from startTime seconds.
+    void Betting(const Json& event);
+    void Betting(double startTime);
+    // Button 0, 1 or 2 of the action panel; also the automatic actions.
+    void OnClickActionButton(int button);
+    void SendBetting();
+    void CallMoney(std::int64_t amount);
+    // Queues "ACTION" with Room_ActionType = type and Room_Action = action.
+    void RadisShoot(int type, std::string action);
+    void RankSetting(const Json& event);
+    void ChangeToggle(const core::Toggle& toggle);
+    // "ACTION": the server's fold of the local player.
+    void ServerFold(const Json& event);
+    // PrevChips + User_InGameChips.
+    std::int64_t all_local_chips() const;
+    // curPanel's bet panel, and the action panel; null when the scene has none.
+    BettingPanel* bet_panel() const;
+    ActionPanel* action_panel() const { return m_action_panel; }
+
+    // The end of a street ("RoundEnd"), kept in MainSequence: the last action, the bets to the pot,
+    // the board, and the next street or the showdown; an all-in run-out turns the live hands up
+    // and shows the odds.
+    void RoundEnd(const Json& event);
+    core::Sequence Flap(Json event);
+    core::Sequence CommunityCardOpen(Json event);
+    core::Sequence OtherPlayerCardOpen(int view, Json cards);
+    void RoundStart();
+    // Counts the street's money out of TableMoneyUI, then clears every seat's bet badge.
+    core::Sequence TableMoneyAni(std::int64_t target);
+
+    // The hand's three ends, each kept in MainSequence: the showdown ("GameEnd"), the fold-win
+    // ("FoldEnd") and the lone player's (a "DisConnect" naming the "WinnerIndex"). One end runs at
+    // a time: it stops a street end still running, and a further end while it runs is logged and
+    // dropped.
+    void GameEnd(const Json& event);
+    void FoldEnd(const Json& event);
+    // A player leaves the table; with "WinnerIndex" the hand ends with the one left.
+    void DisConnect(const Json& event);
+    // The table made ready for the next hand; with IsAllReadyFunction the between-hands sequence
+    // follows.
+    void EndDataReset(bool IsAllReadyFunction);
 
     // The events, as their handlers call them.
     void on_player_list(const Json& payload);
@@ -267,12 +314,64 @@ private:
     void close_squeeze();
     void squeeze_drag(double dx);
 
+    // The street end's parts.
+    core::Sequence round_end(Json event);
+    core::Sequence run_out_hands(Json& event);
+    core::Sequence open_board_card(int k, std::string name);
+    bool board_card_face_up(std::size_t k) const;
+    // Opens every card of the board not face up yet, in order.
+    core::Sequence complete_board(Json board);
+    // The odds for the board cards face up now; nothing when they are those of the last refresh.
+    void refresh_odds(const Json& event);
+    void queue_rank_view();
+
+    // The hand's ends.
+    // How a showdown comes: after the river's last action, or at the end of an all-in run-out
+    // whose street end has shown the last action and the pot already.
+    enum class ShowdownFrom { LastAction, RunOut };
+    enum class EndOpening { Table, LonePlayer };
+    bool hand_end_running() const { return m_hand_ending && MainSequence.running(); }
+    void start_hand_end(std::string_view name, core::Sequence end);
+    void open_hand_end(EndOpening opening);
+    core::Sequence showdown(Json event, ShowdownFrom from);
+    core::Sequence fold_end(Json event);
+    core::Sequence SoloEnd(Json event);
+    core::Sequence GameEndWinner(Json event, int view, std::int64_t amount, core::NodeRef pile);
+    core::Sequence GameEndSubPot(Json event, int view, std::int64_t amount, core::NodeRef pile);
+    core::Sequence FoldEndWinner(Json event, int view);
+    core::Sequence EmphasizeCommunityCard(int k);
+    // The seat's win animation, to its end or until the seat is no longer shown.
+    core::Sequence play_win(int view);
+    // "+ amount" over the seat, popping in and out.
+    void show_plus_money(int view, std::int64_t amount);
+    // The pile flies from the middle to the seat's total-money label.
+    core::Sequence fly_pile(core::NodeRef pile, int view, double speed);
+    // The seat's stack counts up by the amount and ends at its "PlayersAllMoney".
+    core::Sequence take_final_stack(const Json& event, int view, std::int64_t amount);
+    // The last actor's action as an end event tells it, on an opponent's seat.
+    void show_last_action(int view, const Json& event, const std::string& word);
+    void count_local_win();
+    std::string random_action();
+
+    // The betting turn's parts.
+    void bind_betting_panels();
+    core::Sequence betting_clock();
+    void end_turn_clock();
+    core::Sequence show_betting_action(std::int64_t chips, int button, std::int64_t stack);
+    void open_bet_panel();
+    void close_bet_panel();
+    void fold_local_seat();
+    void show_opponent_action(int view, const Json& event);
+    // The action panel shows actionString and actionButtonSprites.
+    void refresh_action_panel();
+
     void set_menu_buttons(bool watching_usable, bool sit_out_usable);
     // Every button of the action panel.
     void set_action_panel_usable(bool usable);
     // Where the dealer button stands on a place node, in the button's own parent's space.
     std::optional<core::Vec3> dealer_button_place(const core::NodeRef& place) const;
     void show_pre_action_toggles(bool shown);
+    friend class BetPanelLink;
     void queue(std::string_view name);
     void debug_line(std::string_view line) const;
 
@@ -286,6 +385,16 @@ private:
     core::SequenceHandle m_deal;
     bool m_first_shown = false;
     std::vector<std::pair<int, int>> m_thrown;
+    std::unique_ptr<BetPanelLink> m_bet_link;
+    ActionPanel* m_action_panel = nullptr;
+    core::SequenceHandle m_turn_clock;
+    core::SequenceHandle m_betting_action;
+    // The board the odds last showed; -1 before any.
+    int m_odds_board = -1;
+    // The board of the last street end ("c_card").
+    Json m_board;
+    // A hand's end (showdown, fold-win, lone player) runs in MainSequence.
+    bool m_hand_ending = false;
 };
 
 // Puts a `HoldemMainScript` on a table scene as it starts.

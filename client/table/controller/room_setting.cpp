@@ -9,6 +9,7 @@
 #include "client/core/util/money_text.h"
 #include "client/present/assets/asset_bundle_loader.h"
 #include "client/table/controller/holdem_main_script.h"
+#include "client/table/controller/turn_marks.h"
 #include "client/table/seats/other_player_script.h"
 #include "client/table/seats/player_script.h"
 #include "common/log.h"
@@ -48,22 +49,6 @@ std::string_view restored_action_tag(std::string_view action) {
 void show_table_money(SeatView& seat, std::int64_t amount) {
     core::set_shown(seat.tableMoenyParent, true);
     core::set_text(seat.tableMoney, core::N0(amount));
-}
-
-void hide_turn_marks(SeatView& seat, const SeatContext& context, const core::NodeRef& second_mark) {
-    core::set_shown(seat.myTurn, false);
-    core::set_shown(second_mark, false);
-    if (seat.myTrunImg)
-        seat.myTrunImg->set_sprite(context.turnSprites[0]);
-    if (seat.timerImage)
-        seat.timerImage->set_fill_amount(0);
-}
-
-void show_turn_marks(SeatView& seat, const SeatContext& context, const core::NodeRef& second_mark) {
-    core::set_shown(seat.myTurn, true);
-    core::set_shown(second_mark, true);
-    if (seat.myTrunImg)
-        seat.myTrunImg->set_sprite(context.turnSprites[1]);
 }
 
 } // namespace
