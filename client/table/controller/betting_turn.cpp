@@ -58,6 +58,9 @@ void HoldemMainScript::bind_betting_panels() {
         const auto* pictures = panel->get<ActionPanelPictures>();
         m_action_panel = &panel->add<ActionPanel>();
         m_action_panel->Bind(*m_bet_link, pictures ? pictures->sprites : ActionPanelSprites{});
+        m_turn_keys.emplace(loop(), m_services.device, m_services.data, core::ref_of(*m_action_panel),
+                            [this] { return bet_panel(); });
+        m_turn_alert.emplace(loop(), m_services.device, core::ref_of(*m_action_panel), m_sounds);
     }
     for (const core::NodeRef& node : {bettingPanel, bettingPanel_After_Preflop})
         if (core::Node* panel = node.get())

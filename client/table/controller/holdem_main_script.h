@@ -6,6 +6,8 @@
 #include "client/core/screen/screen.h"
 #include "client/core/session/enums.h"
 #include "client/core/util/custom_function.h"
+#include "client/table/betting/turn_alert.h"
+#include "client/table/betting/turn_keys.h"
 #include "client/table/controller/table_services.h"
 #include "client/table/pot/chip_pile.h"
 #include "client/table/pot/pot_counter.h"
@@ -387,6 +389,8 @@ private:
     std::vector<std::pair<int, int>> m_thrown;
     std::unique_ptr<BetPanelLink> m_bet_link;
     ActionPanel* m_action_panel = nullptr;
+    std::optional<TurnKeys> m_turn_keys;
+    std::optional<TurnAlert> m_turn_alert;
     core::SequenceHandle m_turn_clock;
     core::SequenceHandle m_betting_action;
     // The board the odds last showed; -1 before any.
