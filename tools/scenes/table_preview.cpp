@@ -6,6 +6,7 @@
 #include "client/core/scene/components/skeletal_animation.h"
 #include "client/core/scene/components/toggle.h"
 #include "client/core/session/enums.h"
+#include "tools/scenes/control_previews.h"
 #include "tools/scenes/scene_kit.h"
 #include "tools/scenes/seat_nodes.h"
 
@@ -221,6 +222,8 @@ void fill_for_preview(core::Node& canvas, const TableLayout& layout, Look look) 
         fill_watching(canvas, layout);
     if (look == Look::Betting)
         fill_betting(canvas, layout);
+    if (look == Look::Emoticons || look == Look::Speech)
+        fill_picker_preview(canvas, look == Look::Speech ? PickerTab::Speech : PickerTab::Emoticon);
 }
 
 } // namespace holdem::scenes

@@ -11,6 +11,7 @@
 #include "client/table/table_components.h"
 #include "tools/scenes/bet_panel_nodes.h"
 #include "tools/scenes/compact_json.h"
+#include "tools/scenes/emoticon_picker_nodes.h"
 #include "tools/scenes/figure_animators.h"
 #include "tools/scenes/scene_kit.h"
 #include "tools/scenes/seat_nodes.h"
@@ -254,6 +255,7 @@ core::Node& build_canvas(core::Scene& scene, const TableLayout& layout) {
     add_banners(canvas, layout);
     add_action_controls(canvas, layout);
     add_menu(canvas, layout);
+    add_emoticon_picker(canvas, layout);
     add_panels(canvas, layout);
     add_squeeze(canvas, layout);
     add_message_box(canvas, layout);

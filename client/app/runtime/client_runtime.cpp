@@ -30,6 +30,7 @@
 #include "client/present/present_components.h"
 #include "client/present/sound/sound_clips.h"
 #include "client/present/sound/sound_manager.h"
+#include "client/table/controller/built_hooks.h"
 #include "client/table/controller/table_events.h"
 #include "client/table/controller/table_screen_events.h"
 #include "client/table/table_components.h"
@@ -260,7 +261,7 @@ ScreenServices ClientRuntime::screen_services(core::Device& device) {
                 .set_busy = set_busy,
                 .stop_lobby_music = [] { present::SoundManager::instance().StopBGM(); },
                 // Filled as the betting, the streets, the showdown and participation come.
-                .hooks = {},
+                .hooks = table::built_table_hooks(),
             },
     };
 }

@@ -14,8 +14,10 @@
 #include "client/net/session/scene_names.h"
 #include "client/net/watchdog/scene_switcher.h"
 #include "client/present/assets/asset_bundle_loader.h"
+#include "client/table/bubbles/emoticon_button_action.h"
 #include "client/table/controller/table_screen_events.h"
 #include "client/table/props/player_match_sfx_list.h"
+#include "client/table/seats/player_script.h"
 #include "client/table/scene_settings.h"
 #include "common/log.h"
 #include "common/protocol/event_names.h"
@@ -80,6 +82,11 @@ void HoldemMainScript::bind(core::ViewBinder& views) {
     minBuyIn = views.get<core::Label>("minBuyIn");
     maxBuyIn = views.get<core::Label>("maxBuyIn");
     m_message_ok = views.get<core::Button>("messageBox_OK_Button");
+    if (core::NodeRef picker = views.node("EmoticonButtonAction")) {
+        emoticonButtonAction = &picker->add<EmoticonButtonAction>();
+        emoticonButtonAction->Bind({m_services.data, [this](std::string name) { queue(name); },
+                                    [this]() -> SeatView* { return player(); }});
+    }
 }
 
 void HoldemMainScript::read_settings(const HoldemTableSettings* settings) {
@@ -146,8 +153,11 @@ void HoldemMainScript::when_first_shown() {
             m_services.assets
                 .GetAssetBundleSprite("GamePlaying/" + std::string(core::enum_name(*character)), false)
                 .value_or(""));
-    if (data.Room_Index >= data.Room_MaxMember)
+    if (data.Room_Index >= data.Room_MaxMember) {
+        if (emoticonButtonAction)
+            emoticonButtonAction->set_usable(false);
         set_shown(actionPanel, false);
+    }
 }
 
 core::Sequence HoldemMainScript::RoomConnect() {

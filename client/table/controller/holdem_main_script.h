@@ -31,6 +31,7 @@ class Toggle;
 
 namespace holdem::table {
 
+class EmoticonButtonAction;
 class HoldemTableSettings;
 class OtherPlayerScript;
 class PlayerMatchSFXList;
@@ -181,6 +182,8 @@ public:
     core::Ref<core::Button> watchingModeButton;
     core::Ref<core::Button> sitOutButton;
     core::NodeRef participationButton;
+    // The emoticon and speech picker; null when the scene has none.
+    EmoticonButtonAction* emoticonButtonAction = nullptr;
 
     // Hand state.
     core::Round_Type round_Type = core::Round_Type::Start;

@@ -1,0 +1,14 @@
+#include "client/table/controller/built_hooks.h"
+
+#include "client/table/bubbles/bubble_hooks.h"
+#include "client/table/controller/holdem_main_script.h"
+
+namespace holdem::table {
+
+TableHooks built_table_hooks() {
+    TableHooks hooks;
+    fill_bubble_hooks(hooks);
+    return hooks;
+}
+
+} // namespace holdem::table

@@ -1,0 +1,47 @@
+#include "tools/scenes/control_previews.h"
+
+#include "client/core/scene/components/image.h"
+#include "client/core/scene/components/label.h"
+#include "tools/scenes/scene_kit.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace holdem::scenes {
+namespace {
+
+core::Node& preview_node(core::Node& root, std::string_view path) {
+    core::Node* found = path.find('/') == std::string_view::npos ? root.find_by_name(path) : root.find(path);
+    if (!found)
+        throw std::runtime_error("preview: no node " + std::string(path) + " below " + root.name());
+    return *found;
+}
+
+// How the picker paints its tabs: the chosen one white on black text.
+void paint_preview_tab(core::Node& panel, const std::string& name, bool chosen) {
+    const Color white = rgb(255, 255, 255), black = rgb(0, 0, 0);
+    core::Node& button = preview_node(panel, name);
+    button.get<core::Image>()->set_color(chosen ? white : black);
+    preview_node(button, name + "Text").get<core::Label>()->set_color(chosen ? black : white);
+}
+
+} // namespace
+
+void fill_picker_preview(core::Node& canvas, PickerTab tab) {
+    core::Node& panel = preview_node(canvas, "emoticonPanel");
+    panel.set_active(true);
+    const bool speech = tab == PickerTab::Speech;
+    paint_preview_tab(panel, "emoticonListButton", !speech);
+    paint_preview_tab(panel, "speechListButton", speech);
+    preview_node(panel, "emoticonListPanel").set_active(!speech);
+    preview_node(panel, "speechListPanel").set_active(speech);
+    core::Node& hero = preview_node(canvas, "player");
+    preview_node(hero, "emoticonBubble").set_active(true);
+    preview_node(hero, "emoticonBubble/emoticonImage")
+        .get<core::Image>()
+        ->set_sprite(sprite("emoticon/ThumbsUp"));
+    preview_node(hero, "speechBubble").set_active(true);
+    preview_node(hero, "speechBubble/speechText").get<core::Label>()->set_text("Good luck!");
+}
+
+} // namespace holdem::scenes
