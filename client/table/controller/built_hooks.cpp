@@ -2,12 +2,14 @@
 
 #include "client/table/bubbles/bubble_hooks.h"
 #include "client/table/controller/holdem_main_script.h"
+#include "client/table/menu/menu_hooks.h"
 
 namespace holdem::table {
 
 TableHooks built_table_hooks() {
     TableHooks hooks;
     fill_bubble_hooks(hooks);
+    fill_menu_hooks(hooks);
     return hooks;
 }
 

@@ -16,9 +16,10 @@
 #include "client/present/assets/asset_bundle_loader.h"
 #include "client/table/bubbles/emoticon_button_action.h"
 #include "client/table/controller/table_screen_events.h"
+#include "client/table/menu/holdem_sub_script.h"
 #include "client/table/props/player_match_sfx_list.h"
-#include "client/table/seats/player_script.h"
 #include "client/table/scene_settings.h"
+#include "client/table/seats/player_script.h"
 #include "common/log.h"
 #include "common/protocol/event_names.h"
 
@@ -87,6 +88,8 @@ void HoldemMainScript::bind(core::ViewBinder& views) {
         emoticonButtonAction->Bind({m_services.data, [this](std::string name) { queue(name); },
                                     [this]() -> SeatView* { return player(); }});
     }
+    if (core::Node* menu = subScript.get())
+        menu->add<HoldemSubScript>().Bind(*this);
 }
 
 void HoldemMainScript::read_settings(const HoldemTableSettings* settings) {
