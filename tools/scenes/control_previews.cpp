@@ -44,4 +44,19 @@ void fill_picker_preview(core::Node& canvas, PickerTab tab) {
     preview_node(hero, "speechBubble/speechText").get<core::Label>()->set_text("Good luck!");
 }
 
+void fill_menu_preview(core::Node& canvas) {
+    preview_node(canvas, "menuPanel").set_active(true);
+    core::Node& marker = preview_node(canvas, "ExitReservationImage");
+    marker.set_position({0, -90, 0});
+    preview_node(marker, "ExitReservationText").get<core::Label>()->set_text("Exit reservation");
+    preview_node(canvas, "actionPanel").set_active(false);
+    core::Node& blind = preview_node(canvas, "bigBlindRequestPanel");
+    blind.set_active(true);
+    preview_node(blind, "bigBlindRequestImg_1").set_active(true);
+}
+
+void fill_menu_panel_preview(core::Node& canvas, MenuPanel panel) {
+    preview_node(canvas, panel == MenuPanel::HandRank ? "HandRank" : "inGameOptionPanel").set_active(true);
+}
+
 } // namespace holdem::scenes

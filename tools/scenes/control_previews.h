@@ -9,4 +9,10 @@ enum class PickerTab { Emoticon, Speech };
 // The emoticon picker open on one tab, with both bubbles over the local seat.
 void fill_picker_preview(core::Node& canvas, PickerTab tab);
 
+// The menu open with a leave reserved (the marker slid in) and the big-blind choice waiting.
+void fill_menu_preview(core::Node& canvas);
+// One of the menu's panels open: the hand-rank chart or the options.
+enum class MenuPanel { HandRank, Options };
+void fill_menu_panel_preview(core::Node& canvas, MenuPanel panel);
+
 } // namespace holdem::scenes

@@ -23,8 +23,8 @@ PickerLayout picker_layout(const TableLayout& layout) {
 }
 
 // The chosen tab is white with black text and cannot be pressed; the picker opens on emoticons.
-core::Node& tab(core::Node& panel, std::string name, Vec2 at, Vec2 size, std::string caption_key,
-                bool chosen) {
+core::Node& picker_tab(core::Node& panel, std::string name, Vec2 at, Vec2 size, std::string caption_key,
+                       bool chosen) {
     const Color white = rgb(255, 255, 255), black = rgb(0, 0, 0);
     core::Node& button = place(panel, name, at, size);
     picture(button, "", chosen ? white : black);
@@ -34,7 +34,7 @@ core::Node& tab(core::Node& panel, std::string name, Vec2 at, Vec2 size, std::st
     return button;
 }
 
-core::Node& entry(core::Node& list, std::string name, Vec2 at, Vec2 size, std::string value) {
+core::Node& picker_entry(core::Node& list, std::string name, Vec2 at, Vec2 size, std::string value) {
     core::Node& button = place(list, std::move(name), at, size);
     picture(button, sprite("UI/Button_Dark"));
     button.add<core::Button>();
@@ -51,8 +51,8 @@ void add_emoticon_list(core::Node& panel, Vec2 size) {
         const int column = static_cast<int>(k % columns);
         const int row = static_cast<int>(k / columns);
         const Vec2 at{(column - (columns - 1) / 2.0) * step, ((rows - 1) / 2.0 - row) * 130};
-        core::Node& button = entry(list, "emoticonButton_" + std::to_string(k), at, {step - 12, 118},
-                                   std::string(emoticon_names[k]));
+        core::Node& button = picker_entry(list, "emoticonButton_" + std::to_string(k), at, {step - 12, 118},
+                                          std::string(emoticon_names[k]));
         picture(place(button, "emoticonButtonImage", {0, 0}, {86, 86}),
                 sprite("emoticon/" + std::string(emoticon_names[k])))
             .set_preserve_aspect(true);
@@ -68,8 +68,8 @@ void add_speech_list(core::Node& panel, Vec2 size) {
         const int column = static_cast<int>(k % columns);
         const int row = static_cast<int>(k / columns);
         const Vec2 at{(column - 0.5) * width, ((rows - 1) / 2.0 - row) * 68};
-        core::Node& button = entry(list, "speechButton_" + std::to_string(k), at, {width - 12, 60},
-                                   std::string(speech_phrases[k]));
+        core::Node& button = picker_entry(list, "speechButton_" + std::to_string(k), at, {width - 12, 60},
+                                          std::string(speech_phrases[k]));
         text(place(button, "speechButtonText", {0, 0}, {width - 32, 52}), std::string(speech_phrases[k]),
              {.size = 24});
     }
@@ -90,8 +90,9 @@ void add_emoticon_picker(core::Node& canvas, const TableLayout& layout) {
     picture(place(panel, "emoticonPanelFrame", {0, 0}, at.panel_size), sprite("UI/Panel_Dark"));
     const double tab_width = (at.panel_size.x - 60) / 2;
     const double tab_y = at.panel_size.y / 2 - 46;
-    tab(panel, "emoticonListButton", {-tab_width / 2 - 5, tab_y}, {tab_width - 10, 56}, "Emoticon", true);
-    tab(panel, "speechListButton", {tab_width / 2 + 5, tab_y}, {tab_width - 10, 56}, "Speech", false);
+    picker_tab(panel, "emoticonListButton", {-tab_width / 2 - 5, tab_y}, {tab_width - 10, 56}, "Emoticon",
+               true);
+    picker_tab(panel, "speechListButton", {tab_width / 2 + 5, tab_y}, {tab_width - 10, 56}, "Speech", false);
     add_emoticon_list(panel, at.panel_size);
     add_speech_list(panel, at.panel_size);
 }

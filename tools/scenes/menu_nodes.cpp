@@ -37,6 +37,12 @@ constexpr std::array<const char*, 10> hand_ranks{
 
 constexpr double menu_step = 80;
 
+// A dark panel the table does not show through: an opaque ground under the panel's frame.
+void opaque_panel(core::Node& panel, Vec2 size) {
+    picture(place(panel, "ground", {0, 0}, {size.x - 24, size.y - 24}), "", rgb(22, 30, 36));
+    picture(place(panel, "frame", {0, 0}, size), sprite("UI/Panel_Dark"));
+}
+
 void add_menu_panel(core::Node& menu, const TableLayout& layout) {
     // The panel hangs below where the two-button panel had its top edge.
     const double height = menu_step * menu_entries.size() + 30;
@@ -53,8 +59,9 @@ void add_menu_panel(core::Node& menu, const TableLayout& layout) {
 
 void add_hand_rank_chart(core::Node& menu) {
     const double step = 62;
-    core::Node& chart = place(menu, "HandRank", {0, 0}, {520, step * hand_ranks.size() + 100}, Shown::No);
-    picture(chart, sprite("UI/Panel_Dark"));
+    const Vec2 size{520, step * hand_ranks.size() + 100};
+    core::Node& chart = place(menu, "HandRank", {0, 0}, size, Shown::No);
+    opaque_panel(chart, size);
     translated(place(chart, "Title", {0, step * hand_ranks.size() / 2 + 14}, {480, 50}), "Hand Rankings",
                {.size = 34, .color = menu_gold});
     for (std::size_t k = 0; k < hand_ranks.size(); ++k) {
@@ -86,7 +93,7 @@ core::Node& volume_row(core::Node& panel, std::string name, double y, std::strin
 
 void add_option_panel(core::Node& menu) {
     core::Node& panel = place(menu, "inGameOptionPanel", {0, 0}, {760, 560}, Shown::No);
-    picture(panel, sprite("UI/Panel_Dark"));
+    opaque_panel(panel, {760, 560});
     translated(place(panel, "Title", {0, 226}, {600, 56}), "Sound", {.size = 38, .color = menu_gold});
     volume_row(panel, "masterSlider", 130, "Master Volume");
     volume_row(panel, "bgmSlider", 50, "Music");

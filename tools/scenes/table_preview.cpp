@@ -224,6 +224,10 @@ void fill_for_preview(core::Node& canvas, const TableLayout& layout, Look look) 
         fill_betting(canvas, layout);
     if (look == Look::Emoticons || look == Look::Speech)
         fill_picker_preview(canvas, look == Look::Speech ? PickerTab::Speech : PickerTab::Emoticon);
+    if (look == Look::Menu)
+        fill_menu_preview(canvas);
+    if (look == Look::HandRank || look == Look::Options)
+        fill_menu_panel_preview(canvas, look == Look::HandRank ? MenuPanel::HandRank : MenuPanel::Options);
 }
 
 } // namespace holdem::scenes

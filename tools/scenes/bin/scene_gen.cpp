@@ -6,13 +6,15 @@
 #include <fstream>
 #include <string_view>
 
-// holdem-scene-gen ASSETS_DIR [--preview=hand|squeeze|watching|betting|emoticons|speech]: writes the four
-// table scenes into ASSETS_DIR/scenes/. A preview fills them in by hand to be pictured; never commit one.
+// holdem-scene-gen ASSETS_DIR
+// [--preview=hand|squeeze|watching|betting|emoticons|speech|menu|handrank|options]: writes the four table
+// scenes into ASSETS_DIR/scenes/. A preview fills them in by hand to be pictured; never commit one.
 int main(int argc, char** argv) {
     using holdem::scenes::Look;
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr,
-                     "usage: %s ASSETS_DIR [--preview=hand|squeeze|watching|betting|emoticons|speech]\n",
+                     "usage: %s ASSETS_DIR "
+                     "[--preview=hand|squeeze|watching|betting|emoticons|speech|menu|handrank|options]\n",
                      argv[0]);
         return 2;
     }
@@ -31,6 +33,12 @@ int main(int argc, char** argv) {
             look = Look::Emoticons;
         else if (option == "--preview=speech")
             look = Look::Speech;
+        else if (option == "--preview=menu")
+            look = Look::Menu;
+        else if (option == "--preview=handrank")
+            look = Look::HandRank;
+        else if (option == "--preview=options")
+            look = Look::Options;
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[2]);
             return 2;
