@@ -14,6 +14,7 @@
 #include "tools/scenes/emoticon_picker_nodes.h"
 #include "tools/scenes/figure_animators.h"
 #include "tools/scenes/menu_nodes.h"
+#include "tools/scenes/rebuy_nodes.h"
 #include "tools/scenes/scene_kit.h"
 #include "tools/scenes/seat_nodes.h"
 #include "tools/scenes/table_preview.h"
@@ -172,10 +173,7 @@ void add_panels(core::Node& canvas, const TableLayout& layout) {
     for (const char* name : {"bettingPanel", "bettingPanel_After_Preflop"})
         add_bet_panel(canvas, name, layout.betting_panel, layout.betting_panel_size);
     add_big_blind_panel(canvas, layout);
-    const bool wide = layout.orientation == Orientation::Horizontal;
-    core::Node& rebuy = place(canvas, "rebuyPanel", {0, 0}, {wide ? 900.0 : 960.0, 560}, Shown::No);
-    picture(rebuy, sprite("UI/Panel_Dark"));
-    translated(place(rebuy, "Title", {0, 230}, {600, 60}), "Rebuy", {.size = 40, .color = gold});
+    add_rebuy_panel(canvas, layout);
 }
 
 void add_squeeze(core::Node& canvas, const TableLayout& layout) {

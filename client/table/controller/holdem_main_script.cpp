@@ -17,6 +17,7 @@
 #include "client/table/bubbles/emoticon_button_action.h"
 #include "client/table/controller/table_screen_events.h"
 #include "client/table/menu/holdem_sub_script.h"
+#include "client/table/participation/rebuy_panel.h"
 #include "client/table/props/player_match_sfx_list.h"
 #include "client/table/scene_settings.h"
 #include "client/table/seats/player_script.h"
@@ -90,6 +91,9 @@ void HoldemMainScript::bind(core::ViewBinder& views) {
     }
     if (core::Node* menu = subScript.get())
         menu->add<HoldemSubScript>().Bind(*this);
+    if (core::Node* rebuy = rebuyPanel.get())
+        if (auto* panel = rebuy->get<RebuyPanel>())
+            panel->Bind(*this);
 }
 
 void HoldemMainScript::read_settings(const HoldemTableSettings* settings) {
