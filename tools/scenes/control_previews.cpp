@@ -2,6 +2,7 @@
 
 #include "client/core/scene/components/image.h"
 #include "client/core/scene/components/label.h"
+#include "client/core/scene/components/slider.h"
 #include "tools/scenes/scene_kit.h"
 
 #include <stdexcept>
@@ -57,6 +58,23 @@ void fill_menu_preview(core::Node& canvas) {
 
 void fill_menu_panel_preview(core::Node& canvas, MenuPanel panel) {
     preview_node(canvas, panel == MenuPanel::HandRank ? "HandRank" : "inGameOptionPanel").set_active(true);
+}
+
+void fill_rebuy_preview(core::Node& canvas) {
+    core::Node& panel = preview_node(canvas, "rebuyPanel");
+    panel.set_active(true);
+    const auto write = [&panel](std::string_view name, std::string value) {
+        preview_node(panel, name).get<core::Label>()->set_text(std::move(value));
+    };
+    write("avilableBalanceText", "1,250,000");
+    write("rebuyValue", "200,000");
+    write("minValueText", "100,000");
+    write("maxValueText", "400,000");
+    write("rebuyTimerText", "12");
+    preview_node(panel, "rebuyTimerImage").get<core::Image>()->set_fill_amount(0.75);
+    auto* slider = preview_node(panel, "rebuySlider").get<core::Slider>();
+    slider->set_range(100000, 400000);
+    slider->set_value(200000);
 }
 
 } // namespace holdem::scenes

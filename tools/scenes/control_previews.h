@@ -15,4 +15,7 @@ void fill_menu_preview(core::Node& canvas);
 enum class MenuPanel { HandRank, Options };
 void fill_menu_panel_preview(core::Node& canvas, MenuPanel panel);
 
+// The rebuy panel part-way through its count-down.
+void fill_rebuy_preview(core::Node& canvas);
+
 } // namespace holdem::scenes

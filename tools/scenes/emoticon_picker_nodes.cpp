@@ -85,7 +85,7 @@ void add_emoticon_picker(core::Node& canvas, const TableLayout& layout) {
     open.add<core::Button>();
     core::Node& panel = place(picker, "emoticonPanel", at.panel, at.panel_size, Shown::No);
     // An opaque ground under the panel's frame, so the seats below do not show through it.
-    picture(place(panel, "emoticonPanelGround", {0, 0}, {at.panel_size.x - 24, at.panel_size.y - 24}), "",
+    picture(place(panel, "emoticonPanelGround", {0, 0}, {at.panel_size.x - 44, at.panel_size.y - 44}), "",
             rgb(22, 30, 36));
     picture(place(panel, "emoticonPanelFrame", {0, 0}, at.panel_size), sprite("UI/Panel_Dark"));
     const double tab_width = (at.panel_size.x - 60) / 2;

@@ -39,7 +39,7 @@ constexpr double menu_step = 80;
 
 // A dark panel the table does not show through: an opaque ground under the panel's frame.
 void opaque_panel(core::Node& panel, Vec2 size) {
-    picture(place(panel, "ground", {0, 0}, {size.x - 24, size.y - 24}), "", rgb(22, 30, 36));
+    picture(place(panel, "ground", {0, 0}, {size.x - 44, size.y - 44}), "", rgb(22, 30, 36));
     picture(place(panel, "frame", {0, 0}, size), sprite("UI/Panel_Dark"));
 }
 

@@ -12,7 +12,7 @@ void add_rebuy_panel(core::Node& canvas, const TableLayout& layout) {
     const Vec2 size{layout.orientation == Orientation::Horizontal ? 900.0 : 960.0, 560};
     core::Node& panel = place(canvas, "rebuyPanel", {0, 0}, size, Shown::No);
     panel.add<table::RebuyPanel>().bookingTime = 15;
-    picture(place(panel, "rebuyGround", {0, 0}, {size.x - 24, size.y - 24}), "", rgb(22, 30, 36));
+    picture(place(panel, "rebuyGround", {0, 0}, {size.x - 44, size.y - 44}), "", rgb(22, 30, 36));
     picture(place(panel, "rebuyFrame", {0, 0}, size), sprite("UI/Panel_Dark"));
     translated(place(panel, "Title", {0, 220}, {600, 60}), "Rebuy", {.size = 40, .color = gold});
 

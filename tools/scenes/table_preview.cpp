@@ -228,6 +228,8 @@ void fill_for_preview(core::Node& canvas, const TableLayout& layout, Look look) 
         fill_menu_preview(canvas);
     if (look == Look::HandRank || look == Look::Options)
         fill_menu_panel_preview(canvas, look == Look::HandRank ? MenuPanel::HandRank : MenuPanel::Options);
+    if (look == Look::Rebuy)
+        fill_rebuy_preview(canvas);
 }
 
 } // namespace holdem::scenes

@@ -2,7 +2,7 @@
 # Pictures of the four table scenes as they load and as previews filled in by holdem-scene-gen
 # (seats taken on the flop, the card squeeze, a spectator's table, the bet panel, the emoticon
 # picker on either tab, the menu with a leave reserved and the big-blind choice, the hand-rank
-# chart, the options), in English and Korean, each drawn from a copy of the assets whose scenes are
+# chart, the options, the rebuy panel), in English and Korean, each drawn from a copy of the assets whose scenes are
 # the previews. Usage: take_pictures.sh BUILD_DIR OUT_DIR
 set -euo pipefail
 build=${1:?build directory}
@@ -35,11 +35,11 @@ shoot() { # shoot LANG LOOK SCENE
         echo "failed: $name (see $out/$name.log)"
 }
 
-for look in loaded hand squeeze watching betting emoticons speech menu handrank options; do
+for look in loaded hand squeeze watching betting emoticons speech menu handrank options rebuy; do
     assets_for "$look"
 done
 for lang in en ko; do
-    for look in loaded hand squeeze watching betting emoticons speech menu handrank options; do
+    for look in loaded hand squeeze watching betting emoticons speech menu handrank options rebuy; do
         for scene in H_Player_Match_6 H_Player_Match_9 V_Player_Match_6 V_Player_Match_9; do
             shoot "$lang" "$look" "$scene" &
             while (($(jobs -rp | wc -l) >= 4)); do wait -n; done
