@@ -1,5 +1,6 @@
-// Emoticons and phrases between a real client core and a protocol-level player at one table: each
-// shows on the sender's seat at both ends, the sender's own included, once the server has relayed it.
+// A real client core and a protocol-level player at one table: emoticons and phrases show on the
+// sender's seat at both ends once the server has relayed them, and sitting out and taking part
+// again reach the other player.
 #include "common/emoticons.h"
 #include "common/protocol/event_names.h"
 #include "tests/e2e_hand/members.h"
@@ -21,8 +22,8 @@ constexpr int chat_table_size = 6;
 const e2e::Table chat_table{"Free", 2'000, 100'000, false};
 const e2e::Account chat_partner{"north@e2e.test", "north passes", "North", 1'000'000};
 
-struct TableChatE2e : ::testing::Test {
-    fs::path directory = fs::temp_directory_path() / ("holdem_e2e_table_chat_" + std::to_string(getpid()));
+struct TableSeatActionsE2e : ::testing::Test {
+    fs::path directory = fs::temp_directory_path() / ("holdem_e2e_table_seat_actions_" + std::to_string(getpid()));
     std::unique_ptr<ServerProcess> server;
 
     void SetUp() override {
@@ -72,7 +73,7 @@ struct TableChatE2e : ::testing::Test {
     return ::testing::AssertionSuccess();
 }
 
-TEST_F(TableChatE2e, AnEmoticonAndAPhraseShowOnTheSendersSeatAtBothClients) {
+TEST_F(TableSeatActionsE2e, AnEmoticonAndAPhraseShowOnTheSendersSeatAtBothClients) {
     e2e::TablePlayer partner(chat_partner);
     ASSERT_FALSE(partner.enter(server->web_port, server->realtime_port));
     ASSERT_FALSE(partner.join(chat_table, 100'000));
@@ -111,6 +112,44 @@ TEST_F(TableChatE2e, AnEmoticonAndAPhraseShowOnTheSendersSeatAtBothClients) {
     const auto own_echo = partner.await(event::SPEECH);
     ASSERT_TRUE(own_echo) << "the sender is relayed its own phrase too";
     EXPECT_EQ(e2e::seat_number(*own_echo, "Index"), partner_seat);
+    ASSERT_EQ(client.stop(), 0);
+}
+
+TEST_F(TableSeatActionsE2e, SittingOutAndTakingPartAgainShowAtTheOtherClientWithTheServersStack) {
+    e2e::TablePlayer partner(chat_partner);
+    ASSERT_FALSE(partner.enter(server->web_port, server->realtime_port));
+    ASSERT_FALSE(partner.join(chat_table, 100'000));
+    HeadlessClient client(directory / "client", *server);
+    ASSERT_TRUE(sign_in(client, player_a));
+    ASSERT_TRUE(join_listed_room(client, partner.room_id()));
+    ASSERT_TRUE(client.wait_for_scene("V_Player_Match_6")) << client.log_text();
+    const int own = client.data().value("Room_Index", -1);
+    ASSERT_GE(own, 0);
+    ASSERT_LT(own, chat_table_size);
+
+    ASSERT_TRUE(client.click("menuButton"));
+    ASSERT_TRUE(client.wait_for_node("sitOutButton", [](const NodeState& s) {
+        return s.active && s.interactable.value_or(false);
+    })) << client.log_text();
+    ASSERT_TRUE(client.click("sitOutButton"));
+    const auto sat_out = partner.await(event::Change_ParticipationType);
+    ASSERT_TRUE(sat_out) << client.log_text();
+    EXPECT_EQ(json_text(*sat_out, "ParticipationType"), "SitOut");
+    EXPECT_EQ(e2e::seat_number(*sat_out, "Index"), own);
+    EXPECT_TRUE(client.wait_for_node("player/sitOutLabel", [](const NodeState& s) { return s.active; }));
+
+    ASSERT_TRUE(client.wait_for_node("participationButton", [](const NodeState& s) {
+        return s.active && s.interactable.value_or(false);
+    })) << client.log_text();
+    ASSERT_TRUE(client.click("participationButton"));
+    const auto back = partner.await(event::Change_ParticipationType);
+    ASSERT_TRUE(back) << client.log_text();
+    EXPECT_EQ(json_text(*back, "ParticipationType"), "Participation");
+    EXPECT_TRUE(client.wait_for_node("player/sitOutLabel", [](const NodeState& s) { return !s.active; }));
+    EXPECT_TRUE(client.wait_until([&] {
+        return client.data().value("User_InGameChips", -1LL) == json_long(*back, "Money");
+    })) << "the stack the server holds: "
+        << back->dump();
     ASSERT_EQ(client.stop(), 0);
 }
 
