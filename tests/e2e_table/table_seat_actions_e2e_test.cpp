@@ -23,7 +23,8 @@ const e2e::Table chat_table{"Free", 2'000, 100'000, false};
 const e2e::Account chat_partner{"north@e2e.test", "north passes", "North", 1'000'000};
 
 struct TableSeatActionsE2e : ::testing::Test {
-    fs::path directory = fs::temp_directory_path() / ("holdem_e2e_table_seat_actions_" + std::to_string(getpid()));
+    fs::path directory =
+        fs::temp_directory_path() / ("holdem_e2e_table_seat_actions_" + std::to_string(getpid()));
     std::unique_ptr<ServerProcess> server;
 
     void SetUp() override {
@@ -150,6 +151,49 @@ TEST_F(TableSeatActionsE2e, SittingOutAndTakingPartAgainShowAtTheOtherClientWith
         return client.data().value("User_InGameChips", -1LL) == json_long(*back, "Money");
     })) << "the stack the server holds: "
         << back->dump();
+    ASSERT_EQ(client.stop(), 0);
+}
+
+TEST_F(TableSeatActionsE2e, WatchingFreesTheSeatAndTakingPartAgainSitsDownWithTheStack) {
+    e2e::TablePlayer partner(chat_partner);
+    ASSERT_FALSE(partner.enter(server->web_port, server->realtime_port));
+    ASSERT_FALSE(partner.join(chat_table, 100'000));
+    HeadlessClient client(directory / "client", *server);
+    ASSERT_TRUE(sign_in(client, player_a));
+    ASSERT_TRUE(join_listed_room(client, partner.room_id()));
+    ASSERT_TRUE(client.wait_for_scene("V_Player_Match_6")) << client.log_text();
+    const int own = client.data().value("Room_Index", -1);
+    ASSERT_GE(own, 0);
+    ASSERT_LT(own, chat_table_size);
+    const long long stack = client.data().value("User_InGameChips", -1LL);
+
+    ASSERT_TRUE(client.click("menuButton"));
+    ASSERT_TRUE(client.wait_for_node("watchingModeButton", [](const NodeState& s) {
+        return s.active && s.interactable.value_or(false);
+    })) << client.log_text();
+    ASSERT_TRUE(client.click("watchingModeButton"));
+    const auto stood_up = partner.await(event::Change_ParticipationType);
+    ASSERT_TRUE(stood_up) << client.log_text();
+    EXPECT_EQ(json_text(*stood_up, "ParticipationType"), "Watching");
+    EXPECT_EQ(e2e::seat_number(*stood_up, "PrevIndex"), own);
+    EXPECT_TRUE(client.wait_for_node("player", [](const NodeState& s) { return !s.active; }))
+        << "the local seat is freed";
+    EXPECT_TRUE(client.wait_until([&] { return client.data().value("Room_Index", -1) == chat_table_size; }));
+
+    ASSERT_TRUE(client.wait_for_node("participationButton", [](const NodeState& s) {
+        return s.active && s.interactable.value_or(false);
+    })) << client.log_text();
+    ASSERT_TRUE(client.click("participationButton"));
+    const auto sat_down = partner.await(event::Change_ParticipationType);
+    ASSERT_TRUE(sat_down) << client.log_text();
+    EXPECT_EQ(json_text(*sat_down, "ParticipationType"), "Participation");
+    EXPECT_EQ(json_long(*sat_down, "Money"), stack) << "the stack it stood up with";
+    EXPECT_TRUE(client.wait_for_node("player", [](const NodeState& s) { return s.active; }));
+    EXPECT_TRUE(client.wait_until([&] {
+        const Json data = client.data();
+        return data.value("Room_Index", -1) == e2e::seat_number(*sat_down, "Index") &&
+               data.value("User_InGameChips", -1LL) == stack;
+    })) << client.data().dump();
     ASSERT_EQ(client.stop(), 0);
 }
 
