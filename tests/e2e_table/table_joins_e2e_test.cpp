@@ -26,7 +26,7 @@ using lobby_e2e::slot_name;
 
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t deck_seed = 2207;
+constexpr std::uint64_t joins_deck_seed = 2207;
 constexpr int table_size = 6;
 using Clock = std::chrono::steady_clock;
 constexpr double slow_betting_time = 13.0;
@@ -66,7 +66,7 @@ struct TableJoinE2e : ::testing::Test {
                             {"player_name", account.name},
                             {"money", account.money}});
         std::ofstream(directory / "seed.json") << seed.dump();
-        std::vector<std::string> args = test_deck_arguments(deck_seed);
+        std::vector<std::string> args = test_deck_arguments(joins_deck_seed);
         for (const char* arg : {"--bots", "0", "--standing-rooms", "none"})
             args.emplace_back(arg);
         server =
@@ -130,13 +130,6 @@ int view_of(int seat, int own) {
 
 std::string seat_part(int view, const std::string& part) {
     return "otherPlayer_" + std::to_string(view) + "/" + part;
-}
-
-const RecordedStep* first_server_event(const Recording& recording, std::string_view name) {
-    for (const RecordedStep& step : recording.steps)
-        if (step.kind == StepKind::ServerSends && step.name == name)
-            return &step;
-    return nullptr;
 }
 
 std::string card_of(const NodeState& card) {
