@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace event = protocol::event;
 
+constexpr std::uint64_t seat_actions_deck_seed = 3301;
 constexpr int chat_table_size = 6;
 const e2e::Table chat_table{"Free", 2'000, 100'000, false};
 const e2e::Account chat_partner{"north@e2e.test", "north passes", "North", 1'000'000};
@@ -40,7 +41,7 @@ struct TableSeatActionsE2e : ::testing::Test {
                                         {"player_name", chat_partner.name},
                                         {"money", chat_partner.money}}});
         std::ofstream(directory / "seed.json") << seed.dump();
-        std::vector<std::string> args = test_deck_arguments(2207);
+        std::vector<std::string> args = test_deck_arguments(seat_actions_deck_seed);
         for (const char* arg : {"--bots", "0", "--standing-rooms", "none"})
             args.emplace_back(arg);
         server =
