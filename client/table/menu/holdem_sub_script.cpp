@@ -176,7 +176,7 @@ void HoldemSubScript::CurrentExit() {
     if (!is_tournament_table(data) && !IsTournamentBool) {
         const PlayerScript* seat = m_main->player();
         if (data.Room_CurMember < 2 || !seat || !seat->Play || seat->fold)
-            call_hook(m_main->services().hooks.GoLobby, "GoLobby", *m_main);
+            call_hook(m_main->services().hooks.GoLobby, "GoLobby (the menu's leave)", *m_main);
     }
     if (IsExitReservation)
         return;
@@ -211,7 +211,7 @@ void HoldemSubScript::ChangeRoom() {
         return;
     }
     data.Room_Change = true;
-    call_hook(m_main->services().hooks.Move_Room, "Move_Room", *m_main);
+    call_hook(m_main->services().hooks.Move_Room, "Move_Room (the menu's move)", *m_main);
 }
 
 void HoldemSubScript::start_reservation_move() {

@@ -211,7 +211,7 @@ void other_stands_up(const Change& c) {
     Json removed = c.event;
     removed["Index"] = c.event.contains("PrevIndex") ? c.event["PrevIndex"] : Json(-1);
     HoldemMainScript& t = c.table;
-    if (t.view_of_seat(json_int(removed, "Index"), "Change_ParticipationType (PrevIndex)"))
+    if (t.view_of_seat(json_int(removed, "Index"), "participation change (PrevIndex)"))
         call_hook(t.services().hooks.DisConnect, "DisConnect (a player leaves)", t, removed);
 }
 
@@ -281,7 +281,7 @@ void ChangeParticipationType(HoldemMainScript& table, const Json& event) {
     int view = local_view;
     if (!local) {
         // Another player's seat must be one of the table's; standing up is told at "PrevIndex".
-        const auto found = table.view_of_seat(seat, "Change_ParticipationType");
+        const auto found = table.view_of_seat(seat, "participation change");
         const std::string state = json_text(event, "ParticipationType");
         if (!found && (state == "Participation" || state == "Booking" || state == "SitOut"))
             return;
