@@ -3,6 +3,7 @@
 // choice.
 #include "client/core/scene/components/slider.h"
 #include "client/core/scene/components/toggle.h"
+#include "client/table/menu/exit_holdem.h"
 #include "client/table/menu/holdem_sub_script.h"
 #include "client/table/menu/in_game_option_screen.h"
 #include "client/table/menu/menu_hooks.h"
@@ -264,6 +265,22 @@ TEST_F(Menu, TheBigBlindChoiceMarksTheChosenButtonAndSendsIt) {
         ASSERT_EQ(sent(), (std::vector<std::string>{"BigBlindRequest"}));
         EXPECT_EQ(json_text(server.emitted.back().payload, "Request"), big ? "T" : "F");
     }
+}
+
+TEST_F(Menu, QuittingAsksFirstAndQuitsOnlyOnConfirm) {
+    open_menu();
+    auto* quit = node("ExitHoldem").get<ExitHoldem>();
+    ASSERT_NE(quit, nullptr);
+    EXPECT_FALSE(quit->exitHoldemPanel->active_self()) << "hidden at start";
+    ASSERT_TRUE(node("exitHoldemButton").get<core::Button>()->click());
+    EXPECT_TRUE(quit->exitHoldemPanel->active_self());
+    EXPECT_EQ(quit->exitHoldemText->text(), "Are you sure you want to exit?");
+    node("exitHoldemCancel").get<core::Button>()->click();
+    EXPECT_FALSE(quit->exitHoldemPanel->active_self());
+    EXPECT_EQ(device.quits, 0);
+    quit->Show();
+    node("exitHoldemConfirm").get<core::Button>()->click();
+    EXPECT_EQ(device.quits, 1);
 }
 
 } // namespace

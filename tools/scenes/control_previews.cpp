@@ -57,6 +57,11 @@ void fill_menu_preview(core::Node& canvas) {
 }
 
 void fill_menu_panel_preview(core::Node& canvas, MenuPanel panel) {
+    if (panel == MenuPanel::Quit) {
+        preview_node(canvas, "exitHoldemPanel").set_active(true);
+        preview_node(canvas, "exitHoldemText").get<core::Label>()->set_text("Are you sure you want to exit?");
+        return;
+    }
     preview_node(canvas, panel == MenuPanel::HandRank ? "HandRank" : "inGameOptionPanel").set_active(true);
 }
 

@@ -108,6 +108,22 @@ void add_option_panel(core::Node& menu) {
     button(panel, "optionBackButton", {0, -220}, {260, 76}, "UI/Button_Blue", "Back", 30);
 }
 
+// The quit button beside the menu button, and its confirmation over a dimmed table.
+void add_quit_confirmation(core::Node& menu, const TableLayout& layout) {
+    core::Node& quit = place(menu, "ExitHoldem", {0, 0}, layout.canvas);
+    core::Node& open = place(quit, "exitHoldemButton", offset(layout.menu_button, {-110, 0}), {80, 80});
+    picture(open, sprite("UI/Close"));
+    open.add<core::Button>();
+    core::Node& dim = place(quit, "exitHoldemPanel", {0, 0}, layout.canvas, Shown::No);
+    picture(dim, sprite("UI/Dim"));
+    const Vec2 size{760, 360};
+    core::Node& panel = place(dim, "exitHoldemBox", {0, 0}, size);
+    opaque_panel(panel, size);
+    text(place(panel, "exitHoldemText", {0, 60}, {680, 140}), "", {.size = 32});
+    button(panel, "exitHoldemConfirm", {-170, -110}, {280, 86}, "UI/Button_Red", "Confirm", 32);
+    button(panel, "exitHoldemCancel", {170, -110}, {280, 86}, "UI/Button_Gray", "Cancel", 32);
+}
+
 } // namespace
 
 void add_table_menu(core::Node& canvas, const TableLayout& layout) {
@@ -121,6 +137,7 @@ void add_table_menu(core::Node& canvas, const TableLayout& layout) {
     add_reservation_marker(menu, layout);
     add_hand_rank_chart(menu);
     add_option_panel(menu);
+    add_quit_confirmation(menu, layout);
 }
 
 void add_big_blind_panel(core::Node& canvas, const TableLayout& layout) {

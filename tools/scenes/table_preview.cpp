@@ -226,8 +226,12 @@ void fill_for_preview(core::Node& canvas, const TableLayout& layout, Look look) 
         fill_picker_preview(canvas, look == Look::Speech ? PickerTab::Speech : PickerTab::Emoticon);
     if (look == Look::Menu)
         fill_menu_preview(canvas);
-    if (look == Look::HandRank || look == Look::Options)
-        fill_menu_panel_preview(canvas, look == Look::HandRank ? MenuPanel::HandRank : MenuPanel::Options);
+    if (look == Look::HandRank)
+        fill_menu_panel_preview(canvas, MenuPanel::HandRank);
+    if (look == Look::Options)
+        fill_menu_panel_preview(canvas, MenuPanel::Options);
+    if (look == Look::Quit)
+        fill_menu_panel_preview(canvas, MenuPanel::Quit);
     if (look == Look::Rebuy)
         fill_rebuy_preview(canvas);
 }

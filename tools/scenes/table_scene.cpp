@@ -231,8 +231,8 @@ core::Node& build_canvas(core::Scene& scene, const TableLayout& layout) {
     add_flying_things(canvas, layout, start, rest);
     add_banners(canvas, layout);
     add_action_controls(canvas, layout);
-    add_table_menu(canvas, layout);
     add_emoticon_picker(canvas, layout);
+    add_table_menu(canvas, layout);
     add_panels(canvas, layout);
     add_squeeze(canvas, layout);
     add_message_box(canvas, layout);

@@ -8,7 +8,9 @@ namespace holdem::scenes {
 
 // What a picture of the scene shows: the scene as the game loads it, or filled in by hand to look
 // at (seats taken, a hand on the flop with bets and a running turn; or the card squeeze open; or
-// the table of a spectator; or the local turn with the bet panel open).
+// the table of a spectator; or the local turn with the bet panel open; or one of the seat's
+// controls open: the emoticon picker on either tab, the menu, the hand-rank chart, the options,
+// the rebuy panel, the quit question).
 enum class Look {
     AsLoaded,
     Hand,
@@ -20,7 +22,8 @@ enum class Look {
     Menu,
     HandRank,
     Options,
-    Rebuy
+    Rebuy,
+    Quit,
 };
 
 // The scene file's text (scene_to_text), for `look`.

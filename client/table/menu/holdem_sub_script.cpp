@@ -14,6 +14,7 @@
 #include "client/present/localisation/translation_instance.h"
 #include "client/present/sound/sound_manager.h"
 #include "client/table/controller/holdem_main_script.h"
+#include "client/table/menu/exit_holdem.h"
 #include "client/table/menu/in_game_option_screen.h"
 #include "client/table/seats/player_script.h"
 #include "common/log.h"
@@ -54,6 +55,10 @@ std::vector<std::string> HoldemSubScript::Bind(HoldemMainScript& mainScript) {
     if (core::Node* options = inGameOptionPanel.get())
         options->add<InGameOptionScreen>().Bind(mainScript.data(), mainScript.services().screen.loop,
                                                 present::SoundManager::instance().audio());
+
+    // The self-updater's download is not built at a table yet: the plain question.
+    if (core::NodeRef quit = views.node("ExitHoldem"))
+        quit->add<ExitHoldem>().Bind(mainScript.services().device, nullptr);
 
     m_subscriptions.clear();
     auto hook = [this, &views](std::string_view name, std::function<void()> press) {

@@ -7,15 +7,16 @@
 #include <string_view>
 
 // holdem-scene-gen ASSETS_DIR
-// [--preview=hand|squeeze|watching|betting|emoticons|speech|menu|handrank|options|rebuy]: writes the four
-// table scenes into ASSETS_DIR/scenes/. A preview fills them in by hand to be pictured; never commit one.
+// [--preview=hand|squeeze|watching|betting|emoticons|speech|menu|handrank|options|rebuy|quit]: writes the
+// four table scenes into ASSETS_DIR/scenes/. A preview fills them in by hand to be pictured; never commit
+// one.
 int main(int argc, char** argv) {
     using holdem::scenes::Look;
     if (argc < 2 || argc > 3) {
         std::fprintf(
             stderr,
             "usage: %s ASSETS_DIR "
-            "[--preview=hand|squeeze|watching|betting|emoticons|speech|menu|handrank|options|rebuy]\n",
+            "[--preview=hand|squeeze|watching|betting|emoticons|speech|menu|handrank|options|rebuy|quit]\n",
             argv[0]);
         return 2;
     }
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
             look = Look::Options;
         else if (option == "--preview=rebuy")
             look = Look::Rebuy;
+        else if (option == "--preview=quit")
+            look = Look::Quit;
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[2]);
             return 2;
