@@ -35,7 +35,7 @@ struct Change {
     int seat;
     int view;
     bool local;
-    bool seat_free; // "Index" names a seat of the table
+    bool names_a_seat; // "Index" names a seat of the table
 };
 
 void usable(const core::Ref<core::Button>& button, bool on) {
@@ -249,7 +249,7 @@ constexpr Case cases[] = {
     {"another player takes part",
      [](const Change& c) { return c.state == "Participation" && !c.local; }, other_takes_part},
     {"no seat to take part in",
-     [](const Change& c) { return c.state == "Participation" && !c.seat_free; },
+     [](const Change& c) { return c.state == "Participation" && !c.names_a_seat; },
      [](const Change& c) { no_free_seat(c, false); }},
     {"the seated player takes part",
      [](const Change& c) { return c.state == "Participation" && local_seat_shown(c.table); }, seated_player_takes_part},
@@ -258,7 +258,7 @@ constexpr Case cases[] = {
     {"another player sits out or books",
      [](const Change& c) { return is_stepping_out(c) && !c.local; }, other_steps_out},
     {"no seat to book",
-     [](const Change& c) { return is_stepping_out(c) && !c.seat_free; },
+     [](const Change& c) { return is_stepping_out(c) && !c.names_a_seat; },
      [](const Change& c) { no_free_seat(c, true); open_rebuy_when_booking(c.table); }},
     {"the seated player sits out or books",
      [](const Change& c) { return is_stepping_out(c) && local_seat_shown(c.table); }, seated_player_steps_out},
@@ -277,17 +277,17 @@ void ChangeParticipationType(HoldemMainScript& table, const Json& event) {
     const auto& data = table.data();
     const int seat = json_int(event, "Index");
     const bool local = json_text(event, "Name") == data.User_Name;
-    const bool seat_free = seat >= 0 && seat < data.Room_MaxMember;
+    const bool names_a_seat = seat >= 0 && seat < data.Room_MaxMember;
+    const std::string state = json_text(event, "ParticipationType");
     int view = local_view;
-    if (!local) {
-        // Another player's seat must be one of the table's; standing up is told at "PrevIndex".
+    // Another player's seat must be one of the table's; one standing up is told at "PrevIndex".
+    if (!local && (state == "Participation" || state == "Booking" || state == "SitOut")) {
         const auto found = table.view_of_seat(seat, "participation change");
-        const std::string state = json_text(event, "ParticipationType");
-        if (!found && (state == "Participation" || state == "Booking" || state == "SitOut"))
+        if (!found)
             return;
-        view = found.value_or(local_view);
+        view = *found;
     }
-    const Change change{table, event, json_text(event, "ParticipationType"), seat, view, local, seat_free};
+    const Change change{table, event, state, seat, view, local, names_a_seat};
     for (const Case& c : cases)
         if (c.matches(change)) {
             log_info(std::string("table: participation: ") + c.name);
