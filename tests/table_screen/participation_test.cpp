@@ -71,6 +71,19 @@ TEST_F(Participation, AnotherPlayersChangesShowOnTheirSeat) {
 }
 
 // The server's stack counts: a rebuy wrote the slider's value before the server agreed.
+// Another player standing up is removed at "PrevIndex" only: without one, or with a payload that is
+// not an object, nobody is removed (and nothing throws).
+TEST_F(Participation, AStandUpWithoutPrevIndexRemovesNobody) {
+    open_at(0);
+    seat_opponent(2, "Lee");
+    hook_calls.clear();
+    deliver("Change_ParticipationType",
+            Json{{"Index", 6}, {"ParticipationType", "Watching"}, {"Name", "Lee"}, {"Money", 5}});
+    deliver("Change_ParticipationType", Json::array({1, 2, 3}));
+    deliver("Change_ParticipationType", Json("Watching"));
+    EXPECT_TRUE(hook_calls.empty());
+}
+
 TEST_F(Participation, TheSeatedPlayerTakingPartTakesTheServersStack) {
     open_at(1);
     data.User_InGameChips = 400000;

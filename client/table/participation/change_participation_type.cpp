@@ -208,8 +208,10 @@ void other_steps_out(const Change& c) {
 
 // 10. Another player leaves the seat to watch: removed where the seat was.
 void other_stands_up(const Change& c) {
+    if (!c.event.is_object() || !c.event.contains("PrevIndex"))
+        return;
     Json removed = c.event;
-    removed["Index"] = c.event.contains("PrevIndex") ? c.event["PrevIndex"] : Json(-1);
+    removed["Index"] = json_int(c.event, "PrevIndex");
     HoldemMainScript& t = c.table;
     if (t.view_of_seat(json_int(removed, "Index"), "participation change (PrevIndex)"))
         call_hook(t.services().hooks.DisConnect, "DisConnect (a player leaves)", t, removed);
