@@ -22,6 +22,7 @@
 #include "client/net/watchdog/scene_switcher.h"
 #include "client/net/web/web_api_client.h"
 #include "client/present/assets/asset_bundle_loader.h"
+#include "client/table/controller/built_hooks.h"
 #include "client/table/controller/holdem_main_script.h"
 #include "client/table/controller/table_events.h"
 #include "client/table/controller/table_screen_events.h"
@@ -161,7 +162,8 @@ struct Client {
             .random = &random,
             .set_busy = [](bool) {},
             .stop_lobby_music = [] {},
-            .hooks = {},
+            // The operations built so far, as the client runs them.
+            .hooks = table::built_table_hooks(),
         };
     }
 };

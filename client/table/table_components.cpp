@@ -2,6 +2,8 @@
 
 #include "client/core/scene/scene_file.h"
 #include "client/present/sound/sound_clips.h"
+#include "client/table/bubbles/emoticon_button.h"
+#include "client/table/participation/rebuy_panel.h"
 #include "client/table/props/idle_cyclers.h"
 #include "client/table/props/player_match_sfx_list.h"
 #include "client/table/scene_settings.h"
@@ -67,6 +69,8 @@ void register_plain(const char* type) {
 
 void register_table_components() {
     register_holdem_table_settings();
+    register_emoticon_button();
+    register_rebuy_panel();
     core::register_component_type("PlayerMatchSFXList", read_sound_list, write_sound_list);
     register_plain<ExtraAni>("ExtraAni");
     register_plain<AnimatorScript>("AnimatorScript");

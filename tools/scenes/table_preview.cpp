@@ -6,6 +6,7 @@
 #include "client/core/scene/components/skeletal_animation.h"
 #include "client/core/scene/components/toggle.h"
 #include "client/core/session/enums.h"
+#include "tools/scenes/control_previews.h"
 #include "tools/scenes/scene_kit.h"
 #include "tools/scenes/seat_nodes.h"
 
@@ -322,6 +323,18 @@ void fill_for_preview(core::Node& canvas, const TableLayout& layout, Look look) 
         fill_run_out(canvas, layout);
     if (look == Look::Showdown)
         fill_showdown(canvas, layout);
+    if (look == Look::Emoticons || look == Look::Speech)
+        fill_picker_preview(canvas, look == Look::Speech ? PickerTab::Speech : PickerTab::Emoticon);
+    if (look == Look::Menu)
+        fill_menu_preview(canvas);
+    if (look == Look::HandRank)
+        fill_menu_panel_preview(canvas, MenuPanel::HandRank);
+    if (look == Look::Options)
+        fill_menu_panel_preview(canvas, MenuPanel::Options);
+    if (look == Look::Quit)
+        fill_menu_panel_preview(canvas, MenuPanel::Quit);
+    if (look == Look::Rebuy)
+        fill_rebuy_preview(canvas);
 }
 
 } // namespace holdem::scenes

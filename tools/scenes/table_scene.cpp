@@ -11,7 +11,10 @@
 #include "client/table/table_components.h"
 #include "tools/scenes/bet_panel_nodes.h"
 #include "tools/scenes/compact_json.h"
+#include "tools/scenes/emoticon_picker_nodes.h"
 #include "tools/scenes/figure_animators.h"
+#include "tools/scenes/menu_nodes.h"
+#include "tools/scenes/rebuy_nodes.h"
 #include "tools/scenes/scene_kit.h"
 #include "tools/scenes/seat_nodes.h"
 #include "tools/scenes/table_preview.h"
@@ -165,31 +168,11 @@ void add_action_controls(core::Node& canvas, const TableLayout& layout) {
     add_action_panel(canvas, layout.action_panel, layout.action_step, layout.action_size);
 }
 
-void add_menu(core::Node& canvas, const TableLayout& layout) {
-    core::Node& menu = place(canvas, "subScript", {0, 0}, layout.canvas);
-    core::Node& open = place(menu, "menuButton", layout.menu_button, {88, 88});
-    picture(open, sprite("UI/Menu"));
-    open.add<core::Button>();
-    core::Node& panel = place(menu, "menuPanel", layout.menu_panel, {300, 230}, Shown::No);
-    picture(panel, sprite("UI/Panel_Dark"));
-    button(panel, "watchingModeButton", {0, 52}, {260, 84}, "UI/Button_Blue", "Watching");
-    button(panel, "sitOutButton", {0, -52}, {260, 84}, "UI/Button_Gray", "Sit Out");
-    button(menu, "participationButton", layout.participation, {340, 96}, "UI/Button_Green", "Take a seat", 34)
-        .set_active(false);
-}
-
 void add_panels(core::Node& canvas, const TableLayout& layout) {
     for (const char* name : {"bettingPanel", "bettingPanel_After_Preflop"})
         add_bet_panel(canvas, name, layout.betting_panel, layout.betting_panel_size);
-    const bool wide = layout.orientation == Orientation::Horizontal;
-    core::Node& blind =
-        place(canvas, "bigBlindRequestPanel", offset(layout.board, {0, wide ? -250.0 : -320.0}),
-              {wide ? 760.0 : 900.0, 150}, Shown::No);
-    picture(blind, sprite("UI/Panel_Dark"));
-    translated(place(blind, "Title", {0, 0}, {700, 60}), "Wait for Big Blind", {.size = 32, .color = gold});
-    core::Node& rebuy = place(canvas, "rebuyPanel", {0, 0}, {wide ? 900.0 : 960.0, 560}, Shown::No);
-    picture(rebuy, sprite("UI/Panel_Dark"));
-    translated(place(rebuy, "Title", {0, 230}, {600, 60}), "Rebuy", {.size = 40, .color = gold});
+    add_big_blind_panel(canvas, layout);
+    add_rebuy_panel(canvas, layout);
 }
 
 void add_squeeze(core::Node& canvas, const TableLayout& layout) {
@@ -252,7 +235,8 @@ core::Node& build_canvas(core::Scene& scene, const TableLayout& layout) {
     add_flying_things(canvas, layout, start, rest);
     add_banners(canvas, layout);
     add_action_controls(canvas, layout);
-    add_menu(canvas, layout);
+    add_emoticon_picker(canvas, layout);
+    add_table_menu(canvas, layout);
     add_panels(canvas, layout);
     add_squeeze(canvas, layout);
     add_message_box(canvas, layout);

@@ -8,8 +8,26 @@ namespace holdem::scenes {
 
 // What a picture of the scene shows: the scene as the game loads it, or filled in by hand to look
 // at (seats taken, a hand on the flop with bets and a running turn; or the card squeeze open; or
-// the table of a spectator; or the local turn with the bet panel open).
-enum class Look { AsLoaded, Hand, Squeeze, Watching, Betting, RunOut, Showdown };
+// the table of a spectator; or the local turn with the bet panel open; or an all-in run-out with
+// odds; or a showdown; or one of the seat's
+// controls open: the emoticon picker on either tab, the menu, the hand-rank chart, the options,
+// the rebuy panel, the quit question).
+enum class Look {
+    AsLoaded,
+    Hand,
+    Squeeze,
+    Watching,
+    Betting,
+    RunOut,
+    Showdown,
+    Emoticons,
+    Speech,
+    Menu,
+    HandRank,
+    Options,
+    Rebuy,
+    Quit,
+};
 
 // The scene file's text (scene_to_text), for `look`.
 std::string table_scene_text(const TableLayout& layout, Look look = Look::AsLoaded);

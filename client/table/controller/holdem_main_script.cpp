@@ -14,11 +14,15 @@
 #include "client/net/session/scene_names.h"
 #include "client/net/watchdog/scene_switcher.h"
 #include "client/present/assets/asset_bundle_loader.h"
+#include "client/table/bubbles/emoticon_button_action.h"
 #include "client/table/controller/bet_panel_link.h"
 #include "client/table/controller/table_screen_events.h"
+#include "client/table/menu/holdem_sub_script.h"
+#include "client/table/participation/rebuy_panel.h"
 #include "client/table/props/game_result_banner.h"
 #include "client/table/props/player_match_sfx_list.h"
 #include "client/table/scene_settings.h"
+#include "client/table/seats/player_script.h"
 #include "common/log.h"
 #include "common/protocol/event_names.h"
 
@@ -88,6 +92,16 @@ void HoldemMainScript::bind(core::ViewBinder& views) {
     maxBuyIn = views.get<core::Label>("maxBuyIn");
     m_message_ok = views.get<core::Button>("messageBox_OK_Button");
     bind_betting_panels();
+    if (core::NodeRef picker = views.node("EmoticonButtonAction")) {
+        emoticonButtonAction = &picker->add<EmoticonButtonAction>();
+        emoticonButtonAction->Bind({m_services.data, [this](std::string name) { queue(name); },
+                                    [this]() -> SeatView* { return player(); }});
+    }
+    if (core::Node* menu = subScript.get())
+        menu->add<HoldemSubScript>().Bind(*this);
+    if (core::Node* rebuy = rebuyPanel.get())
+        if (auto* panel = rebuy->get<RebuyPanel>())
+            panel->Bind(*this);
 }
 
 void HoldemMainScript::read_settings(const HoldemTableSettings* settings) {
@@ -158,8 +172,11 @@ void HoldemMainScript::when_first_shown() {
             m_services.assets
                 .GetAssetBundleSprite("GamePlaying/" + std::string(core::enum_name(*character)), false)
                 .value_or(""));
-    if (data.Room_Index >= data.Room_MaxMember)
+    if (data.Room_Index >= data.Room_MaxMember) {
+        if (emoticonButtonAction)
+            emoticonButtonAction->set_usable(false);
         set_shown(actionPanel, false);
+    }
 }
 
 core::Sequence HoldemMainScript::RoomConnect() {

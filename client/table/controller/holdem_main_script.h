@@ -37,6 +37,7 @@ namespace holdem::table {
 class ActionPanel;
 class BetPanelLink;
 class BettingPanel;
+class EmoticonButtonAction;
 class HoldemTableSettings;
 class OtherPlayerScript;
 class PlayerMatchSFXList;
@@ -230,6 +231,8 @@ public:
     core::Ref<core::Button> watchingModeButton;
     core::Ref<core::Button> sitOutButton;
     core::NodeRef participationButton;
+    // The emoticon and speech picker; null when the scene has none.
+    EmoticonButtonAction* emoticonButtonAction = nullptr;
 
     // Hand state.
     core::Round_Type round_Type = core::Round_Type::Start;

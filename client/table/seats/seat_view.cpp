@@ -4,6 +4,7 @@
 #include "client/core/scene/components/image.h"
 #include "client/core/scene/components/label.h"
 #include "client/core/scene/components/skeletal_animation.h"
+#include "client/core/scene/escape_rich_text.h"
 #include "client/core/scene/node.h"
 #include "client/core/scene/scene.h"
 #include "client/core/screen/view_binder.h"
@@ -193,7 +194,8 @@ core::SequenceHandle SeatView::SpeechAnimation(std::string value) {
     if (!speechBubble || core::shown(speechBubble))
         return {};
     speechBubble->set_active(true);
-    core::set_text(speechText, std::move(value));
+    // Another player wrote it: shown as typed, never read as label markup.
+    core::set_text(speechText, core::escape_rich_text(value));
     return sequences().start(bubble(speechBubble));
 }
 

@@ -6,13 +6,17 @@
 #include <fstream>
 #include <string_view>
 
-// holdem-scene-gen ASSETS_DIR [--preview=hand|squeeze|watching|betting|runout|showdown]: writes the four
-// table scenes into ASSETS_DIR/scenes/. A preview fills them in by hand to be pictured; never commit one.
+// holdem-scene-gen ASSETS_DIR
+// [--preview=hand|squeeze|watching|betting|runout|showdown|emoticons|speech|menu|handrank|options|rebuy|quit]:
+// writes the four table scenes into ASSETS_DIR/scenes/. A preview fills them in by hand to be pictured; never
+// commit one.
 int main(int argc, char** argv) {
     using holdem::scenes::Look;
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr,
-                     "usage: %s ASSETS_DIR [--preview=hand|squeeze|watching|betting|runout|showdown]\n",
+                     "usage: %s ASSETS_DIR "
+                     "[--preview=hand|squeeze|watching|betting|runout|showdown|emoticons|speech|menu|"
+                     "handrank|options|rebuy|quit]\n",
                      argv[0]);
         return 2;
     }
@@ -31,6 +35,20 @@ int main(int argc, char** argv) {
             look = Look::RunOut;
         else if (option == "--preview=showdown")
             look = Look::Showdown;
+        else if (option == "--preview=emoticons")
+            look = Look::Emoticons;
+        else if (option == "--preview=speech")
+            look = Look::Speech;
+        else if (option == "--preview=menu")
+            look = Look::Menu;
+        else if (option == "--preview=handrank")
+            look = Look::HandRank;
+        else if (option == "--preview=options")
+            look = Look::Options;
+        else if (option == "--preview=rebuy")
+            look = Look::Rebuy;
+        else if (option == "--preview=quit")
+            look = Look::Quit;
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[2]);
             return 2;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Pictures of the four table scenes as they load and as previews filled in by holdem-scene-gen
-# (seats taken on the flop, the card squeeze, a spectator's table, the bet panel, an all-in run-out with
-# odds, a showdown), in English and Korean, each
-# drawn from a copy of the assets whose scenes are the previews. Usage: take_pictures.sh BUILD_DIR OUT_DIR
+# (seats taken on the flop, the card squeeze, a spectator's table, the bet panel, an all-in run-out
+# with odds, a showdown, the emoticon picker on either tab, the menu with a leave reserved and the
+# big-blind choice, the hand-rank chart, the options, the rebuy panel, the quit question), in English
+# and Korean, each drawn from a copy of the assets whose scenes are the previews.
+# Usage: take_pictures.sh BUILD_DIR OUT_DIR
 set -euo pipefail
 build=${1:?build directory}
 out=${2:?output directory}
@@ -34,11 +36,11 @@ shoot() { # shoot LANG LOOK SCENE
         echo "failed: $name (see $out/$name.log)"
 }
 
-for look in loaded hand squeeze watching betting runout showdown; do
+for look in loaded hand squeeze watching betting runout showdown emoticons speech menu handrank options rebuy quit; do
     assets_for "$look"
 done
 for lang in en ko; do
-    for look in loaded hand squeeze watching betting runout showdown; do
+    for look in loaded hand squeeze watching betting runout showdown emoticons speech menu handrank options rebuy quit; do
         for scene in H_Player_Match_6 H_Player_Match_9 V_Player_Match_6 V_Player_Match_9; do
             shoot "$lang" "$look" "$scene" &
             while (($(jobs -rp | wc -l) >= 4)); do wait -n; done
