@@ -36,6 +36,13 @@ enum class DeleteCode { Deleted = 1, NotDeleted = -1 };
 // "retCode" of "UserData/ChangeUserName.php" (in "ChangeUserName").
 enum class NameChangeCode { Accepted = 1, NameTaken = -15 };
 
+// "retCode" of "Login/ProcessAttendance.php" (in "process_Attendance"): 1 claimed, any other value
+// not.
+enum class AttendanceCode { Claimed = 1 };
+
+// "retCode" of the mail calls ("ViewMessage", "SendMessage", "DeleteMessage").
+enum class MailCode { Done = 1, UnknownNickname = -14 };
+
 // "GameServer" of "Login/GameState.php": 0 closed, any other value open.
 enum class GameServerState { Closed = 0, Open = 1 };
 
@@ -65,6 +72,7 @@ inline constexpr int refusal_codes[] = {
     code(WebRefusal::OtherAccount),
     code(DeleteCode::NotDeleted),
     code(NameChangeCode::NameTaken),
+    code(MailCode::UnknownNickname),
 };
 inline constexpr const char* answer_values[] = {answer::Success, answer::Fail, answer::Wrong_Password,
                                                 answer::Insufficient_Money};

@@ -16,6 +16,7 @@ inline constexpr char OnApplicationPause[] = "OnApplicationPause";
 inline constexpr char Money_Check[] = "Money Check";
 inline constexpr char NoticeSend[] = "NoticeSend";
 inline constexpr char SendMessage[] = "SendMessage";
+inline constexpr char TournamentRewardReceive[] = "TournamentRewardReceive";
 inline constexpr char Socket_Players_Name_Change[] = "Socket_Players_Name_Change";
 inline constexpr char ReadyOn[] = "ReadyOn";
 inline constexpr char BETTNIG_TIMER[] = "BETTNIG TIMER";

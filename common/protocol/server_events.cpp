@@ -135,6 +135,7 @@ constexpr ServerEvent events[] = {
     {event::Moving_Room,             {moved},            Shape{room_id_only}},
     {event::Money_Check,             {money_check},      Shape{money_check_refused}},
     {event::SendMessage,             {send_message}},
+    {event::TournamentRewardReceive, nothing,           std::nullopt,           Nobody},
 
     {event::RoomsInfo,               {rank_counts},      rooms_by_id},
     {event::RequestUserList,         {user_list}},

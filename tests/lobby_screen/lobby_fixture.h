@@ -38,9 +38,11 @@ inline std::vector<std::string> scene_names() {
 struct LobbyFixture : ::testing::Test {
     core::FrameLoop loop;
     core::FileAssetSource assets{HOLDEM_SOURCE_DIR "/assets"};
+    // Before the scenes: a panel that keeps what it holds when its scene goes writes here.
+    core::GameData data;
+    core::MemoryPreferenceStore preferences;
     core::SceneManager scenes{loop, assets, scene_names()};
     core::OpenScreens open_screens{scenes};
-    core::GameData data;
     core::testing::FakeDevice device;
     test_support::ScriptedServer server{loop};
     net::testing::InstantSceneSwitcher switcher;
@@ -55,8 +57,10 @@ struct LobbyFixture : ::testing::Test {
     std::vector<std::string> sounds;
     std::vector<bool> orientations;
     std::vector<double> volumes;
+    std::vector<double> music_volumes;
+    std::vector<double> effect_volumes;
+    std::vector<bool> alarm_swaps;
     std::string customer_service_url = "https://help.example/";
-    core::MemoryPreferenceStore preferences;
     bool send_table_to_lobby = false;
     Lobby* lobby = nullptr;
 
@@ -98,8 +102,12 @@ struct LobbyFixture : ::testing::Test {
                 .translate = [](core::TranslationKey text) { return "[" + std::string(text.english) + "]"; },
                 .play_start_push = [this] { sounds.emplace_back("StartPush"); },
                 .play_room_select = [this] { sounds.emplace_back("RoomSelect"); },
+                .play_push = [this] { sounds.emplace_back("Push"); },
                 .set_orientation = [this](bool horizontal) { orientations.push_back(horizontal); },
+                .swap_alarm_resolution = [this](bool horizontal) { alarm_swaps.push_back(horizontal); },
                 .set_master_volume = [this](double volume) { volumes.push_back(volume); },
+                .set_music_volume = [this](double volume) { music_volumes.push_back(volume); },
+                .set_effects_volume = [this](double volume) { effect_volumes.push_back(volume); },
                 .customer_service_url = customer_service_url,
                 .deposit_url = "https://pay.example/deposit_money.jsp",
             });
