@@ -159,12 +159,12 @@ void GameLogPanel::show_cards(PlayerRow& row, const Json& cards) {
     }
 }
 
-void GameLogPanel::mark_winner(PlayerRow& row, core::Vec3 at) {
+void GameLogPanel::mark_winner(PlayerRow& row) {
     if (!Win || !row.row)
         return;
     core::Node& marker = Win->instantiate_into(*row.row);
     marker.set_active(true);
-    marker.set_position(at);
+    marker.set_position(winner_mark);
     marker.set_scale({1, 1, 1});
     CloneList.push_back(marker.ref());
     set_row_background(*row.row, winner_background);
@@ -203,7 +203,7 @@ void GameLogPanel::ShowDetails(const std::string& number, const Json& hand) {
         PlayerRow& mine = HandCard[0];
         show_cards(mine, json_member(cards, std::to_string(own)));
         if (is_winner(own))
-            mark_winner(mine, own_winner_mark);
+            mark_winner(mine);
     }
     const auto others = shown_opponents(hand);
     for (std::size_t r = 1; r < HandCard.size(); ++r) {
@@ -216,7 +216,7 @@ void GameLogPanel::ShowDetails(const std::string& number, const Json& hand) {
         set_text(row.name, core::escape_rich_text(json_text(names, player)));
         show_cards(row, json_member(cards, player));
         if (is_winner(json_long(Json(player))))
-            mark_winner(row, winner_mark);
+            mark_winner(row);
     }
 
     for (const std::string& line : detail_lines(hand))

@@ -35,9 +35,8 @@ class GameLogPanel : public core::Component {
 public:
     static constexpr std::string_view normal_background = "UI/Nomal";
     static constexpr std::string_view winner_background = "UI/Winer";
-    // Where the winner marker sits on the player's own row and on the others.
-    static constexpr core::Vec3 own_winner_mark{-121, 0, 0};
-    static constexpr core::Vec3 winner_mark{-121, 77, 0};
+    // Where the winner marker sits on a player row of these templates.
+    static constexpr core::Vec3 winner_mark{-121, 0, 0};
 
     std::vector<std::string> Bind(Lobby& lobby);
 
@@ -63,7 +62,7 @@ private:
     core::Sequence load();
     void list_hands(const Json& hands);
     void show_cards(PlayerRow& row, const Json& cards);
-    void mark_winner(PlayerRow& row, core::Vec3 at);
+    void mark_winner(PlayerRow& row);
     void add_line(const std::string& text);
     void set_row_background(core::Node& row, std::string_view sprite) const;
 

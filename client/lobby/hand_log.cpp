@@ -136,7 +136,7 @@ std::vector<std::string> detail_lines(const Json& hand) {
     const auto winners = winners_of(hand);
     const Json& results = json_member(hand, "Result");
     for (const std::int64_t winner : winners) {
-        lines.push_back(spaces_back(name_of(hand, winner)));
+        lines.push_back(name_of(hand, winner));
         lines.push_back(signed_result(json_long(results, std::to_string(winner))));
     }
     lines.emplace_back();
@@ -147,7 +147,7 @@ std::vector<std::string> detail_lines(const Json& hand) {
             const auto number = user_number(name);
             if (number && is_winner(winners, *number))
                 continue;
-            lines.push_back(spaces_back(json_text(nickname)));
+            lines.push_back(json_text(nickname));
             lines.push_back(std::to_string(json_long(results, name)));
         }
     return lines;

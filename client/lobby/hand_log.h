@@ -31,9 +31,9 @@ std::string signed_result(std::int64_t result);
 enum class ResultLook { Even, Lost, Won };
 ResultLook look_of(std::int64_t result);
 
-// The detail's text lines in order: the action log (a line led by a name splits after the name,
-// "^" read as spaces), each winner's name and signed result, two empty lines, then every other
-// player's name and result.
+// The detail's text lines in order: the action log ("^" read as spaces; a line led by a name splits
+// after the name), each winner's name and signed result, two empty lines, then every other player's
+// name and result.
 std::vector<std::string> detail_lines(const Json& hand);
 
 } // namespace holdem::lobby
