@@ -75,7 +75,8 @@ echo "play: starting the game server (log: $log)"
 # The server reads operator commands from this pipe and stops when it closes, which happens when
 # this script ends for any reason, so it never outlives the client.
 coproc SERVER { exec "$root/build/release/bin/holdem-server" --db "$data/holdem.db" --seed "$seed" \
-                  --port "$realtime_port" --web-port "$web_port" --admin-stdin > "$log" 2>&1; }
+                  --news-seed "$root/server/seed/demo_news.json" --port "$realtime_port" --web-port "$web_port" \
+                  --admin-stdin > "$log" 2>&1; }
 for _ in $(seq 1 100); do
   grep -q '^realtime ' "$log" 2> /dev/null && break
   if ! kill -0 "$SERVER_PID" 2> /dev/null; then

@@ -163,7 +163,7 @@ core::Sequence Messages_Manager::load() {
                            services.data.Sever.value_or("") + protocol::path::ViewMessage, std::move(form),
                            web_answer_wait_seconds, answer);
     const Json view = answer ? operation_of(*answer, protocol::path::ViewMessage) : Json();
-    if (json_int(view, "retCode") != protocol::code(protocol::MailCode::Done))
+    if (json_int(view, "retCode") != 1)
         co_return;
     const Json& messages = json_member(view, "Message");
     Message_Data = messages.is_array() ? messages : Json::array();
@@ -305,7 +305,7 @@ core::Sequence Messages_Manager::delete_ticked(std::string numbers) {
                            services.data.Sever.value_or("") + protocol::path::DeleteMessage, std::move(form),
                            web_answer_wait_seconds, answer);
     const Json result = answer ? operation_of(*answer, protocol::path::DeleteMessage) : Json();
-    if (json_int(result, "retCode") == protocol::code(protocol::MailCode::Done))
+    if (json_int(result, "retCode") == protocol::code(protocol::MailBoxCode::Done))
         Setting();
 }
 
@@ -340,12 +340,12 @@ core::Sequence Messages_Manager::send(std::string to, std::string subject, std::
     m_sending = false;
     const int code =
         json_int(answer ? operation_of(*answer, protocol::path::SendMessage) : Json(), "retCode");
-    if (code == protocol::code(protocol::MailCode::Done)) {
+    if (code == protocol::code(protocol::SendMailCode::Sent)) {
         services.session.SocketEmit(protocol::event::SendMessage, {std::move(to)});
         Closed();
         co_return;
     }
-    if (code == protocol::code(protocol::MailCode::UnknownNickname))
+    if (code == protocol::code(protocol::SendMailCode::UnknownRecipient))
         core::set_shown(ErrorText, true);
 }
 

@@ -36,12 +36,31 @@ enum class DeleteCode { Deleted = 1, NotDeleted = -1 };
 // "retCode" of "UserData/ChangeUserName.php" (in "ChangeUserName").
 enum class NameChangeCode { Accepted = 1, NameTaken = -15 };
 
-// "retCode" of "Login/ProcessAttendance.php" (in "process_Attendance"): 1 claimed, any other value
-// not.
-enum class AttendanceCode { Claimed = 1 };
+// "retCode" of "Login/ProcessAttendance.php" (in "process_Attendance").
+enum class AttendanceCode {
+    Claimed = 1,
+    AlreadyClaimed = -1, // ours: today's reward was claimed before
+    Failed = -2,         // ours: the store could not record the claim
+};
 
-// "retCode" of the mail calls ("ViewMessage", "SendMessage", "DeleteMessage").
-enum class MailCode { Done = 1, UnknownNickname = -14 };
+// "retCode" of "Message/SendMessage.php" (in "SendMessage").
+enum class SendMailCode {
+    Sent = 1,
+    UnknownRecipient = -14, // "otherID" is no player's nickname
+    BadText = -20,          // ours: a field empty, too long or not UTF-8
+    TooManySent = -21,      // ours: more sends a minute than the account may make
+    NoNickname = -22,       // ours: the sender has no nickname to send under yet
+    Failed = -23,           // ours: the store could not keep the mail
+};
+
+// "retCode" of "Message/ReadMessage.php" (in "ReadMessage", ours) and
+// "Message/DeleteMessage.php" (in "DeleteMessage").
+enum class MailBoxCode {
+    Done = 1,
+    NotInBox = -1,      // ours: no such mail in the caller's box (a read)
+    BadNumberList = -2, // ours: "message_num" is not a number (a list of them for a delete)
+    Failed = -3,        // ours: the store failed
+};
 
 // "GameServer" of "Login/GameState.php": 0 closed, any other value open.
 enum class GameServerState { Closed = 0, Open = 1 };
@@ -72,7 +91,16 @@ inline constexpr int refusal_codes[] = {
     code(WebRefusal::OtherAccount),
     code(DeleteCode::NotDeleted),
     code(NameChangeCode::NameTaken),
-    code(MailCode::UnknownNickname),
+    code(AttendanceCode::AlreadyClaimed),
+    code(AttendanceCode::Failed),
+    code(SendMailCode::UnknownRecipient),
+    code(SendMailCode::BadText),
+    code(SendMailCode::TooManySent),
+    code(SendMailCode::NoNickname),
+    code(MailBoxCode::NotInBox),
+    code(MailBoxCode::BadNumberList),
+    code(SendMailCode::Failed),
+    code(MailBoxCode::Failed),
 };
 inline constexpr const char* answer_values[] = {answer::Success, answer::Fail, answer::Wrong_Password,
                                                 answer::Insufficient_Money};

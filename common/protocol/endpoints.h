@@ -38,7 +38,7 @@ struct Endpoint {
     std::string_view path;
     Method method;
     std::span<const std::string_view> fields; // multipart form fields, in order
-    std::string_view answer;                  // the member holding "retCode"; empty: not read
+    std::string_view answer;                  // the member holding "retCode"; the client may not read it
     Served served;
 };
 

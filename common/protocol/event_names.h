@@ -45,6 +45,10 @@ inline constexpr char PlayerList[] = "PlayerList";
 inline constexpr char RoomSetting[] = "RoomSetting";
 inline constexpr char All_Ready[] = "All Ready";
 inline constexpr char SetAnte[] = "SetAnte";
+// Two more ante events the client hears, spelled otherwise: "Set Ante" pays the antes,
+// "Set ANTE" is only logged.
+inline constexpr char Set_Ante[] = "Set Ante";
+inline constexpr char Set_ANTE[] = "Set ANTE";
 inline constexpr char Set_Blind[] = "Set Blind";
 inline constexpr char Blind_Pay[] = "Blind Pay";
 inline constexpr char CardSetting[] = "CardSetting";
@@ -60,6 +64,8 @@ inline constexpr char RankView[] = "RankView";
 inline constexpr char TimerOFF[] = "TimerOFF";
 inline constexpr char BETTNIG_TIMER_OFF[] = "BETTNIG TIMER OFF";
 inline constexpr char RoomTableClear[] = "RoomTableClear";
+inline constexpr char ReReady[] = "ReReady";
+inline constexpr char ReadyAgain[] = "ReadyAgain";
 inline constexpr char RebuyCheck[] = "RebuyCheck";
 inline constexpr char RebuyComplete[] = "RebuyComplete";
 inline constexpr char EMOTICON[] = "EMOTICON";

@@ -106,6 +106,7 @@ constexpr Member participation[] = {{"Index", Number},
 constexpr Member big_blind_request[] = {{"Request", Boolean}};
 constexpr Member is_change_room[] = {{"Result", Boolean}, {"RoomKey", String}, {"BuyInValue", Number}};
 constexpr Member is_tournament_end[] = {{"IsEnd", Boolean}};
+constexpr Member ready_again[] = {{"Request", Boolean, Optional}};
 
 constexpr auto Nobody = Sender::Nobody;
 constexpr auto Server = Sender::Server;
@@ -135,7 +136,7 @@ constexpr ServerEvent events[] = {
     {event::Moving_Room,             {moved},            Shape{room_id_only}},
     {event::Money_Check,             {money_check},      Shape{money_check_refused}},
     {event::SendMessage,             {send_message}},
-    {event::TournamentRewardReceive, nothing,           std::nullopt,           Nobody},
+    {event::TournamentRewardReceive, nothing},
 
     {event::RoomsInfo,               {rank_counts},      rooms_by_id},
     {event::RequestUserList,         {user_list}},
@@ -146,6 +147,8 @@ constexpr ServerEvent events[] = {
     {event::RoomSetting,             {room_setting}},
     {event::All_Ready,               nothing},
     {event::SetAnte,                 nothing},
+    {event::Set_Ante,                nothing,            std::nullopt,           Nobody},
+    {event::Set_ANTE,                nothing,            std::nullopt,           Nobody},
     {event::Set_Blind,               {set_blind}},
     {event::CardSetting,             {card_setting}},
     {event::GameStart,               {turn}},
@@ -165,6 +168,9 @@ constexpr ServerEvent events[] = {
     {event::BigBlindRequest,         {big_blind_request}},
     {event::IsChangeRoom,            {is_change_room}},
     {event::IsTournamentEnd,         {is_tournament_end}},
+    {event::ReReady,                 nothing,            std::nullopt,           Nobody},
+    {event::ReadyAgain,              {ready_again},      std::nullopt,           Nobody},
+    {event::Move_Room,               {moved},            std::nullopt,           Nobody},
     {event::Tournament_Result,       tournament_result,  std::nullopt,           Nobody},
 };
 // clang-format on

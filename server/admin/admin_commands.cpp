@@ -2,22 +2,12 @@
 
 #include "common/log.h"
 #include "common/protocol/event_names.h"
-#include "common/trim.h"
+#include "server/admin/command_words.h"
 #include "server/session/payload.h"
 
 namespace holdem::server {
 
 namespace {
-
-// Splits off the first word. Blanks go from both ends, the line end from the end only.
-std::pair<std::string_view, std::string_view> first_word(std::string_view text) {
-    text = trim_back(trim_front(text, spaces_and_tabs), line_whitespace);
-    auto space = text.find(' ');
-    if (space == std::string_view::npos)
-        return {text, {}};
-    return {text.substr(0, space),
-            trim_back(trim_front(text.substr(space + 1), spaces_and_tabs), line_whitespace)};
-}
 
 AdminReply ok(std::string text) {
     return {true, std::move(text)};
@@ -29,22 +19,17 @@ AdminReply failed(std::string text) {
 constexpr const char* help_text =
     "commands: close-game, open-game, lock ACCOUNT, unlock ACCOUNT, "
     "require-verification ACCOUNT, clear-verification ACCOUNT, block-play ACCOUNT "
-    "HOURS, close-room ROOM_ID, rooms, drop ACCOUNT, notice TEXT, mail ACCOUNT SUBJECT | BODY";
-
-// Who the operator's mail comes from, and how long it stays in the box.
-constexpr const char* operator_sender_name = "Operator";
-constexpr std::int64_t operator_mail_lifetime_seconds = 30 * 24 * 3600;
-
-std::string_view trimmed(std::string_view text) {
-    return trim_back(trim_front(text, spaces_and_tabs), spaces_and_tabs);
-}
+    "HOURS, close-room ROOM_ID, rooms, drop ACCOUNT, notice TEXT, mail ACCOUNT SUBJECT | BODY, "
+    "news, news-add TITLE | TEXT, news-remove NUMBER, reward ACCOUNT KEY AMOUNT SUBJECT | BODY, "
+    "advance-clock SECONDS (test mode)";
 
 } // namespace
 
-AdminCommands::AdminCommands(Accounts& accounts, RoomRegistry& rooms, Dispatcher& dispatcher, Outbox& outbox,
-                             GameControl& control, const Clock& clock)
-    : m_accounts(accounts), m_rooms(rooms), m_dispatcher(dispatcher), m_outbox(outbox), m_control(control),
-      m_clock(clock) {}
+AdminCommands::AdminCommands(Accounts& accounts, RoomRegistry& rooms, Dispatcher& dispatcher,
+                             GameControl& control, const Clock& clock, LobbyServices& lobby,
+                             ClockMover move_clock)
+    : m_accounts(accounts), m_rooms(rooms), m_dispatcher(dispatcher), m_control(control), m_clock(clock),
+      m_lobby(lobby), m_move_clock(std::move(move_clock)) {}
 
 std::optional<Account> AdminCommands::find_account(std::string_view key) {
     if (auto id = parse_decimal(key))
@@ -80,6 +65,8 @@ AdminReply AdminCommands::execute(std::string_view line) {
             return failed("no such room");
         return ok("room closed");
     }
+    if (auto reply = execute_lobby(command, rest))
+        return *reply;
 
     auto [account_key, argument] = first_word(rest);
     auto account = find_account(account_key);
@@ -127,26 +114,17 @@ AdminReply AdminCommands::execute(std::string_view line) {
 // "SUBJECT | BODY" (the body may be left out). The account's lobby, when it is signed in, is told
 // at once so that it shows the new-mail badge.
 AdminReply AdminCommands::send_mail(const Account& account, std::string_view text) {
-    const auto bar = text.find('|');
-    const auto subject = trimmed(text.substr(0, bar));
-    const auto body = bar == std::string_view::npos ? std::string_view{} : trimmed(text.substr(bar + 1));
+    const auto [subject, body] = split_at_bar(text);
     if (subject.empty())
         return failed("mail needs a subject");
-    const auto now = m_clock.unix_seconds();
-    Mail mail;
-    mail.recipient = account.id;
-    mail.sender_name = operator_sender_name;
-    mail.subject = std::string(subject);
-    mail.body = std::string(body);
-    mail.sent_at = now;
-    mail.expires_at = now + operator_mail_lifetime_seconds;
-    const auto number = m_accounts.store().add_mail(mail);
+    const auto number = m_accounts.store().add_mail(
+        m_lobby.mail.operator_mail(account.id, std::string(subject), std::string(body)));
     if (!number)
         return failed("the mail could not be stored");
     log_info("admin: mail " + std::to_string(*number) + " put in the box of account " +
              std::to_string(account.id));
-    if (auto connection = m_dispatcher.connection_of(account.id))
-        m_outbox.emit(*connection, protocol::event::SendMessage, {{"Name", operator_sender_name}});
+    m_dispatcher.tell(account.id, protocol::event::SendMessage,
+                      {{"Name", m_lobby.mail.rules().operator_sender_name}});
     return ok("mail sent");
 }
 

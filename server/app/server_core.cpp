@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "common/version.h"
 #include "server/accounts/seed_file.h"
-#include "server/web/mail_box.h"
+#include "server/web/lobby_endpoints.h"
 
 #include <boost/asio/post.hpp>
 
@@ -120,11 +120,28 @@ bool ServerCore::start() {
     m_accounts->set_revoked_listener([this](AccountId account) { m_dispatcher->account_revoked(account); });
     m_web = std::make_unique<WebApi>(WebApiSettings{m_settings.developer_endpoints}, *m_accounts, m_control);
     m_web->set_account_deleted_listener([this](AccountId account) { m_rooms->leave(account); });
-    add_mail_endpoints(*m_web, *m_store, m_clock);
+    LobbySettings lobby;
+    lobby.zone = m_settings.time_zone;
+    lobby.attendance_rewards = m_settings.attendance_rewards;
+    lobby.mail = {m_settings.time_zone, m_settings.mail_lifetime_days, m_settings.mail_sends_per_minute,
+                  m_settings.operator_sender_name};
+    lobby.news_listed = static_cast<std::size_t>(m_settings.news_listed);
+    m_lobby = std::make_unique<LobbyServices>(*m_store, m_clock, *m_dispatcher, lobby);
+    if (!m_settings.news_seed_file.empty()) {
+        std::string error;
+        if (!m_lobby->news.apply_seed_file(m_settings.news_seed_file, error)) {
+            log_error("news seed: " + error);
+            return false;
+        }
+    }
+    add_lobby_endpoints(*m_web, *m_lobby);
     if (m_wiring.add_web_endpoints)
-        m_wiring.add_web_endpoints(*m_web);
-    m_admin =
-        std::make_unique<AdminCommands>(*m_accounts, *m_rooms, *m_dispatcher, *m_outlet, m_control, m_clock);
+        m_wiring.add_web_endpoints(*m_web, *m_store, m_clock);
+    ClockMover move_clock;
+    if (m_settings.test_mode)
+        move_clock = [this](std::chrono::seconds step) { m_clock.move_forward(step); };
+    m_admin = std::make_unique<AdminCommands>(*m_accounts, *m_rooms, *m_dispatcher, m_control, m_clock,
+                                              *m_lobby, std::move(move_clock));
 
     EndpointSettings endpoint;
     endpoint.bind_address = m_settings.bind_address;

@@ -6,6 +6,7 @@
 #include "server/accounts/accounts.h"
 #include "server/admin/admin_commands.h"
 #include "server/config/settings.h"
+#include "server/lobby/lobby_services.h"
 #include "server/realtime/endpoint.h"
 #include "server/rooms/room_registry.h"
 #include "server/session/dispatcher.h"
@@ -32,12 +33,13 @@ struct PlayWiring {
     std::function<RoomPlayFactory(Store&, const Clock&)> make_factory;
     std::vector<std::string_view> table_events;
     // Web endpoints the tables answer (hand history, playing limits), added once the web API exists.
-    std::function<void(WebApi&)> add_web_endpoints;
+    std::function<void(WebApi&, Store&, const Clock&)> add_web_endpoints;
 };
 
 class ServerCore {
 public:
-    // `clock` and `io` outlive the core.
+    // `clock` and `io` outlive the core. Every rule of the server reads its time from the core's
+    // clock, whose calendar a test server's operator may move forward.
     ServerCore(boost::asio::io_context& io, Settings settings, const Clock& clock, PlayWiring wiring);
     ~ServerCore();
 
@@ -75,13 +77,16 @@ private:
 
     boost::asio::io_context& m_io;
     Settings m_settings;
-    const Clock& m_clock;
+    MovableClock m_clock;
     PlayWiring m_wiring;
     boost::asio::strand<boost::asio::io_context::executor_type> m_logic;
     boost::asio::steady_timer m_tick; // runs on m_logic
     GameControl m_control;
     std::unique_ptr<Store> m_store;
     std::unique_ptr<Accounts> m_accounts;
+    // The sign-in answers read the attendance: declared before the password workers, so it stays
+    // while their verdicts may come.
+    std::unique_ptr<LobbyServices> m_lobby;
     // Declared after the accounts its verdicts go to, so it stops first.
     std::unique_ptr<PasswordWorkers> m_password_workers;
     std::unique_ptr<Outlet> m_outlet;

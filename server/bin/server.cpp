@@ -52,11 +52,12 @@ int main(int argc, char** argv) {
     boost::asio::io_context io;
     SystemClock clock;
     // The hand engine deals at every table; bots fill seats so one person can play.
-    holdem::server::table::TableSettings table;
-    table.bots = settings.table_bots;
+    const holdem::server::table::TableSettings table = table_settings(settings);
     holdem::server::table::TableRecords records{
         holdem::server::table::LimitRule{settings.loss_limit, settings.loss_limit_period_hours * 3600LL,
-                                         settings.loss_limit_block_hours * 3600LL}};
+                                         settings.loss_limit_block_hours * 3600LL},
+        holdem::server::table::HandLogBook(static_cast<std::size_t>(settings.hand_log_size),
+                                           settings.time_zone)};
     if (settings.test_mode)
         holdem::log_warning("server: test mode, not for real play");
     const holdem::server::table::Shuffle shuffle{settings.test_deck_seed};
@@ -69,13 +70,13 @@ int main(int argc, char** argv) {
         return holdem::server::table::table_play_factory(table, shuffle, store, records, game_clock);
     };
     wiring.table_events = holdem::server::table::table_packets();
-    wiring.add_web_endpoints = [&](WebApi& web) {
+    wiring.add_web_endpoints = [&records](WebApi& web, Store& store, const Clock& game_clock) {
         const auto account_key = [](const Account& account) { return std::to_string(account.id); };
-        const auto unix_now = [&clock] { return clock.unix_seconds(); };
+        const auto unix_now = [&game_clock] { return game_clock.unix_seconds(); };
         web.add_account_endpoint("PlayerGameLog/LoadHoldemLog.php", "LoadHoldemLog",
-                                 [&records, account_key](const Account& account, const FormFields&) {
+                                 [&records, &store, account_key](const Account& account, const FormFields&) {
                                      return records.hand_log.load_holdem_log(
-                                         account_key(account))["LoadHoldemLog"];
+                                         store, account_key(account))["LoadHoldemLog"];
                                  });
         web.add_account_endpoint("Limit/Player_Limit.php", "player_limit",
                                  [unix_now](const Account& account, const FormFields&) {

@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -79,6 +81,42 @@ bool read_sign_in_limits(const nlohmann::json& config, Settings& s, std::string&
            read_member(config, "trusted_proxies", s.trusted_proxies, error);
 }
 
+bool read_lobby_services(const nlohmann::json& config, Settings& s, std::string& error) {
+    std::string zone;
+    if (!read_member(config, "time_zone", zone, error) ||
+        !read_member(config, "attendance_rewards", s.attendance_rewards, error) ||
+        !read_member(config, "mail_lifetime_days", s.mail_lifetime_days, error) ||
+        !read_member(config, "mail_sends_per_minute", s.mail_sends_per_minute, error) ||
+        !read_member(config, "operator_sender_name", s.operator_sender_name, error) ||
+        !read_member(config, "news_seed_file", s.news_seed_file, error) ||
+        !read_member(config, "news_listed", s.news_listed, error) ||
+        !read_member(config, "hand_log_size", s.hand_log_size, error))
+        return false;
+    if (!zone.empty()) {
+        const auto offset = parse_utc_offset(zone);
+        if (!offset) {
+            error = "time_zone must be an offset from UTC such as \"+09:00\"";
+            return false;
+        }
+        s.time_zone = *offset;
+    }
+    return true;
+}
+
+// The lobby services' figures (the command line sets none of them).
+std::string lobby_services_refusal(const Settings& s) {
+    if (s.attendance_rewards.empty() ||
+        std::any_of(s.attendance_rewards.begin(), s.attendance_rewards.end(), [](auto r) { return r < 0; }))
+        return "attendance_rewards must list one reward from 0 up for every cell";
+    if (s.mail_lifetime_days < 1 || s.mail_lifetime_days > max_mail_lifetime_days)
+        return "mail_lifetime_days must be from 1 to " + std::to_string(max_mail_lifetime_days);
+    if (s.mail_sends_per_minute < 1 || s.news_listed < 1 || s.hand_log_size < 1)
+        return "mail_sends_per_minute, news_listed and hand_log_size must be at least 1";
+    if (s.operator_sender_name.empty())
+        return "operator_sender_name must not be empty";
+    return {};
+}
+
 bool read_test_deck_seed(const nlohmann::json& config, Settings& s, std::string& error) {
     const auto it = config.find("test_deck_seed");
     if (it == config.end())
@@ -88,6 +126,56 @@ bool read_test_deck_seed(const nlohmann::json& config, Settings& s, std::string&
         return false;
     }
     s.test_deck_seed = it->get<std::uint64_t>();
+    return true;
+}
+
+// The tables' waits, each whole milliseconds in the config file and on the command line.
+struct TimingSetting {
+    const char* member;
+    std::string_view flag;
+    std::chrono::milliseconds table::TableTiming::*field;
+};
+
+constexpr TimingSetting timing_settings[] = {
+    {"bot_think_ms", "--bot-think", &table::TableTiming::bot_think},
+    {"handshake_bound_ms", "--handshake-bound", &table::TableTiming::handshake_bound},
+    {"ready_bound_ms", "--ready-bound", &table::TableTiming::ready_bound},
+    {"pause_between_hands_ms", "--hand-pause", &table::TableTiming::pause_between_hands},
+    {"turn_extra_ms", "--turn-extra", &table::TableTiming::turn_extra},
+};
+
+// Ten minutes: longer than any table should keep its players waiting.
+constexpr std::int64_t max_table_wait_ms = 600'000;
+
+const TimingSetting* find_timing_flag(std::string_view flag) {
+    for (const TimingSetting& setting : timing_settings)
+        if (setting.flag == flag)
+            return &setting;
+    return nullptr;
+}
+
+std::string timing_refusal(const TimingSetting& setting) {
+    return std::string(setting.member) + " (" + std::string(setting.flag) +
+           ") must be whole milliseconds from 0 to " + std::to_string(max_table_wait_ms);
+}
+
+bool set_timing(const TimingSetting& setting, std::int64_t ms, Settings& s) {
+    if (ms < 0 || ms > max_table_wait_ms)
+        return false;
+    s.table_timing.*setting.field = std::chrono::milliseconds(ms);
+    return true;
+}
+
+bool read_table_timing(const nlohmann::json& config, Settings& s, std::string& error) {
+    for (const TimingSetting& setting : timing_settings) {
+        const auto it = config.find(setting.member);
+        if (it == config.end())
+            continue;
+        if (!it->is_number_integer() || !set_timing(setting, it->get<std::int64_t>(), s)) {
+            error = timing_refusal(setting);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -132,7 +220,7 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
               read_member(config, "join_interval_ms", s.join_interval_ms, error) &&
               read_member(config, "pin_tries_per_minute", s.pin_tries_per_minute, error) &&
               read_member(config, "seat_grace_ms", s.seat_grace_ms, error) &&
-              read_member(config, "table_bots", s.table_bots, error) &&
+              read_member(config, "table_bots", s.table_bots, error) && read_table_timing(config, s, error) &&
               read_standing_rooms(config, s, error) &&
               read_member(config, "loss_limit", s.loss_limit, error) &&
               read_member(config, "loss_limit_period_hours", s.loss_limit_period_hours, error) &&
@@ -145,7 +233,8 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
               read_member(config, "developer_endpoints", s.developer_endpoints, error) &&
               read_member(config, "admin_stdin", s.admin_stdin, error) &&
               read_member(config, "game_open", s.game_open, error) &&
-              read_member(config, "test_mode", s.test_mode, error) && read_test_deck_seed(config, s, error);
+              read_member(config, "test_mode", s.test_mode, error) && read_test_deck_seed(config, s, error) &&
+              read_lobby_services(config, s, error);
     if (!ok)
         return false;
     if (s.table_bots < 0) {
@@ -162,6 +251,10 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
         error = "loss_limit must not be negative, its period and block must be at least an hour";
         return false;
     }
+    if (auto refusal = lobby_services_refusal(s); !refusal.empty()) {
+        error = refusal;
+        return false;
+    }
     if (!hash_cost.empty()) {
         auto cost = parse_hash_cost(hash_cost);
         if (!cost) {
@@ -173,6 +266,13 @@ bool apply_config_text(const std::string& text, Settings& s, std::string& error)
     return true;
 }
 
+table::TableSettings table_settings(const Settings& settings) {
+    table::TableSettings table;
+    table.bots = settings.table_bots;
+    table.timing = settings.table_timing;
+    return table;
+}
+
 std::string settings_usage() {
     return "usage: holdem-server [--config FILE] [--bind ADDRESS] [--port N] [--web-port N] [--db PATH]\n"
            "                     [--seed FILE] [--accept-version V]... [--io-threads N] [--admin-stdin]\n"
@@ -182,6 +282,9 @@ std::string settings_usage() {
            "                     [--join-interval MS] [--bots N] [--standing-rooms Free6,Junior9|none]\n"
            "                     [--closed] [--sign-in-backoff MS] [--sign-ins-per-minute-per-address N]\n"
            "                     [--sign-ins-per-minute-per-account N] [--password-workers N]\n"
+           "                     [--seat-grace MS] [--bot-think MS] [--handshake-bound MS]\n"
+           "                     [--ready-bound MS] [--hand-pause MS] [--turn-extra MS]\n"
+           "                     [--time-zone +HH:MM] [--news-seed FILE]\n"
            "                     [--test-mode [--test-deck-seed N]]\n";
 }
 
@@ -277,6 +380,20 @@ SettingsResult load_settings(int argc, const char* const* argv) {
                  settings.sign_ins_per_minute_per_account > 0;
         else if (flag == "--password-workers")
             ok = number(settings.password_workers) && settings.password_workers > 0;
+        else if (flag == "--seat-grace")
+            ok = number(settings.seat_grace_ms) && settings.seat_grace_ms >= 0;
+        else if (const TimingSetting* timing = find_timing_flag(flag)) {
+            std::int64_t ms = -1;
+            if (!value(text) || !parse_number(text, ms) || !set_timing(*timing, ms, settings))
+                return {std::nullopt, timing_refusal(*timing), false};
+        } else if (flag == "--time-zone") {
+            ok = value(text);
+            const auto offset = parse_utc_offset(text);
+            ok = ok && offset.has_value();
+            if (offset)
+                settings.time_zone = *offset;
+        } else if (flag == "--news-seed")
+            ok = value(text), settings.news_seed_file = std::string(text);
         else if (flag == "--test-mode")
             settings.test_mode = true;
         else if (flag == "--test-deck-seed") {
@@ -290,6 +407,7 @@ SettingsResult load_settings(int argc, const char* const* argv) {
     }
     if (auto refusal = test_settings_refusal(settings); !refusal.empty())
         return {std::nullopt, refusal, false};
+
     return {settings, {}, false};
 }
 

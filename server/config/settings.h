@@ -2,6 +2,8 @@
 
 #include "server/accounts/password_hash.h"
 #include "server/rooms/rank_table.h"
+#include "server/table/table_settings.h"
+#include "server/util/time_zone.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +14,8 @@ namespace holdem::server {
 
 // Both sizes of the four lowest ranks.
 std::vector<StandingRoom> default_standing_rooms();
+
+inline constexpr int max_mail_lifetime_days = 334;
 
 // Everything an operator can set. Read from a JSON config file, then overridden from the command
 // line. Defaults suit local play on one machine.
@@ -38,6 +42,9 @@ struct Settings {
     int pin_tries_per_minute = 5;
     int seat_grace_ms = 30000; // a seat whose socket went away is kept this long for "Re_Connect"
     int table_bots = 3;        // bots kept at every cash table while a person sits there
+    // The tables' waits: bot think-time, the handshake and "Ready" bounds, the pause between hands
+    // and the turn's extra second (`*_ms` in the config file; tests set the bot's to 0).
+    table::TableTiming table_timing;
     // Rooms open and listed while empty ("Free6", "Junior9"), so a fresh server has tables to show.
     std::vector<StandingRoom> standing_rooms = default_standing_rooms();
 
@@ -63,11 +70,25 @@ struct Settings {
     bool developer_endpoints = false;
     std::vector<std::string> trusted_proxies; // reverse proxies whose "X-Forwarded-For" is believed
 
+    // Lobby services. Calendar days, mail dates and hand times are in `time_zone`.
+    UtcOffset time_zone;
+    // The attendance board's cells: a claim pays the cell of the days claimed before, in cycles.
+    std::vector<std::int64_t> attendance_rewards = {10000, 20000, 30000, 50000, 70000, 100000, 200000};
+    // Under eleven months: the client reads mail dates without a year and counts a lifetime as
+    // reaching into the next year only when the expiry's month comes before the sending month.
+    int mail_lifetime_days = 30;
+    int mail_sends_per_minute = 5;                 // per account
+    std::string operator_sender_name = "Operator"; // the sender of the operator's mail and rewards
+    std::string news_seed_file;                    // notices that fill an empty news list at start
+    int news_listed = 20;                          // the newest notices "Notice/PageNoticeList.php" lists
+    int hand_log_size = 30;                        // the newest hands each account keeps and is shown
+
     // Operator interface: line commands on standard input.
     bool admin_stdin = false;
     bool game_open = true;
 
-    // Test mode: settings that make a server unfit for real play are accepted only with it.
+    // Test mode: settings that make a server unfit for real play are accepted only with it, and
+    // the operator may move the calendar clock forward (`advance-clock`).
     bool test_mode = false;
     // Every room shuffles from this seed instead of the secure source (test mode only).
     std::optional<std::uint64_t> test_deck_seed;
@@ -85,5 +106,8 @@ std::string settings_usage();
 
 // Reads the JSON members of a config file text into `settings`; false with `error` set on a bad file.
 bool apply_config_text(const std::string& text, Settings& settings, std::string& error);
+
+// What every table of the server plays by: its bots and its timing.
+table::TableSettings table_settings(const Settings& settings);
 
 } // namespace holdem::server

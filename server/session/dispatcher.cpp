@@ -19,6 +19,8 @@ using protocol::Reader;
 using protocol::SeatRule;
 
 constexpr std::size_t notices_remembered = 32;
+// How long after a mail was sent its sender's "SendMessage" is still relayed.
+constexpr std::chrono::minutes mail_relay_window{1};
 
 std::string id_text(AccountId id) {
     return std::to_string(id);
@@ -418,13 +420,47 @@ void Dispatcher::on_notice_send(ConnectionId connection, ConnectionState&, const
                 " refused");
 }
 
+// Relayed only for a mail the sender's account has just sent the addressee, once per mail: a
+// socket's word alone badges nobody.
 void Dispatcher::on_send_message(ConnectionId, ConnectionState& state, const Json& payload) {
     auto addressee = m_accounts.store().find_account_by_player_name(member(payload, "Name").value_or(""));
-    if (!addressee)
+    if (!addressee || !take_unrelayed_mail(*state.account, addressee->id)) {
+        log_warning("session: " + quoted(event::SendMessage) + " of account " + id_text(*state.account) +
+                    " without a mail just sent, dropped");
         return;
-    auto target = m_connection_of_account.find(addressee->id);
-    if (target != m_connection_of_account.end())
-        m_outbox.emit(target->second, event::SendMessage, {{"Name", state.name}});
+    }
+    tell(addressee->id, event::SendMessage, {{"Name", state.name}});
+}
+
+bool Dispatcher::take_unrelayed_mail(AccountId sender, AccountId addressee) {
+    forget_unrelayed_mail_before(m_clock.now() - mail_relay_window);
+    const auto unrelayed = m_unrelayed_mail.find({sender, addressee});
+    if (unrelayed == m_unrelayed_mail.end())
+        return false;
+    unrelayed->second.pop_front();
+    if (unrelayed->second.empty())
+        m_unrelayed_mail.erase(unrelayed);
+    return true;
+}
+
+void Dispatcher::forget_unrelayed_mail_before(SteadyTime oldest_kept) {
+    for (auto it = m_unrelayed_mail.begin(); it != m_unrelayed_mail.end();) {
+        auto& sent = it->second;
+        while (!sent.empty() && sent.front() < oldest_kept)
+            sent.pop_front();
+        it = sent.empty() ? m_unrelayed_mail.erase(it) : std::next(it);
+    }
+}
+
+void Dispatcher::mail_sent(AccountId sender, AccountId addressee) {
+    m_unrelayed_mail[{sender, addressee}].push_back(m_clock.now());
+}
+
+bool Dispatcher::tell(AccountId account, std::string_view event_name, const Json& payload) {
+    const auto connection = connection_of(account);
+    if (connection)
+        m_outbox.emit(*connection, event_name, payload);
+    return connection.has_value();
 }
 
 void Dispatcher::on_name_change(ConnectionId, ConnectionState& state, const Json& payload) {
@@ -450,6 +486,7 @@ void Dispatcher::on_table_event(ConnectionId, ConnectionState& state, std::strin
 
 void Dispatcher::advance() {
     auto now = m_clock.now();
+    forget_unrelayed_mail_before(now - mail_relay_window);
     for (auto& [connection, state] : m_connections) {
         if (now < state.next_app_ping)
             continue;

@@ -32,6 +32,8 @@ struct SessionSettings {
 
 class Dispatcher {
 public:
+    using Json = nlohmann::ordered_json;
+
     Dispatcher(SessionSettings settings, Accounts& accounts, RoomRegistry& rooms, Outbox& outbox,
                const Clock& clock, GameControl& control);
 
@@ -46,6 +48,11 @@ public:
 
     // Operator actions and account changes.
     void broadcast_notice(const std::string& text);
+    // The event to the account's socket; false when none is bound.
+    bool tell(AccountId account, std::string_view event, const Json& payload);
+    // The sender's account has just put a mail in the addressee's box: one "SendMessage" of the
+    // sender's socket naming the addressee is relayed for it, if it comes within a minute.
+    void mail_sent(AccountId sender, AccountId addressee);
     bool drop_account(AccountId account);
     void account_revoked(AccountId account);
 
@@ -66,7 +73,6 @@ private:
         std::int64_t app_ping_counter = 0;
     };
 
-    using Json = nlohmann::ordered_json;
     // A handler gets the payload object, already checked against the packet's declaration.
     using Handler = void (Dispatcher::*)(ConnectionId, ConnectionState&, const Json&);
 
@@ -80,6 +86,8 @@ private:
     void refuse(ConnectionId connection, const ConnectionState& state, const protocol::ClientPacket& packet,
                 Refusal why);
     void unbind(ConnectionId connection, ConnectionState& state);
+    bool take_unrelayed_mail(AccountId sender, AccountId addressee);
+    void forget_unrelayed_mail_before(SteadyTime oldest_kept);
 
     void on_version_check(ConnectionId, ConnectionState&, const Json&);
     void on_pong(ConnectionId, ConnectionState&, const Json&);
@@ -110,6 +118,8 @@ private:
     std::unordered_map<ConnectionId, ConnectionState> m_connections;
     std::unordered_map<AccountId, ConnectionId> m_connection_of_account;
     std::set<std::string, std::less<>> m_table_events;
+    // When each mail whose "SendMessage" has not been relayed yet was sent, by sender and addressee.
+    std::map<std::pair<AccountId, AccountId>, std::deque<SteadyTime>> m_unrelayed_mail;
 };
 
 } // namespace holdem::server

@@ -38,8 +38,6 @@ struct Account {
     std::string limit_money;
     std::string limit_time;
     std::string possession;
-    int attendance = 0;
-    int attendance_count = 0;
     int login_count = 0;
     bool locked = false;
     bool verification_required = false;

@@ -124,7 +124,35 @@ ALTER TABLE mail ADD COLUMN expires_at INTEGER NOT NULL DEFAULT 0;
 CREATE INDEX mail_by_recipient ON mail(recipient, sent_at);
 )sql";
 
-constexpr const char* all_migrations[] = {migration_1, migration_2, migration_3};
+// The lobby services: attendance is counted from its own table (the account columns were never
+// written), the hand history keeps each hand once for every account dealt into it, reward
+// deliveries are keyed so that none is paid twice, and a reward's mail says what it paid.
+constexpr const char* migration_4 = R"sql(
+ALTER TABLE accounts DROP COLUMN attendance;
+ALTER TABLE accounts DROP COLUMN attendance_count;
+DROP TABLE hand_logs;
+CREATE TABLE hands (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    played_at INTEGER NOT NULL,
+    record TEXT NOT NULL
+);
+CREATE TABLE hand_logs (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    hand_id INTEGER NOT NULL REFERENCES hands(id) ON DELETE CASCADE,
+    PRIMARY KEY (account_id, hand_id)
+);
+CREATE INDEX hand_logs_by_hand ON hand_logs(hand_id);
+CREATE TABLE reward_deliveries (
+    delivery_key TEXT PRIMARY KEY,
+    account_id INTEGER NOT NULL,
+    amount INTEGER NOT NULL CHECK (amount > 0),
+    mail_id INTEGER NOT NULL,
+    delivered_at INTEGER NOT NULL
+);
+CREATE INDEX news_by_time ON news(posted_at, id);
+)sql";
+
+constexpr const char* all_migrations[] = {migration_1, migration_2, migration_3, migration_4};
 
 } // namespace
 

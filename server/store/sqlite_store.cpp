@@ -13,8 +13,8 @@ namespace {
 constexpr const char* account_columns =
     "id, email, password_hash, unique_id, real_name, player_name, character, level, experience, money, cash, "
     "boll, "
-    "goods_point, wins, losses, country, limit_money, limit_time, possession, attendance, attendance_count, "
-    "login_count, locked, verification_required, play_blocked_from, play_blocked_until";
+    "goods_point, wins, losses, country, limit_money, limit_time, possession, login_count, "
+    "locked, verification_required, play_blocked_from, play_blocked_until";
 
 Account read_account(const Statement& row) {
     Account account;
@@ -37,12 +37,10 @@ Account read_account(const Statement& row) {
     account.limit_money = row.column_text(16);
     account.limit_time = row.column_text(17);
     account.possession = row.column_text(18);
-    account.attendance = static_cast<int>(row.column_int(19));
-    account.attendance_count = static_cast<int>(row.column_int(20));
-    account.login_count = static_cast<int>(row.column_int(21));
-    account.locked = row.column_int(22) != 0;
-    account.verification_required = row.column_int(23) != 0;
-    account.play_block = {row.column_int(24), row.column_int(25)};
+    account.login_count = static_cast<int>(row.column_int(19));
+    account.locked = row.column_int(20) != 0;
+    account.verification_required = row.column_int(21) != 0;
+    account.play_block = {row.column_int(22), row.column_int(23)};
     return account;
 }
 
@@ -51,10 +49,14 @@ public:
     explicit SqliteStore(Database db) : m_db(std::move(db)) {}
 
     bool migrate() {
-        auto version_query = m_db.prepare("PRAGMA user_version;");
-        if (version_query.step() != Statement::Step::Row)
-            return false;
-        auto version = static_cast<std::size_t>(version_query.column_int(0));
+        std::size_t version = 0;
+        {
+            // Finished before the migrations run: a statement still open would lock the tables they drop.
+            auto version_query = m_db.prepare("PRAGMA user_version;");
+            if (version_query.step() != Statement::Step::Row)
+                return false;
+            version = static_cast<std::size_t>(version_query.column_int(0));
+        }
         auto steps = schema_migrations();
         if (version > steps.size()) {
             log_error("store: the database is newer than this server (schema " + std::to_string(version) +
@@ -273,20 +275,7 @@ public:
         return update.run() && m_db.changes() == 1;
     }
 
-    std::optional<std::int64_t> add_mail(const Mail& mail) override {
-        auto insert =
-            m_db.prepare("INSERT INTO mail (recipient, sender_name, subject, body, sent_at, expires_at) "
-                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-        insert.bind(1, mail.recipient)
-            .bind(2, mail.sender_name)
-            .bind(3, mail.subject)
-            .bind(4, mail.body)
-            .bind(5, mail.sent_at)
-            .bind(6, mail.expires_at);
-        if (!insert.run())
-            return std::nullopt;
-        return m_db.last_insert_id();
-    }
+    std::optional<std::int64_t> add_mail(const Mail& mail) override { return insert_mail(mail); }
 
     std::vector<Mail> mail_box(AccountId id, std::int64_t unix_seconds) override {
         std::vector<Mail> box;
@@ -299,6 +288,149 @@ public:
                            query.column_text(3), query.column_int(4), query.column_int(5),
                            query.column_int(6) != 0});
         return box;
+    }
+
+    bool mark_mail_read(AccountId recipient, std::int64_t mail_id) override {
+        auto update = m_db.prepare("UPDATE mail SET read = 1 WHERE id = ?1 AND recipient = ?2");
+        update.bind(1, mail_id).bind(2, recipient);
+        return update.run() && m_db.changes() == 1;
+    }
+
+    std::optional<int> delete_mail(AccountId recipient, std::span<const std::int64_t> mail_ids) override {
+        Transaction transaction(m_db);
+        int deleted = 0;
+        for (std::int64_t mail_id : mail_ids) {
+            auto remove = m_db.prepare("DELETE FROM mail WHERE id = ?1 AND recipient = ?2");
+            remove.bind(1, mail_id).bind(2, recipient);
+            if (!remove.run())
+                return std::nullopt;
+            deleted += m_db.changes();
+        }
+        if (!transaction.commit())
+            return std::nullopt;
+        return deleted;
+    }
+
+    RewardOutcome deliver_reward(const RewardDelivery& delivery) override {
+        if (delivery.amount <= 0)
+            return RewardOutcome::Failed;
+        Transaction transaction(m_db);
+        auto seen = m_db.prepare("SELECT 1 FROM reward_deliveries WHERE delivery_key = ?1");
+        seen.bind(1, delivery.key);
+        if (seen.step() == Statement::Step::Row)
+            return RewardOutcome::AlreadyDelivered;
+        if (!credit(delivery.mail.recipient, delivery.amount))
+            return RewardOutcome::Failed;
+        const auto mail_id = insert_mail(delivery.mail);
+        if (!mail_id)
+            return RewardOutcome::Failed;
+        auto record =
+            m_db.prepare("INSERT INTO reward_deliveries (delivery_key, account_id, amount, mail_id, "
+                         "delivered_at) VALUES (?1, ?2, ?3, ?4, ?5)");
+        record.bind(1, delivery.key)
+            .bind(2, delivery.mail.recipient)
+            .bind(3, delivery.amount)
+            .bind(4, *mail_id)
+            .bind(5, delivery.mail.sent_at);
+        if (!record.run() || !transaction.commit())
+            return RewardOutcome::Failed;
+        return RewardOutcome::Delivered;
+    }
+
+    AttendanceDays attendance(AccountId id, std::string_view today) override {
+        auto query = m_db.prepare("SELECT COUNT(*) FILTER (WHERE day < ?2), COUNT(*) FILTER (WHERE day = ?2) "
+                                  "FROM attendance WHERE account_id = ?1");
+        query.bind(1, id).bind(2, today);
+        if (query.step() != Statement::Step::Row)
+            return {};
+        return {query.column_int(1) > 0, static_cast<int>(query.column_int(0))};
+    }
+
+    AttendanceClaim claim_attendance(AccountId id, std::string_view today,
+                                     std::span<const std::int64_t> rewards) override {
+        if (rewards.empty())
+            return {};
+        Transaction transaction(m_db);
+        const AttendanceDays days = attendance(id, today);
+        if (days.claimed_today)
+            return {ClaimOutcome::AlreadyClaimed, 0};
+        auto record = m_db.prepare("INSERT INTO attendance (account_id, day) VALUES (?1, ?2)");
+        record.bind(1, id).bind(2, today);
+        const std::int64_t reward = rewards[static_cast<std::size_t>(days.claimed_before) % rewards.size()];
+        if (!record.run() || (reward > 0 && !credit(id, reward)) || !transaction.commit())
+            return {};
+        return {ClaimOutcome::Claimed, reward};
+    }
+
+    std::optional<std::int64_t> add_notice(const Notice& notice) override {
+        auto insert = m_db.prepare("INSERT INTO news (title, body, posted_at) VALUES (?1, ?2, ?3)");
+        insert.bind(1, notice.title).bind(2, notice.body).bind(3, notice.posted_at);
+        if (!insert.run())
+            return std::nullopt;
+        return m_db.last_insert_id();
+    }
+
+    bool remove_notice(std::int64_t id) override {
+        auto remove = m_db.prepare("DELETE FROM news WHERE id = ?1");
+        remove.bind(1, id);
+        return remove.run() && m_db.changes() == 1;
+    }
+
+    std::vector<Notice> notices(std::size_t limit) override {
+        std::vector<Notice> news;
+        auto query = m_db.prepare(
+            "SELECT id, title, body, posted_at FROM news ORDER BY posted_at DESC, id DESC LIMIT ?1");
+        query.bind(1, static_cast<std::int64_t>(limit));
+        while (query.step() == Statement::Step::Row)
+            news.push_back(
+                {query.column_int(0), query.column_text(1), query.column_text(2), query.column_int(3)});
+        return news;
+    }
+
+    std::optional<std::int64_t> record_hand(std::int64_t played_at, std::string_view record,
+                                            std::span<const AccountId> accounts,
+                                            std::size_t kept_per_account) override {
+        Transaction transaction(m_db);
+        auto insert = m_db.prepare("INSERT INTO hands (played_at, record) VALUES (?1, ?2)");
+        insert.bind(1, played_at).bind(2, record);
+        if (!insert.run())
+            return std::nullopt;
+        const std::int64_t hand_id = m_db.last_insert_id();
+        const auto kept = static_cast<std::int64_t>(kept_per_account);
+        int keepers = 0;
+        for (AccountId account : accounts) {
+            auto link = m_db.prepare("INSERT OR IGNORE INTO hand_logs (account_id, hand_id) SELECT id, ?2 "
+                                     "FROM accounts WHERE id = ?1");
+            link.bind(1, account).bind(2, hand_id);
+            if (!link.run())
+                return std::nullopt;
+            keepers += m_db.changes();
+            std::vector<std::int64_t> forgotten;
+            auto older =
+                m_db.prepare("SELECT hand_id FROM hand_logs WHERE account_id = ?1 ORDER BY hand_id DESC "
+                             "LIMIT -1 OFFSET ?2");
+            older.bind(1, account).bind(2, kept);
+            while (older.step() == Statement::Step::Row)
+                forgotten.push_back(older.column_int(0));
+            for (std::int64_t old_hand : forgotten)
+                if (!forget_hand(account, old_hand))
+                    return std::nullopt;
+        }
+        if (keepers == 0 || !transaction.commit())
+            return std::nullopt;
+        return hand_id;
+    }
+
+    std::vector<StoredHand> hand_log(AccountId id, std::size_t limit) override {
+        std::vector<StoredHand> hands;
+        auto query =
+            m_db.prepare("SELECT hands.id, hands.played_at, hands.record FROM hand_logs JOIN hands ON "
+                         "hands.id = hand_logs.hand_id WHERE hand_logs.account_id = ?1 ORDER BY "
+                         "hands.id DESC LIMIT ?2");
+        query.bind(1, id).bind(2, static_cast<std::int64_t>(limit));
+        while (query.step() == Statement::Step::Row)
+            hands.push_back({query.column_int(0), query.column_int(1), query.column_text(2)});
+        return hands;
     }
 
     std::optional<std::int64_t> record_play_result(AccountId id, std::int64_t played_at, std::int64_t net,
@@ -322,6 +454,39 @@ public:
     }
 
 private:
+    std::optional<std::int64_t> insert_mail(const Mail& mail) {
+        auto insert =
+            m_db.prepare("INSERT INTO mail (recipient, sender_name, subject, body, sent_at, expires_at) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        insert.bind(1, mail.recipient)
+            .bind(2, mail.sender_name)
+            .bind(3, mail.subject)
+            .bind(4, mail.body)
+            .bind(5, mail.sent_at)
+            .bind(6, mail.expires_at);
+        if (!insert.run())
+            return std::nullopt;
+        return m_db.last_insert_id();
+    }
+
+    // The account no longer keeps the hand; a hand nobody keeps goes.
+    bool forget_hand(AccountId account, std::int64_t hand_id) {
+        auto unlink = m_db.prepare("DELETE FROM hand_logs WHERE account_id = ?1 AND hand_id = ?2");
+        unlink.bind(1, account).bind(2, hand_id);
+        auto unkept = m_db.prepare(
+            "DELETE FROM hands WHERE id = ?1 AND NOT EXISTS (SELECT 1 FROM hand_logs WHERE hand_id = ?1)");
+        unkept.bind(1, hand_id);
+        return unlink.run() && unkept.run();
+    }
+
+    // Money into an account, refused where it would pass the largest amount a balance holds.
+    bool credit(AccountId id, std::int64_t amount) {
+        auto update = m_db.prepare(
+            "UPDATE accounts SET money = money + ?2 WHERE id = ?1 AND money <= 9223372036854775807 - ?2");
+        update.bind(1, id).bind(2, amount);
+        return update.run() && m_db.changes() == 1;
+    }
+
     std::vector<TableStack> read_stacks(const char* sql) {
         std::vector<TableStack> stacks;
         auto query = m_db.prepare(sql);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,44 @@ struct TableStack {
 };
 
 enum class MoneyMove { Done, NotEnoughMoney, Failed };
+
+// Attendance days are the server's calendar days, "YYYY-MM-DD".
+struct AttendanceDays {
+    bool claimed_today = false;
+    int claimed_before = 0; // days claimed before today, ever
+};
+
+enum class ClaimOutcome { Claimed, AlreadyClaimed, Failed };
+
+struct AttendanceClaim {
+    ClaimOutcome outcome = ClaimOutcome::Failed;
+    std::int64_t reward = 0; // credited when claimed
+};
+
+// One notice of the news panel.
+struct Notice {
+    std::int64_t id = 0;
+    std::string title;
+    std::string body;           // paragraph and span tags
+    std::int64_t posted_at = 0; // unix seconds
+};
+
+// A reward paid to an account with the operator's mail that tells of it. `key` names the
+// delivery: a key delivered once is never paid again.
+struct RewardDelivery {
+    std::string key;
+    std::int64_t amount = 0;
+    Mail mail; // its recipient is the account paid
+};
+
+enum class RewardOutcome { Delivered, AlreadyDelivered, Failed };
+
+// One recorded hand: its record is the table's, read back as written.
+struct StoredHand {
+    std::int64_t id = 0;
+    std::int64_t played_at = 0; // unix seconds
+    std::string record;
+};
 
 class Store {
 public:
@@ -68,6 +107,35 @@ public:
     // account's mail that has not expired at `unix_seconds`, newest first.
     virtual std::optional<std::int64_t> add_mail(const Mail& mail) = 0;
     virtual std::vector<Mail> mail_box(AccountId id, std::int64_t unix_seconds) = 0;
+    // Only the recipient's own mail changes: false when `mail_id` is not in its box.
+    virtual bool mark_mail_read(AccountId recipient, std::int64_t mail_id) = 0;
+    // Deletes those of `mail_ids` that are in the recipient's box; how many, nullopt on failure.
+    virtual std::optional<int> delete_mail(AccountId recipient, std::span<const std::int64_t> mail_ids) = 0;
+
+    // In one transaction: the delivery key recorded, the amount credited and the mail put in the
+    // box. A key recorded before pays nothing and stores nothing.
+    virtual RewardOutcome deliver_reward(const RewardDelivery& delivery) = 0;
+
+    virtual AttendanceDays attendance(AccountId id, std::string_view today) = 0;
+    // In one transaction: today recorded as claimed and the reward of its cell credited, the cell
+    // being the days claimed before today modulo the size of `rewards`. A day claimed before,
+    // however the claims race, pays nothing.
+    virtual AttendanceClaim claim_attendance(AccountId id, std::string_view today,
+                                             std::span<const std::int64_t> rewards) = 0;
+
+    // The news, newest first (by time, then by number), at most `limit`.
+    virtual std::optional<std::int64_t> add_notice(const Notice& notice) = 0;
+    virtual bool remove_notice(std::int64_t id) = 0;
+    virtual std::vector<Notice> notices(std::size_t limit) = 0;
+
+    // A hand kept for every account in `accounts` (accounts the store does not hold are left out),
+    // each of which keeps only its newest `kept_per_account`; returns the hand's number, nullopt when
+    // no account keeps it or the store failed.
+    virtual std::optional<std::int64_t> record_hand(std::int64_t played_at, std::string_view record,
+                                                    std::span<const AccountId> accounts,
+                                                    std::size_t kept_per_account) = 0;
+    // The account's hands, newest first, at most `limit`.
+    virtual std::vector<StoredHand> hand_log(AccountId id, std::size_t limit) = 0;
 
     // A hand's net result for the playing limit, kept with the account's earlier ones; those at
     // or before `counted_after` are forgotten. The net of the rest, this one included.

@@ -1,8 +1,10 @@
 #include "server/table/hand_log.h"
 
+#include "common/log.h"
+#include "server/store/store.h"
+
 #include <algorithm>
 #include <charconv>
-#include <memory>
 
 namespace holdem::server::table {
 
@@ -24,6 +26,39 @@ std::string cards_text(const std::vector<Card>& cards) {
     return text;
 }
 
+// The client shows a line with "******" as one line, and splits any other after its first word.
+std::string street_line(const std::string& text) {
+    return "****** " + text + " ******";
+}
+
+std::optional<AccountId> stored_account(const std::string& account) {
+    AccountId id = 0;
+    const auto [end, error] = std::from_chars(account.data(), account.data() + account.size(), id);
+    if (error != std::errc() || end != account.data() + account.size())
+        return std::nullopt;
+    return id;
+}
+
+Json cards_json(const std::vector<Card>& cards) {
+    Json names = Json::array();
+    for (Card c : cards)
+        names.push_back(c.server_name());
+    return names;
+}
+
+std::optional<std::vector<Card>> read_cards(const Json& names) {
+    if (!names.is_array())
+        return std::nullopt;
+    std::vector<Card> cards;
+    for (const auto& name : names) {
+        const auto card = name.is_string() ? Card::from_server_name(name.get<std::string>()) : std::nullopt;
+        if (!card)
+            return std::nullopt;
+        cards.push_back(*card);
+    }
+    return cards;
+}
+
 } // namespace
 
 long long user_number_of(const std::string& account) {
@@ -38,11 +73,10 @@ long long user_number_of(const std::string& account) {
     return account.starts_with("bot:") ? bot_numbers_from + number : number;
 }
 
-HandLogEntry make_log_entry(const Hand& hand, const std::map<int, SeatedPlayer>& players, std::int64_t key,
-                            std::string time) {
+HandLogEntry make_log_entry(const Hand& hand, const std::map<int, SeatedPlayer>& players,
+                            std::int64_t played_at) {
     HandLogEntry entry;
-    entry.key = key;
-    entry.time = std::move(time);
+    entry.played_at = played_at;
     entry.board = hand.board();
     const HandResult& result = hand.result();
     std::map<int, std::string> name_of;
@@ -74,8 +108,8 @@ HandLogEntry make_log_entry(const Hand& hand, const std::map<int, SeatedPlayer>&
         return name_of.contains(seat) ? name_of[seat] : "Seat " + std::to_string(seat);
     };
     const HandSetup& setup = hand.setup();
-    entry.detail.push_back("Blinds " + std::to_string(setup.small_blind_amount) + "/" +
-                           std::to_string(setup.big_blind_amount));
+    entry.detail.push_back(street_line("Blinds " + std::to_string(setup.small_blind_amount) + "/" +
+                                       std::to_string(setup.big_blind_amount)));
     for (const PostRecord& post : hand.posts()) {
         static constexpr const char* kinds[] = {"ante", "small blind", "big blind", "posted blind"};
         entry.detail.push_back(name(post.seat) + " " + kinds[static_cast<int>(post.kind)] + " " +
@@ -92,13 +126,13 @@ HandLogEntry make_log_entry(const Hand& hand, const std::map<int, SeatedPlayer>&
                                   : s == Street::Turn  ? 4
                                                        : 5;
         if (cards == 0) {
-            entry.detail.push_back("PreFlop");
+            entry.detail.push_back(street_line(std::string(street_name(s))));
             return;
         }
         shown_board = cards;
         entry.detail.push_back(
-            std::string(street_name(s)) + " " +
-            cards_text(std::vector<Card>(entry.board.begin(), entry.board.begin() + cards)));
+            street_line(std::string(street_name(s)) + " " +
+                        cards_text(std::vector<Card>(entry.board.begin(), entry.board.begin() + cards))));
     };
     for (const ActionRecord& record : hand.records()) {
         open_street(record.street);
@@ -108,7 +142,7 @@ HandLogEntry make_log_entry(const Hand& hand, const std::map<int, SeatedPlayer>&
         entry.detail.push_back(line);
     }
     if (shown_board < entry.board.size())
-        entry.detail.push_back("Board " + cards_text(entry.board));
+        entry.detail.push_back(street_line("Board " + cards_text(entry.board)));
     for (const auto& p : entry.players)
         if (p.shown)
             entry.detail.push_back(p.name + " shows " + cards_text({p.hole[0], p.hole[1]}));
@@ -118,7 +152,7 @@ HandLogEntry make_log_entry(const Hand& hand, const std::map<int, SeatedPlayer>&
     return entry;
 }
 
-Json game_log_for(const HandLogEntry& entry, const std::string& asker) {
+Json game_log_for(const HandLogEntry& entry, const std::string& asker, UtcOffset zone) {
     Json hand_cards = Json::object();
     Json names = Json::object();
     Json results = Json::object();
@@ -134,12 +168,12 @@ Json game_log_for(const HandLogEntry& entry, const std::string& asker) {
         names[key] = p.name;
         results[key] = p.result;
     }
-    Json board = Json::array();
-    for (Card c : entry.board)
-        board.push_back(c.server_name());
-    Json log{{"Index", own},           {"Time", entry.time},
-             {"CommunityCard", board}, {"UserHandCard", hand_cards},
-             {"UserName", names},      {"Result", results}};
+    Json log{{"Index", own},
+             {"Time", iso8601_text(entry.played_at, zone)},
+             {"CommunityCard", cards_json(entry.board)},
+             {"UserHandCard", hand_cards},
+             {"UserName", names},
+             {"Result", results}};
     if (entry.winners.size() == 1)
         log["WinnerIndex"] = entry.winners.front();
     else
@@ -149,23 +183,75 @@ Json game_log_for(const HandLogEntry& entry, const std::string& asker) {
     return log;
 }
 
-void HandLogBook::record(HandLogEntry entry) {
-    auto shared = std::make_shared<const HandLogEntry>(std::move(entry));
-    for (const auto& p : shared->players) {
-        if (p.account.starts_with("bot:"))
-            continue;
-        auto& hands = m_by_account[p.account];
-        hands.push_front(shared);
-        while (hands.size() > m_per_account)
-            hands.pop_back();
+std::string hand_record(const HandLogEntry& entry) {
+    Json players = Json::array();
+    for (const auto& p : entry.players)
+        players.push_back({{"account", p.account},
+                           {"number", p.user_number},
+                           {"name", p.name},
+                           {"hole", cards_json({p.hole[0], p.hole[1]})},
+                           {"shown", p.shown},
+                           {"result", p.result}});
+    return Json{{"board", cards_json(entry.board)},
+                {"players", players},
+                {"winners", entry.winners},
+                {"pot", entry.pot},
+                {"detail", entry.detail}}
+        .dump();
+}
+
+std::optional<HandLogEntry> read_hand_record(std::string_view record, std::int64_t played_at) {
+    const Json json = Json::parse(record, nullptr, false);
+    try {
+        HandLogEntry entry;
+        entry.played_at = played_at;
+        const auto board = read_cards(json.at("board"));
+        if (!board)
+            return std::nullopt;
+        entry.board = *board;
+        for (const auto& p : json.at("players")) {
+            const auto hole = read_cards(p.at("hole"));
+            if (!hole || hole->size() != 2)
+                return std::nullopt;
+            entry.players.push_back({p.at("account").get<std::string>(),
+                                     p.at("number").get<long long>(),
+                                     p.at("name").get<std::string>(),
+                                     {(*hole)[0], (*hole)[1]},
+                                     p.at("shown").get<bool>(),
+                                     p.at("result").get<Chips>()});
+        }
+        entry.winners = json.at("winners").get<std::vector<long long>>();
+        entry.pot = json.at("pot").get<Chips>();
+        entry.detail = json.at("detail").get<std::vector<std::string>>();
+        return entry;
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
     }
 }
 
-Json HandLogBook::load_holdem_log(const std::string& account) const {
+void HandLogBook::record(Store& store, const HandLogEntry& entry) const {
+    std::vector<AccountId> keepers;
+    for (const auto& p : entry.players)
+        if (const auto id = stored_account(p.account))
+            keepers.push_back(*id);
+    if (keepers.empty())
+        return;
+    if (!store.record_hand(entry.played_at, hand_record(entry), keepers, m_per_account))
+        log_error("hand log: a hand could not be stored");
+}
+
+Json HandLogBook::load_holdem_log(Store& store, const std::string& account) const {
     Json data = Json::array();
-    if (const auto it = m_by_account.find(account); it != m_by_account.end())
-        for (const auto& hand : it->second)
-            data.push_back(Json{{"Primary_key", hand->key}, {"GameLog", game_log_for(*hand, account)}});
+    if (const auto id = stored_account(account))
+        for (const StoredHand& hand : store.hand_log(*id, m_per_account)) {
+            const auto entry = read_hand_record(hand.record, hand.played_at);
+            if (!entry) {
+                log_error("hand log: hand " + std::to_string(hand.id) + " is not a record of this server");
+                continue;
+            }
+            data.push_back(
+                Json{{"Primary_key", hand.id}, {"GameLog", game_log_for(*entry, account, m_zone)}});
+        }
     return {{"LoadHoldemLog", {{"retCode", 1}, {"GameData", data}}}};
 }
 

@@ -82,12 +82,11 @@ RoomPlayFactory table_play_factory(TableSettings settings, Shuffle shuffle, Stor
         services.hand_finished = [&records, &store, &clock](const Hand& hand,
                                                             const std::map<int, SeatedPlayer>& players) {
             const std::int64_t now = clock.unix_seconds();
-            HandLogEntry entry =
-                make_log_entry(hand, players, records.hand_log.next_key(), utc_time_text(now));
+            const HandLogEntry entry = make_log_entry(hand, players, now);
             for (const auto& player : entry.players)
                 if (!player.account.starts_with(bots::bot_account_prefix))
                     records.limits.record_result(store, player.account, player.result, now);
-            records.hand_log.record(std::move(entry));
+            records.hand_log.record(store, entry);
         };
         return std::make_unique<OwnedTablePlay>(host, settings, shuffle, std::move(services));
     };

@@ -20,10 +20,10 @@ namespace holdem::server::table {
 // The table packets the table play reads, for the dispatcher's `register_table_event`.
 std::vector<std::string_view> table_packets();
 
-// What every table records: the hand history, which the web API answers
-// "PlayerGameLog/LoadHoldemLog.php" from, and the results the playing limits count in the store.
+// What every table records in the store: the hand history, which the web API answers
+// "PlayerGameLog/LoadHoldemLog.php" from, and the results the playing limits count.
 struct TableRecords {
-    explicit TableRecords(LimitRule rule) : limits(rule) {}
+    explicit TableRecords(LimitRule rule, HandLogBook book = HandLogBook()) : hand_log(book), limits(rule) {}
     HandLogBook hand_log;
     PlayLimits limits;
 };

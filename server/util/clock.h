@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 
@@ -37,6 +38,20 @@ public:
 private:
     SteadyTime m_now{};
     std::int64_t m_unix_base = 1'800'000'000;
+};
+
+// Another clock whose calendar an operator of a test server moves forward (`advance-clock`); its
+// steady time, which the timers run on, is the other clock's.
+class MovableClock final : public Clock {
+public:
+    explicit MovableClock(const Clock& base) : m_base(base) {}
+    SteadyTime now() const override { return m_base.now(); }
+    std::int64_t unix_seconds() const override { return m_base.unix_seconds() + m_moved_seconds.load(); }
+    void move_forward(std::chrono::seconds step) { m_moved_seconds += step.count(); }
+
+private:
+    const Clock& m_base;
+    std::atomic<std::int64_t> m_moved_seconds{0};
 };
 
 } // namespace holdem::server

@@ -93,13 +93,14 @@ WebResponse WebApi::game_state() {
 
 namespace {
 
-WebResponse sign_in_answer(const SignInResult& result) {
+WebResponse sign_in_answer(const SignInResult& result, const AttendanceBoard* attendance) {
     if (result.try_later)
         return WebApi::shed_load();
     if (result.code != SignInCode::Success || !result.account)
         return answer("app_login", {{"retCode", static_cast<int>(result.code)}});
 
     const auto& a = *result.account;
+    const AttendanceToday today = attendance ? attendance->today(a.id) : AttendanceToday{};
     Json content = {
         {"retCode", protocol::code(SignInCode::Success)},
         {"Certification", a.verification_required ? 1 : 0},
@@ -108,8 +109,8 @@ WebResponse sign_in_answer(const SignInResult& result) {
         {"Name", a.real_name},
         {"LoginTemp", a.login_count},
         {"Char_No", a.character},
-        {"Attendance", a.attendance},
-        {"Attendance_Count", a.attendance_count},
+        {"Attendance", today.claimable ? 1 : 0},
+        {"Attendance_Count", today.cell},
         {"PlayerLevel", a.level},
         {"PlayerExp", a.experience},
         {"Country", a.country},
@@ -139,9 +140,10 @@ void WebApi::app_login(const WebRequest& request, Reply reply) {
     auto password = form_value(request.fields, "password").value_or("");
     if (email.empty() || password.empty())
         return reply(answer("app_login", {{"retCode", static_cast<int>(SignInCode::UnknownId)}}));
-    m_accounts.sign_in(
-        {std::string(email), std::string(password), request.client_address, m_control.open},
-        [reply = std::move(reply)](const SignInResult& result) { reply(sign_in_answer(result)); });
+    m_accounts.sign_in({std::string(email), std::string(password), request.client_address, m_control.open},
+                       [attendance = m_attendance, reply = std::move(reply)](const SignInResult& result) {
+                           reply(sign_in_answer(result, attendance));
+                       });
 }
 
 WebResponse WebApi::check_dual_login(const WebRequest& request) {

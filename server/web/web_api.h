@@ -4,6 +4,7 @@
 // runs it on the logic strand.
 
 #include "server/accounts/accounts.h"
+#include "server/lobby/attendance.h"
 #include "server/session/game_control.h"
 #include "server/web/multipart.h"
 
@@ -61,6 +62,10 @@ public:
     using AccountHandler = std::function<nlohmann::ordered_json(const Account&, const FormFields&)>;
     void add_account_endpoint(std::string path, std::string member, AccountHandler handler);
 
+    // The board whose today the sign-in answer tells ("Attendance", "Attendance_Count"); without
+    // one it tells nothing to claim. `board` outlives the web API.
+    void set_attendance_board(const AttendanceBoard& board) { m_attendance = &board; }
+
     // Called after an account was deleted through the developer endpoint.
     void set_account_deleted_listener(std::function<void(AccountId)> listener) {
         m_on_deleted = std::move(listener);
@@ -77,6 +82,7 @@ private:
     Accounts& m_accounts;
     GameControl& m_control;
     std::function<void(AccountId)> m_on_deleted;
+    const AttendanceBoard* m_attendance = nullptr;
     struct AccountEndpoint {
         std::string member;
         AccountHandler handler;

@@ -4,6 +4,7 @@
 #include "client/core/scene/components/button.h"
 #include "client/core/scene/components/image.h"
 #include "client/core/scene/components/label.h"
+#include "client/core/scene/components/skeletal_animation.h"
 #include "client/core/scene/scene_manager.h"
 #include "tests/app/gui_app.h"
 
@@ -223,6 +224,21 @@ TEST_F(Drawing, CardMeshShowsFaceOrBack) {
     EXPECT_GT(face.lightness(), 200) << "the face is white paper";
     EXPECT_NE(face, back);
     EXPECT_NE(back, QColor(Qt::black)) << "the back is drawn too";
+}
+
+// A skeleton without a picture of its own shows its skeleton's picture while the animation is
+// enabled; a disabled one (a seat's action animation between actions) shows nothing.
+TEST_F(Drawing, ADisabledSkeletonShowsNoPicture) {
+    core::Node& burst = scene->find("Canvas")->add_child("Burst");
+    auto& skeleton = burst.add<core::SkeletalAnimation>();
+    skeleton.set_skeleton("Table/ActionRing");
+    view.refresh();
+    ASSERT_TRUE(item_of(&burst));
+    ASSERT_TRUE(item_of(&burst)->look.image);
+    EXPECT_EQ(item_of(&burst)->look.image->sprite, "spritebundle/Table/ActionRing.png");
+    skeleton.set_enabled(false);
+    view.refresh();
+    EXPECT_FALSE(item_of(&burst) && item_of(&burst)->look.paints());
 }
 
 } // namespace

@@ -125,6 +125,7 @@ TEST_F(BundledAssets, NamedPicturesOfEveryList) {
     names.insert(names.end(), catalogue::ui_sprites.begin(), catalogue::ui_sprites.end());
     names.insert(names.end(), catalogue::lobby_service_sprites.begin(),
                  catalogue::lobby_service_sprites.end());
+    names.insert(names.end(), catalogue::table_sprites.begin(), catalogue::table_sprites.end());
     for (const std::string& name : names)
         EXPECT_TRUE(loader().GetAssetBundleSprite(name, false)) << name;
 }

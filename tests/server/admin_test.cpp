@@ -89,3 +89,42 @@ TEST(Admin, MailGoesIntoTheAccountsBoxAndItsLobbyIsTold) {
 
 } // namespace
 } // namespace holdem::server::testing
+
+namespace holdem::server::testing {
+namespace {
+
+// Only a server in test mode moves its calendar, and only forward.
+TEST(Admin, TheCalendarClockMovesForwardOnlyOnATestServer) {
+    GameLogic logic;
+    const auto before = logic.clock.unix_seconds();
+    EXPECT_EQ(logic.admin.execute("advance-clock 86400").text, "clock moved");
+    EXPECT_EQ(logic.clock.unix_seconds(), before + 86400);
+    for (const char* refused :
+         {"advance-clock", "advance-clock 0", "advance-clock -60", "advance-clock soon"})
+        EXPECT_FALSE(logic.admin.execute(refused).ok) << refused;
+    EXPECT_EQ(logic.clock.unix_seconds(), before + 86400);
+
+    AdminCommands real(logic.accounts, logic.rooms, logic.dispatcher, logic.control, logic.clock,
+                       logic.lobby);
+    EXPECT_FALSE(real.execute("advance-clock 60").ok);
+    EXPECT_EQ(logic.clock.unix_seconds(), before + 86400);
+}
+
+TEST(Admin, OperatorMailComesFromTheSettingsSenderForItsLifetime) {
+    GameLogic logic;
+    auto player = logic.signed_in("Player");
+    const auto connection = logic.bind(player);
+    LobbySettings settings;
+    settings.mail = {{}, 7, 5, "Casino"};
+    LobbyServices lobby(*logic.store, logic.clock, logic.dispatcher, settings);
+    AdminCommands admin(logic.accounts, logic.rooms, logic.dispatcher, logic.control, logic.clock, lobby);
+    ASSERT_TRUE(admin.execute("mail " + player.email + " Hello").ok);
+    EXPECT_EQ(only_event(logic.outbox.take(connection)).payload, (Json{{"Name", "Casino"}}));
+    const auto box = logic.store->mail_box(player.id, logic.clock.unix_seconds());
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_EQ(box[0].sender_name, "Casino");
+    EXPECT_EQ(box[0].expires_at - box[0].sent_at, 7 * 24 * 3600);
+}
+
+} // namespace
+} // namespace holdem::server::testing

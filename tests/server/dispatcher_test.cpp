@@ -242,14 +242,44 @@ TEST_F(DispatcherTest, NoticesAreTheServersOwn) {
     EXPECT_TRUE(logic.outbox.sent.empty()) << "neither the relay nor a forged notice is broadcast";
 }
 
-TEST_F(DispatcherTest, MailAlertsAndRenames) {
+// "SendMessage" reaches the addressee once for each mail the sender's account has just sent it,
+// and never on a socket's word alone.
+TEST_F(DispatcherTest, MailAlertsOnlyForMailJustSent) {
     auto sender = logic.signed_in("Sender");
     auto addressee = logic.signed_in("Addressee");
+    auto bystander = logic.signed_in("Bystander");
     auto from = logic.bind(sender);
     auto to = logic.bind(addressee);
-    logic.send(from, "SendMessage", {{"Name", "Addressee"}});
-    EXPECT_EQ(only_event(logic.outbox.take(to)).event, "SendMessage");
+    auto beside = logic.bind(bystander);
+    const auto alerts = [&](ConnectionId connection, const std::string& name, int times) {
+        for (int i = 0; i < times; ++i)
+            logic.send(connection, "SendMessage", {{"Name", name}});
+        return logic.outbox.take(to).size() + logic.outbox.take(beside).size();
+    };
 
+    EXPECT_EQ(alerts(from, "Addressee", 1), 0u) << "no mail was sent";
+    logic.dispatcher.mail_sent(bystander.id, addressee.id);
+    EXPECT_EQ(alerts(from, "Addressee", 1), 0u) << "the mail was another account's";
+    EXPECT_EQ(alerts(beside, "Addressee", 2), 1u) << "once for the one mail";
+
+    logic.dispatcher.mail_sent(sender.id, addressee.id);
+    logic.dispatcher.mail_sent(sender.id, addressee.id);
+    EXPECT_EQ(alerts(from, "Bystander", 1), 0u) << "mailed to someone else";
+    EXPECT_EQ(alerts(from, "Addressee", 3), 2u) << "once a mail";
+    EXPECT_EQ(alerts(from, "Nobody", 1), 0u);
+
+    logic.dispatcher.mail_sent(sender.id, addressee.id);
+    logic.clock.advance(std::chrono::seconds(61));
+    EXPECT_EQ(alerts(from, "Addressee", 1), 0u) << "a relay a minute late";
+
+    logic.dispatcher.mail_sent(sender.id, addressee.id);
+    logic.send(from, "SendMessage", {{"Name", "Addressee"}});
+    EXPECT_EQ(only_event(logic.outbox.take(to)).payload, (Json{{"Name", "Sender"}}));
+}
+
+TEST_F(DispatcherTest, RenamesOnlyWhenTheStoreHasTheName) {
+    auto sender = logic.signed_in("Sender");
+    auto from = logic.bind(sender);
     // A rename the store does not know is refused; one it does is followed.
     logic.send(from, "Socket_Players_Name_Change", {{"PrevName", "Sender"}, {"Name", "Renamed"}});
     logic.send(from, "Money Check", {{"Name", "Renamed"}, {"AccountID", std::to_string(sender.id)}});

@@ -61,7 +61,10 @@ public:
           accounts(*store, AccountsSettings{5, HashCost::Minimal}, clock, passwords),
           rooms(*store, outbox, clock, std::move(plays), room_rules(), control),
           dispatcher(session_settings(), accounts, rooms, outbox, clock, control),
-          admin(accounts, rooms, dispatcher, outbox, control, clock), m_money(money) {
+          lobby(*store, clock, dispatcher, LobbySettings{}),
+          admin(accounts, rooms, dispatcher, control, clock, lobby,
+                [this](std::chrono::seconds step) { clock.advance(step); }),
+          m_money(money) {
         accounts.set_revoked_listener([this](AccountId account) { dispatcher.account_revoked(account); });
     }
 
@@ -143,6 +146,7 @@ public:
     Accounts accounts;
     RoomRegistry rooms;
     Dispatcher dispatcher;
+    LobbyServices lobby;
     AdminCommands admin;
 
 private:

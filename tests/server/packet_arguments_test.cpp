@@ -67,6 +67,7 @@ struct World {
             seen["sent"].push_back({item.connection, item.event, item.payload});
         logic.outbox.sent.clear();
         // A rename that took shows in the name the player's mail alerts carry.
+        logic.dispatcher.mail_sent(player.id, other.id);
         logic.send(connection, "SendMessage", {{"Name", "Other"}});
         const auto alerts = logic.outbox.take(other_connection);
         seen["known_as"] = alerts.empty() ? Json() : alerts.back().payload["Name"];
@@ -120,7 +121,9 @@ const std::map<std::string_view, Meaningful>& meaningful_payloads() {
               return change;
           },
           From::Player, join_refusal}},
-        {"SendMessage", {[](World&) {
+        {"SendMessage", {[](World& w) {
+             // Relayed only for a mail just sent.
+             w.logic.dispatcher.mail_sent(w.player.id, w.other.id);
              return Json{{"Name", "Other"}};
          }}},
         {"Socket_Players_Name_Change", {[](World&) {

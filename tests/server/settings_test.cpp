@@ -141,6 +141,82 @@ TEST(Settings, ATestDeckIsAcceptedOnlyInTestMode) {
     std::remove(both.c_str());
 }
 
+TEST(Settings, TheTablesWaitsAreSettingsThatReachEveryTable) {
+    using std::chrono::milliseconds;
+    const table::TableTiming defaults;
+    struct Case {
+        std::vector<std::string> args;
+        std::string config; // a config file's text, or empty
+        milliseconds table::TableTiming::*field;
+        milliseconds expected;
+    };
+    const Case cases[] = {
+        {{"--bot-think", "0"}, {}, &table::TableTiming::bot_think, milliseconds(0)},
+        {{}, R"({"bot_think_ms": 250})", &table::TableTiming::bot_think, milliseconds(250)},
+        {{"--bot-think", "40"}, R"({"bot_think_ms": 250})", &table::TableTiming::bot_think, milliseconds(40)},
+        {{"--handshake-bound", "600000"}, {}, &table::TableTiming::handshake_bound, milliseconds(600000)},
+        {{}, R"({"handshake_bound_ms": 0})", &table::TableTiming::handshake_bound, milliseconds(0)},
+        {{"--ready-bound", "2500"}, {}, &table::TableTiming::ready_bound, milliseconds(2500)},
+        {{}, R"({"ready_bound_ms": 9000})", &table::TableTiming::ready_bound, milliseconds(9000)},
+        {{"--hand-pause", "3000"}, {}, &table::TableTiming::pause_between_hands, milliseconds(3000)},
+        {{}, R"({"pause_between_hands_ms": 1})", &table::TableTiming::pause_between_hands, milliseconds(1)},
+        {{"--turn-extra", "0"}, {}, &table::TableTiming::turn_extra, milliseconds(0)},
+        {{}, R"({"turn_extra_ms": 2000})", &table::TableTiming::turn_extra, milliseconds(2000)},
+        {{}, {}, &table::TableTiming::bot_think, defaults.bot_think},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args) + " " + c.config);
+        std::vector<std::string> args = c.args;
+        const auto path = (std::filesystem::temp_directory_path() / "holdem_settings_timing.json").string();
+        if (!c.config.empty()) {
+            std::ofstream(path) << c.config;
+            args.insert(args.begin(), {"--config", path});
+        }
+        const auto loaded = load(args);
+        std::remove(path.c_str());
+        ASSERT_TRUE(loaded.settings) << loaded.error;
+        const table::TableSettings table = table_settings(*loaded.settings);
+        EXPECT_EQ(table.timing.*c.field, c.expected);
+        EXPECT_EQ(table.bots, loaded.settings->table_bots);
+    }
+    EXPECT_EQ(defaults.bot_think, milliseconds(1500)) << "the settings start from the tables' defaults";
+}
+
+TEST(Settings, ABadWaitIsRefusedNamingTheSettingAndItsRange) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string config;
+        const char* named; // what the refusal names
+    };
+    const Case cases[] = {
+        {{"--bot-think", "-1"}, {}, "bot_think_ms (--bot-think)"},
+        {{"--bot-think", "1.5"}, {}, "bot_think_ms (--bot-think)"},
+        {{"--bot-think"}, {}, "bot_think_ms (--bot-think)"},
+        {{"--handshake-bound", "600001"}, {}, "handshake_bound_ms (--handshake-bound)"},
+        {{"--ready-bound", "soon"}, {}, "ready_bound_ms (--ready-bound)"},
+        {{"--hand-pause", "99999999999999999999"}, {}, "pause_between_hands_ms (--hand-pause)"},
+        {{"--turn-extra", ""}, {}, "turn_extra_ms (--turn-extra)"},
+        {{}, R"({"bot_think_ms": -5})", "bot_think_ms (--bot-think)"},
+        {{}, R"({"ready_bound_ms": "8000"})", "ready_bound_ms (--ready-bound)"},
+        {{}, R"({"turn_extra_ms": 1.5})", "turn_extra_ms (--turn-extra)"},
+        {{}, R"({"pause_between_hands_ms": 18446744073709551615})", "pause_between_hands_ms (--hand-pause)"},
+        {{}, R"({"handshake_bound_ms": 3600000})", "handshake_bound_ms (--handshake-bound)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args) + " " + c.config);
+        if (c.config.empty()) {
+            const auto loaded = load(c.args);
+            ASSERT_FALSE(loaded.settings);
+            EXPECT_EQ(loaded.error, std::string(c.named) + " must be whole milliseconds from 0 to 600000");
+            continue;
+        }
+        Settings settings;
+        std::string error;
+        EXPECT_FALSE(apply_config_text(c.config, settings, error));
+        EXPECT_EQ(error, std::string(c.named) + " must be whole milliseconds from 0 to 600000");
+    }
+}
+
 TEST(Settings, BadInputIsRefusedWithAReason) {
     const std::vector<std::vector<std::string>> cases = {
         {"--port"},
@@ -158,6 +234,7 @@ TEST(Settings, BadInputIsRefusedWithAReason) {
         {"--standing-rooms", "Legend6"},
         {"--standing-rooms", "Free6,"},
         {"--standing-rooms", ""},
+        {"--seat-grace", "-1"},
     };
     for (const auto& args : cases) {
         auto loaded = load(args);
@@ -176,6 +253,43 @@ TEST(Settings, BadInputIsRefusedWithAReason) {
     EXPECT_FALSE(apply_config_text(R"({"loss_limit_period_hours": 0})", settings, error));
     EXPECT_FALSE(apply_config_text(R"({"loss_limit_block_hours": -24})", settings, error));
     EXPECT_TRUE(load({"--help"}).show_help);
+}
+
+} // namespace
+} // namespace holdem::server
+
+namespace holdem::server {
+namespace {
+
+TEST(Settings, LobbyServicesTheirZoneLifetimesAndRewards) {
+    const auto loaded = load({"--time-zone", "+09:00", "--news-seed", "news.json"});
+    ASSERT_TRUE(loaded.settings) << loaded.error;
+    EXPECT_EQ(loaded.settings->time_zone, UtcOffset{9 * 60});
+    EXPECT_EQ(loaded.settings->news_seed_file, "news.json");
+    EXPECT_EQ(load({}).settings->time_zone, UtcOffset{0});
+
+    const struct {
+        const char* config;
+        bool accepted;
+    } cases[] = {
+        {R"({"time_zone": "-05:30", "mail_lifetime_days": 334, "hand_log_size": 50})", true},
+        {R"({"attendance_rewards": [1, 2, 3], "mail_sends_per_minute": 1, "news_listed": 1})", true},
+        {R"({"time_zone": "KST"})", false},
+        {R"({"time_zone": "+15:00"})", false},
+        {R"({"mail_lifetime_days": 335})", false}, // the client would count such a lifetime wrong
+        {R"({"mail_lifetime_days": 0})", false},
+        {R"({"attendance_rewards": []})", false},
+        {R"({"attendance_rewards": [100, -1]})", false},
+        {R"({"mail_sends_per_minute": 0})", false},
+        {R"({"hand_log_size": 0})", false},
+        {R"({"operator_sender_name": ""})", false},
+    };
+    for (const auto& c : cases) {
+        Settings settings;
+        std::string error;
+        EXPECT_EQ(apply_config_text(c.config, settings, error), c.accepted) << c.config << ": " << error;
+    }
+    EXPECT_FALSE(load({"--time-zone", "9"}).settings);
 }
 
 } // namespace

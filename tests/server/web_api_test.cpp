@@ -1,4 +1,4 @@
-#include "server/web/mail_box.h"
+#include "server/web/lobby_endpoints.h"
 #include "server/web/web_api.h"
 #include "tests/server/fixture.h"
 
@@ -179,7 +179,7 @@ TEST_F(WebApiTest, AccountEndpointsAnswerOnlyForTheTokensAccount) {
 }
 
 TEST_F(WebApiTest, ViewMessageListsTheCallersMailWithItsReadState) {
-    add_mail_endpoints(web, *logic.store, logic.clock);
+    add_lobby_endpoints(web, logic.lobby);
     auto token = sign_in(player.password)["Token"].get<std::string>();
     const auto uuid = logic.store->find_account(player.id)->unique_id;
     auto view = [&](const std::string& form_uuid) {
@@ -202,19 +202,14 @@ TEST_F(WebApiTest, ViewMessageListsTheCallersMailWithItsReadState) {
     EXPECT_EQ(first["Message_Detail"], "First line\\nsecond line");
     EXPECT_EQ(first["PlayerName"], "Operator");
     EXPECT_EQ(first["isRead"], 0);
-    EXPECT_EQ(first["Message_Date"], mail_time_text(sent));
-    EXPECT_EQ(first["Message_Expire"], mail_time_text(sent + 30 * 24 * 3600));
+    EXPECT_EQ(first["Message_Date"], mail_time_text(sent, {}));
+    EXPECT_EQ(first["Message_Expire"], mail_time_text(sent + 30 * 24 * 3600, {}));
     EXPECT_TRUE(first["Message_Num"].is_number());
     EXPECT_EQ(box["Message"][0]["Message_Subject"], "Second");
     EXPECT_EQ(box["Message"][0]["Message_Detail"], "");
 
     EXPECT_EQ(view(logic.store->find_account(other.id)->unique_id)["retCode"], -403);
     EXPECT_EQ(post("Message/ViewMessage.php", {{"uuid", uuid}})["ViewMessage"]["retCode"], -401);
-}
-
-TEST(MailTime, MonthDayHourMinuteInUtc) {
-    EXPECT_EQ(mail_time_text(1'800'000'000), "01-15 08:00");
-    EXPECT_EQ(mail_time_text(1'800'000'000 + 340 * 24 * 3600 + 3600 * 15 + 59 * 60 + 59), "12-21 23:59");
 }
 
 } // namespace

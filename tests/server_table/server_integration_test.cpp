@@ -60,7 +60,7 @@ TEST_F(ServerIntegration, ThreeClientsPlayHandsToTheShowdownAndChipsAddUp) {
     EXPECT_EQ(total, 3'000'000);
 
     // Every hand is in each player's history, with the player's own cards.
-    const auto log = server.records.hand_log.load_holdem_log(std::to_string(a.id));
+    const auto log = server.records.hand_log.load_holdem_log(*server.store, std::to_string(a.id));
     const auto& hands = log["LoadHoldemLog"]["GameData"];
     ASSERT_GE(hands.size(), 5u);
     EXPECT_EQ(hands[0]["GameLog"]["UserHandCard"][std::to_string(a.id)].size(), 2u);

@@ -95,7 +95,8 @@ std::string stand_in_picture(const core::Node& node) {
         const bool face_up = turn < 90 || turn > 270;
         return slots->slots()[face_up ? 2 : 1].texture;
     }
-    if (const auto* skeleton = node.get<core::SkeletalAnimation>(); skeleton && !skeleton->skeleton().empty())
+    if (const auto* skeleton = node.get<core::SkeletalAnimation>();
+        skeleton && skeleton->enabled() && !skeleton->skeleton().empty())
         return "spritebundle/" + skeleton->skeleton() + ".png";
     return {};
 }

@@ -31,6 +31,9 @@
 #include "client/present/present_components.h"
 #include "client/present/sound/sound_clips.h"
 #include "client/present/sound/sound_manager.h"
+#include "client/table/controller/table_events.h"
+#include "client/table/controller/table_screen_events.h"
+#include "client/table/table_components.h"
 #include "common/log.h"
 
 #include <fstream>
@@ -93,7 +96,7 @@ struct ClientRuntime::Parts {
                    runtime.m_loop.time()),
           web(runtime.m_options.http ? *runtime.m_options.http : *own_http, core::GameData::instance()),
           switcher(scenes), session(runtime.m_loop, realtime, core::GameData::instance(), device, switcher),
-          notices(session.process_sequences()),
+          table_events(realtime), notices(session.process_sequences()),
           watchdog(runtime.m_loop, web, session, switcher, core::GameData::instance(),
                    net::WatchdogSounds{hooks.stop_timer_sound, hooks.play_lobby_music}) {}
 
@@ -109,6 +112,8 @@ struct ClientRuntime::Parts {
     net::WebApiClient web;
     net::SceneManagerSwitcher switcher;
     net::Radis_Connect session;
+    // The table screen's own group of realtime handlers.
+    table::TableScreenEvents table_events;
     net::NoticeBanner notices;
     net::DualLoginCheck watchdog;
     std::string realtime_url;
@@ -126,6 +131,7 @@ ClientRuntime::ClientRuntime(ClientOptions options, core::EndpointSettings endpo
 
     present::register_present_components();
     present::register_layout_components();
+    table::register_table_components();
     present::AssetBundleLoader::instance().set_source(&parts.assets);
     data.attach_settings(parts.preferences, core::system_language_from_locale(device.language()));
     core::Server::configure(m_endpoints);
@@ -147,7 +153,9 @@ ClientRuntime::ClientRuntime(ClientOptions options, core::EndpointSettings endpo
     session_hooks.show_busy_indicator = [set_busy = busy_switch(parts.layer.busy_indicator)] {
         set_busy(true);
     };
+    session_hooks.reset_table_for_new_room = table::reset_table_for_new_room(parts.open_screens);
     net::register_session_events(parts.session, parts.notices, std::move(session_hooks));
+    table::register_table_events(parts.session, parts.open_screens);
     // The table's "GoLobby" hook comes with the table screens.
     lobby::register_lobby_events(parts.session, parts.open_screens, {});
 
@@ -258,6 +266,21 @@ ScreenServices ClientRuntime::screen_services(core::Device& device) {
             .customer_service_url = m_options.customer_service_url,
             .deposit_url = m_options.deposit_url,
         },
+        .table =
+            table::TableServices{
+                .screen = screen,
+                .data = data,
+                .session = parts.session,
+                .web = parts.web,
+                .watchdog = parts.watchdog,
+                .assets = present::AssetBundleLoader::instance(),
+                .device = device,
+                .screen_events = parts.table_events,
+                .set_busy = set_busy,
+                .stop_lobby_music = [] { present::SoundManager::instance().StopBGM(); },
+                // Filled as the betting, the streets, the showdown and participation come.
+                .hooks = {},
+            },
     };
 }
 

@@ -52,7 +52,11 @@ Json session_state(const core::GameData& data) {
             {"Room_ID", data.Room_ID.value_or("")},
             {"Room_Type", data.Room_Type.value_or("")},
             {"Room_Index", data.Room_Index},
-            {"User_InGameChips", data.User_InGameChips}};
+            {"User_InGameChips", data.User_InGameChips},
+            {"Room_State", data.Room_State.value_or("")},
+            {"Room_Blind", data.Room_Blind},
+            {"Room_CurMember", data.Room_CurMember},
+            {"ParticipationType", std::string(core::enum_name(data.ParticipationType))}};
 }
 
 // The first word, and the rest of the line after one space.

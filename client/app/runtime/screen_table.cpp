@@ -27,6 +27,10 @@ void open_lobby(core::Scene& scene, const ScreenServices& services) {
     lobby::open_lobby_screen(scene, services.lobby);
 }
 
+void open_table(core::Scene& scene, const ScreenServices& services) {
+    table::open_table_screen(scene, services.table);
+}
+
 constexpr std::array rows{
     ScreenTableRow{core::Scene_Index::InitScene, open_startup},
     ScreenTableRow{core::Scene_Index::InitScene, open_loading_tip},
@@ -34,6 +38,10 @@ constexpr std::array rows{
     ScreenTableRow{core::Scene_Index::V_LogIn, open_login},
     ScreenTableRow{core::Scene_Index::H_Lobby, open_lobby},
     ScreenTableRow{core::Scene_Index::V_Lobby, open_lobby},
+    ScreenTableRow{core::Scene_Index::H_Player_Match_6, open_table},
+    ScreenTableRow{core::Scene_Index::H_Player_Match_9, open_table},
+    ScreenTableRow{core::Scene_Index::V_Player_Match_6, open_table},
+    ScreenTableRow{core::Scene_Index::V_Player_Match_9, open_table},
 };
 
 } // namespace

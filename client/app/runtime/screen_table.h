@@ -4,6 +4,7 @@
 #include "client/core/session/enums.h"
 #include "client/core/startup/init_script.h"
 #include "client/lobby/lobby.h"
+#include "client/table/controller/holdem_main_script.h"
 
 #include <span>
 
@@ -23,6 +24,7 @@ struct ScreenServices {
     core::StartupReport startup_report;
     account::LoginServices login;
     lobby::LobbyServices lobby;
+    table::TableServices table;
 };
 
 using OpenScreen = void (*)(core::Scene& scene, const ScreenServices& services);

@@ -67,6 +67,19 @@ inline constexpr auto ui_sprites = std::to_array<std::string_view>(
      "UI/Winer",       "UI/Nomal",         "UI/LoadingCircle",  "UI/Mail",        "UI/ResultBanner",
      "UI/Arrow",       "UI/Check",         "UI/Stamp",          "UI/Background_V"});
 
+// The table screens' own pictures: room and felt per layout, seat parts, turn marks, badges, the
+// action buttons (normal and unusable), the pre-action toggle, the squeeze light and the effects.
+inline constexpr auto table_sprites = std::to_array<std::string_view>(
+    {"Table/Room_H",       "Table/Room_V",      "Table/Felt_H",        "Table/Felt_V",
+     "Table/SeatPlate",    "Table/TurnFrame_0", "Table/TurnFrame_1",   "Table/TimerRing",
+     "Table/TurnGlow",     "Table/TurnArrow",   "Table/EmptySeat",     "Table/DealerButton",
+     "Table/PotBadge",     "Table/BetBadge",    "Table/CardSlot",      "Table/CardHighlight",
+     "Table/CardLight",    "Table/WinGlow",     "Table/ActionRing",    "Table/ShowDown",
+     "Table/Action_Fold",  "Table/Action_Call", "Table/Action_Raise",  "Table/Action_Check",
+     "Table/Action_Bet",   "Table/Action_Off",  "Table/PreAction_Off", "Table/PreAction_On",
+     "Table/SqueezeLight", "Table/StatusBadge", "Table/InfoPanel",     "Table/DealerPlate",
+     "Table/BetPanel"});
+
 // Sound clips, named after their list entries: effects "sound/sfx/" + MainPlaying_SFX_List name,
 // voices "sound/voice/male/" or "sound/voice/female/" + Action_SFX_List name, music "sound/bgm/" +
 // Match_BGM_List name; each with this extension. The clip's name is its file name without extension.
