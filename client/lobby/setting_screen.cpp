@@ -156,20 +156,18 @@ void SettingScreen::bind_controls() {
         settings.usingCardFanning = !settings.usingCardFanning;
         cardFanningSwitch.SetSprite(state_of(settings.usingCardFanning));
     });
-    m_CardOption.SetButtonEvent(
-        [this, &data] {
-            data.m_ClientSaveData().Card_UI_Type = IndexChagne(m_CardOption, m_CardOption.m_Index - 1);
-        },
-        [this, &data] {
-            data.m_ClientSaveData().Card_UI_Type = IndexChagne(m_CardOption, m_CardOption.m_Index + 1);
-        });
-    m_TableOption.SetButtonEvent(
-        [this, &data] {
-            data.m_ClientSaveData().Table_UI_Type = IndexChagne(m_TableOption, m_TableOption.m_Index - 1);
-        },
-        [this, &data] {
-            data.m_ClientSaveData().Table_UI_Type = IndexChagne(m_TableOption, m_TableOption.m_Index + 1);
-        });
+    // The step is stored before it is saved, so that the saved choice is the new one.
+    auto step = [this, &data](present::OptionArrowGroup& option, std::int32_t core::ClientSaveData::*setting,
+                              int by) {
+        return [this, &data, &option, setting, by] {
+            data.m_ClientSaveData().*setting = IndexChagne(option, option.m_Index + by);
+            save();
+        };
+    };
+    m_CardOption.SetButtonEvent(step(m_CardOption, &core::ClientSaveData::Card_UI_Type, -1),
+                                step(m_CardOption, &core::ClientSaveData::Card_UI_Type, +1));
+    m_TableOption.SetButtonEvent(step(m_TableOption, &core::ClientSaveData::Table_UI_Type, -1),
+                                 step(m_TableOption, &core::ClientSaveData::Table_UI_Type, +1));
 }
 
 void SettingScreen::Show() {
@@ -220,7 +218,6 @@ int SettingScreen::IndexChagne(present::OptionArrowGroup& option, int index) {
         index = count - 1;
     option.m_Index = index;
     option.SetSprite(index);
-    save();
     return index;
 }
 

@@ -45,6 +45,7 @@ public:
     void ScreenRotationButtonClick(bool toHorizontalMode);
     void FullScreenButtonClick();
     void ChangeLanguage(int item);
+    // Wraps the index into the picker's choices and shows it; the caller stores and saves it.
     int IndexChagne(present::OptionArrowGroup& option, int index);
 
     core::Ref<core::Dropdown> languageDropdown;
