@@ -7,8 +7,11 @@
 //   click PATH        -> "ok", or "error ..." when there is no such node or it took no click
 //   type PATH TEXT    -> sets the text of the node's text field as typing does (TEXT is the rest
 //                        of the line); "error ..." when it is missing, inactive or not interactable
-//   state PATH        -> "ok {JSON}": "active", and whichever of "interactable", "label", "text"
-//                        and "on" the node's components have; "ok null" when there is no node
+//   set PATH VALUE    -> moves the node's slider to VALUE or picks entry VALUE of its drop-down
+//                        list, as the player would; "error ..." when it is missing or inactive
+//   state PATH        -> "ok {JSON}": "active", and whichever of "interactable", "label", "text",
+//                        "on", "value" (a slider's or a drop-down's) and "sprite" the node's
+//                        components have; "ok null" when there is no node
 //   scene             -> "ok NAME" of the active scene
 //   data              -> "ok {JSON}": where the session stands ("Version_Check", "Node_Connection",
 //                        "User_Account_ID", "User_Name", "User_Total_Money", "Room_ID",

@@ -27,6 +27,8 @@ struct NodeState {
     std::optional<std::string> label;
     std::optional<std::string> text;
     std::optional<bool> on;
+    std::optional<double> value;
+    std::optional<std::string> sprite;
 };
 
 enum class Recorded { No, Yes };
@@ -42,6 +44,8 @@ public:
     bool type(const std::string& path, const std::string& text) {
         return command("type " + path + " " + text) == "ok";
     }
+    // A slider's value or a drop-down list's entry, as the player sets it.
+    bool set(const std::string& path, double value);
     NodeState state(const std::string& path);
     std::string scene();
     // The session's state ("data"); null when the client did not answer.
