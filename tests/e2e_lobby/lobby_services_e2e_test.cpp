@@ -19,10 +19,10 @@ constexpr std::int64_t second_reward = 20000;
 const std::string attendance_day = "Canvas/Attendance/Window/Day/";
 const std::string notice_list = "Canvas/NewsPanel/Window/News/NoticeScroll/NoticeList/";
 
-bool active(const NodeState& state) {
+bool shown_now(const NodeState& state) {
     return state.active;
 }
-bool hidden(const NodeState& state) {
+bool hidden_now(const NodeState& state) {
     return state.exists && !state.active;
 }
 
@@ -70,7 +70,7 @@ std::int64_t money(HeadlessClient& client) {
 // Shut the board the lobby opens on, and the news it leads to.
 ::testing::AssertionResult close_the_openers(HeadlessClient& client) {
     if (client.state("Attendance").active &&
-        (!client.click("AttendanceClose") || !client.wait_for_node("NewsPanel", active)))
+        (!client.click("AttendanceClose") || !client.wait_for_node("NewsPanel", shown_now)))
         return ::testing::AssertionFailure() << "the board led to no news\n" << client.log_text();
     if (client.state("NewsPanel").active && !client.click("NewsPanelClose"))
         return ::testing::AssertionFailure() << "the news did not close";
@@ -89,22 +89,22 @@ TEST_F(LobbyServicesE2e, TheBoardPaysEachDayOnceAndLeadsToTheNews) {
     std::optional<HeadlessClient> a(std::in_place, directory / "a1", *server);
     ASSERT_TRUE(sign_in(*a, player_a));
     // The first day: today's claim on the first cell, nothing stamped.
-    ASSERT_TRUE(a->wait_for_node("Attendance", active)) << a->log_text();
+    ASSERT_TRUE(a->wait_for_node("Attendance", shown_now)) << a->log_text();
     EXPECT_TRUE(a->state(attendance_day + "Day_1/ToDay").active);
     EXPECT_FALSE(a->state(attendance_day + "Day_1/Stamp").active);
     const std::int64_t start = money(*a);
 
     ASSERT_TRUE(a->click(attendance_day + "Day_1/ToDay"));
-    ASSERT_TRUE(a->wait_for_node(attendance_day + "Day_1/Stamp/Check", active)) << a->log_text();
-    EXPECT_TRUE(hidden(a->state(attendance_day + "Day_1/ToDay")));
+    ASSERT_TRUE(a->wait_for_node(attendance_day + "Day_1/Stamp/Check", shown_now)) << a->log_text();
+    EXPECT_TRUE(hidden_now(a->state(attendance_day + "Day_1/ToDay")));
     EXPECT_EQ(money(*a), start + first_reward);
     // A second click finds no button.
     EXPECT_FALSE(a->click(attendance_day + "Day_1/ToDay"));
 
     // Closing the board opens the news with the operator's notices; one opened shows its paragraphs.
     ASSERT_TRUE(a->click("AttendanceClose"));
-    ASSERT_TRUE(a->wait_for_node("NewsPanel", active)) << a->log_text();
-    ASSERT_TRUE(a->wait_for_node("NoticeAt1", active)) << a->log_text();
+    ASSERT_TRUE(a->wait_for_node("NewsPanel", shown_now)) << a->log_text();
+    ASSERT_TRUE(a->wait_for_node("NoticeAt1", shown_now)) << a->log_text();
     EXPECT_FALSE(a->state("NoticeAt2").exists);
     std::vector<std::string> titles;
     for (const char* row : {"NoticeAt0", "NoticeAt1"})
@@ -143,18 +143,18 @@ TEST_F(LobbyServicesE2e, TheBoardPaysEachDayOnceAndLeadsToTheNews) {
     a.emplace(directory / "a2", *server);
     ASSERT_TRUE(sign_in(*a, player_a));
     ASSERT_TRUE(a->wait_until([&] { return money(*a) == start + first_reward; })) << money(*a);
-    EXPECT_TRUE(hidden(a->state("Attendance")));
+    EXPECT_TRUE(hidden_now(a->state("Attendance")));
     ASSERT_EQ(a->stop(), 0) << a->log_text();
 
     // A day on: the first cell stamped, the second offered and paid.
     ASSERT_EQ(server->admin("advance-clock 86400"), "ok clock moved");
     a.emplace(directory / "a3", *server);
     ASSERT_TRUE(sign_in(*a, player_a));
-    ASSERT_TRUE(a->wait_for_node("Attendance", active)) << a->log_text();
+    ASSERT_TRUE(a->wait_for_node("Attendance", shown_now)) << a->log_text();
     EXPECT_TRUE(a->state(attendance_day + "Day_1/Stamp/Check").active);
     EXPECT_TRUE(a->state(attendance_day + "Day_2/ToDay").active);
     ASSERT_TRUE(a->click(attendance_day + "Day_2/ToDay"));
-    ASSERT_TRUE(a->wait_for_node(attendance_day + "Day_2/Stamp/Check", active)) << a->log_text();
+    ASSERT_TRUE(a->wait_for_node(attendance_day + "Day_2/Stamp/Check", shown_now)) << a->log_text();
     EXPECT_EQ(money(*a), start + first_reward + second_reward);
     ASSERT_EQ(a->stop(), 0) << a->log_text();
 }
@@ -187,7 +187,7 @@ TEST_F(LobbyServicesE2e, MailBetweenTwoPlayersAndARewardPaidOnce) {
     ASSERT_TRUE(sign_in(b, player_b));
     ASSERT_TRUE(close_the_openers(a));
     ASSERT_TRUE(close_the_openers(b));
-    ASSERT_TRUE(b.wait_for_node("MessageAlarm", hidden)) << "an empty box";
+    ASSERT_TRUE(b.wait_for_node("MessageAlarm", hidden_now)) << "an empty box";
     const std::int64_t start = money(b);
 
     // A writes to B by nickname.
@@ -197,8 +197,8 @@ TEST_F(LobbyServicesE2e, MailBetweenTwoPlayersAndARewardPaidOnce) {
     ASSERT_TRUE(a.type("IF_Title", "Rematch"));
     ASSERT_TRUE(a.type("IF_Content", "Same table at nine?"));
     ASSERT_TRUE(a.click("Send"));
-    ASSERT_TRUE(a.wait_for_node("SendPanel", hidden)) << a.log_text();
-    EXPECT_TRUE(b.wait_for_node("MessageAlarm", active)) << b.log_text();
+    ASSERT_TRUE(a.wait_for_node("SendPanel", hidden_now)) << a.log_text();
+    EXPECT_TRUE(b.wait_for_node("MessageAlarm", shown_now)) << b.log_text();
 
     // An unknown nickname: the panel stays with its error.
     ASSERT_TRUE(a.click("Write"));
@@ -206,7 +206,7 @@ TEST_F(LobbyServicesE2e, MailBetweenTwoPlayersAndARewardPaidOnce) {
     ASSERT_TRUE(a.type("IF_Title", "Hello"));
     ASSERT_TRUE(a.type("IF_Content", "Anyone?"));
     ASSERT_TRUE(a.click("Send"));
-    EXPECT_TRUE(a.wait_for_node("ErrorText", active)) << a.log_text();
+    EXPECT_TRUE(a.wait_for_node("ErrorText", shown_now)) << a.log_text();
     EXPECT_TRUE(a.state("SendPanel").active);
     ASSERT_EQ(a.stop(), 0) << a.log_text();
 
@@ -219,7 +219,7 @@ TEST_F(LobbyServicesE2e, MailBetweenTwoPlayersAndARewardPaidOnce) {
     EXPECT_EQ(b.state(mail_view + "Content").label, "Same table at nine?");
     ASSERT_TRUE(b.click(slot + "0"));
     ASSERT_TRUE(b.click("NewsPanelClose"));
-    EXPECT_TRUE(hidden(b.state("MessageAlarm")));
+    EXPECT_TRUE(hidden_now(b.state("MessageAlarm")));
 
     // A reward: B's money and its label follow once, and the same key again pays nothing.
     const std::string reward =
@@ -228,7 +228,7 @@ TEST_F(LobbyServicesE2e, MailBetweenTwoPlayersAndARewardPaidOnce) {
     ASSERT_TRUE(b.wait_for_node("User_Money", [&](const NodeState& s) {
         return money(b) == start + 5000 && s.label == grouped(start + 5000);
     })) << b.log_text();
-    EXPECT_TRUE(b.wait_for_node("MessageAlarm", active));
+    EXPECT_TRUE(b.wait_for_node("MessageAlarm", shown_now));
     EXPECT_EQ(server->admin(reward), "ok reward final-7 was delivered before; nothing paid");
 
     // The prize's mail above A's, one of each; reading and deleting them moves no money.
@@ -299,7 +299,7 @@ TEST_F(LobbyServicesE2e, EverySettingComesBackAfterARestart) {
     ASSERT_TRUE(close_the_openers(*a));
     ASSERT_TRUE(a->click("muteButton"));
     ASSERT_TRUE(a->click("SettingButton"));
-    ASSERT_TRUE(a->wait_for_node("settingScreen", active));
+    ASSERT_TRUE(a->wait_for_node("settingScreen", shown_now));
     ASSERT_TRUE(a->set(settings_window + "languageDropdown", 2)); // Korean
     ASSERT_TRUE(a->click("vibrationSwitch"));
     ASSERT_TRUE(a->click("cardFanningSwitch"));
@@ -337,7 +337,7 @@ TEST_F(LobbyServicesE2e, EverySettingComesBackAfterARestart) {
     ASSERT_TRUE(sign_in(*a, player_a, "H_Lobby"));
     ASSERT_TRUE(close_the_openers(*a));
     ASSERT_TRUE(a->click("SettingButton"));
-    ASSERT_TRUE(a->wait_for_node("settingScreen", active));
+    ASSERT_TRUE(a->wait_for_node("settingScreen", shown_now));
     EXPECT_EQ(a->state(settings_window + "Title").label, "설정");
     EXPECT_EQ(a->state(settings_window + "languageDropdown").value, 2);
     EXPECT_NE(a->state("vibrationSwitch").sprite.value_or("").find("Toggle_Off"), std::string::npos);
