@@ -2,6 +2,8 @@
 // news it leads to, mail between two players and a reward, and the settings kept across a
 // restart of the program. Raw web calls stand for a client that is not ours.
 #include "common/protocol/endpoints.h"
+#include "common/protocol/event_names.h"
+#include "common/version.h"
 #include "tests/e2e_lobby/lobby_e2e.h"
 #include "tests/server/test_client.h"
 
@@ -30,6 +32,7 @@ bool hidden_now(const NodeState& state) {
 struct RawSession {
     std::string token;
     std::string uuid;
+    std::string account;
     std::int64_t money = 0;
 };
 
@@ -42,7 +45,7 @@ std::optional<RawSession> raw_sign_in(const ServerProcess& server, const Player&
     const Json& login = answer["app_login"];
     if (login.value("retCode", 0) != 1)
         return std::nullopt;
-    return RawSession{login.value("Token", ""), login.value("uuID", ""),
+    return RawSession{login.value("Token", ""), login.value("uuID", ""), login.value("Holdem_Account_ID", ""),
                       login.value("Money", std::int64_t{0})};
 }
 
@@ -61,6 +64,22 @@ std::string grouped(std::int64_t amount) {
     for (int at = static_cast<int>(text.size()) - 3; at > 0; at -= 3)
         text.insert(static_cast<std::size_t>(at), ",");
     return text;
+}
+
+// A realtime socket announced for the session, as the client binds its own.
+::testing::AssertionResult bind_socket(server::testing::RealtimeClient& socket, const ServerProcess& server,
+                                       const RawSession& session, const Player& player) {
+    if (!socket.connect(server.realtime_port) || !socket.next_named(protocol::event::Redis_CONNECT))
+        return ::testing::AssertionFailure() << "no realtime connection";
+    socket.send(protocol::event::VersionCheck, {{"Version", std::string(client_version())}});
+    if (!socket.next_named(protocol::event::VersionCheck))
+        return ::testing::AssertionFailure() << "no version answer";
+    socket.send(protocol::event::USER_CONNECT,
+                {{"AccountID", session.account}, {"Name", player.name}, {"Token", session.token}});
+    const auto bound = socket.next_named(protocol::event::USER_CONNECT);
+    if (!bound || bound->payload.value("RetCode", 0) != 1)
+        return ::testing::AssertionFailure() << "the announcement was not confirmed";
+    return ::testing::AssertionSuccess();
 }
 
 std::int64_t money(HeadlessClient& client) {
@@ -221,6 +240,24 @@ TEST_F(LobbyServicesE2e, MailBetweenTwoPlayersAndARewardPaidOnce) {
     ASSERT_TRUE(b.click("NewsPanelClose"));
     EXPECT_TRUE(hidden_now(b.state("MessageAlarm")));
 
+    // A socket of A's that sent no mail: its "SendMessage" badges nobody. Once A's session has sent
+    // B a mail, the same packet does.
+    const auto raw_a = raw_sign_in(*server, player_a);
+    ASSERT_TRUE(raw_a);
+    server::testing::RealtimeClient socket;
+    ASSERT_TRUE(bind_socket(socket, *server, *raw_a, player_a));
+    socket.send(protocol::event::SendMessage, {{"Name", player_b.name}});
+    EXPECT_FALSE(b.wait_for_node("MessageAlarm", shown_now, std::chrono::milliseconds(1500)));
+    EXPECT_EQ(raw_call(*server, *raw_a, protocol::path::SendMessage,
+                       {{"uuid", raw_a->uuid},
+                        {"otherID", player_b.name},
+                        {"subject", "Later"},
+                        {"message", "One more"}})
+                  .value("retCode", 0),
+              1);
+    socket.send(protocol::event::SendMessage, {{"Name", player_b.name}});
+    EXPECT_TRUE(b.wait_for_node("MessageAlarm", shown_now)) << b.log_text();
+
     // A reward: B's money and its label follow once, and the same key again pays nothing.
     const std::string reward =
         "reward " + std::string(player_b.email) + " final-7 5000 Tournament prize | First";
@@ -231,8 +268,8 @@ TEST_F(LobbyServicesE2e, MailBetweenTwoPlayersAndARewardPaidOnce) {
     EXPECT_TRUE(b.wait_for_node("MessageAlarm", shown_now));
     EXPECT_EQ(server->admin(reward), "ok reward final-7 was delivered before; nothing paid");
 
-    // The prize's mail above A's, one of each; reading and deleting them moves no money.
-    ASSERT_TRUE(open_mail_box(b, "2"));
+    // The prize's mail above A's two; reading and deleting them moves no money.
+    ASSERT_TRUE(open_mail_box(b, "3"));
     EXPECT_EQ(b.state(slot + "0/Name").label, "[ Operator ]");
     ASSERT_TRUE(b.click(slot + "0"));
     EXPECT_EQ(b.state(mail_view + "Subject").label, "Tournament prize");
@@ -257,8 +294,7 @@ TEST_F(LobbyServicesE2e, MailBetweenTwoPlayersAndARewardPaidOnce) {
     ASSERT_TRUE(
         server->admin("mail " + std::string(player_b.email) + " Kept | For B only").starts_with("ok"));
     const auto raw_b = raw_sign_in(*server, player_b);
-    const auto raw_a = raw_sign_in(*server, player_a);
-    ASSERT_TRUE(raw_a && raw_b);
+    ASSERT_TRUE(raw_b);
     EXPECT_EQ(raw_b->money, start + 5000);
     const Json box_of_b = raw_call(*server, *raw_b, protocol::path::ViewMessage, {{"uuid", raw_b->uuid}});
     const auto numbers = mail_numbers(box_of_b);
