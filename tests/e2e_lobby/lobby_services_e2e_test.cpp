@@ -7,6 +7,10 @@
 #include "tests/e2e_lobby/lobby_e2e.h"
 #include "tests/server/test_client.h"
 
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -64,6 +68,24 @@ std::string grouped(std::int64_t amount) {
     for (int at = static_cast<int>(text.size()) - 3; at > 0; at -= 3)
         text.insert(static_cast<std::size_t>(at), ",");
     return text;
+}
+
+// The open mail's date as the client shows it ("Dec / 26  03 : 31"), against the server's calendar
+// (UTC) a minute either side of now.
+bool sent_this_minute(const std::string& shown) {
+    constexpr std::array<const char*, 12> months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    for (const std::time_t moment : {now - 60, now, now + 60}) {
+        std::tm utc{};
+        gmtime_r(&moment, &utc);
+        char text[32];
+        std::snprintf(text, sizeof text, "%s / %02d  %02d : %02d",
+                      months[static_cast<std::size_t>(utc.tm_mon)], utc.tm_mday, utc.tm_hour, utc.tm_min);
+        if (shown == text)
+            return true;
+    }
+    return false;
 }
 
 // A realtime socket announced for the session, as the client binds its own.
@@ -233,9 +255,14 @@ TEST_F(LobbyServicesE2e, MailBetweenTwoPlayersAndARewardPaidOnce) {
     ASSERT_TRUE(open_mail_box(b, "1"));
     EXPECT_FALSE(b.state("MessageAlarm").active);
     EXPECT_EQ(b.state(slot + "0/Name").label, "[ " + std::string(player_a.name) + " ]");
+    EXPECT_EQ(b.state(slot + "0/Title").label, "Rematch");
+    // The server's dates as the client reads them: its mail lives 30 days, sent this minute.
+    EXPECT_EQ(b.state(slot + "0/Expire").label, "30 days");
     ASSERT_TRUE(b.click(slot + "0"));
     EXPECT_EQ(b.state(mail_view + "From").label, player_a.name);
     EXPECT_EQ(b.state(mail_view + "Content").label, "Same table at nine?");
+    EXPECT_TRUE(sent_this_minute(b.state(mail_view + "Time").label.value_or("")))
+        << *b.state(mail_view + "Time").label;
     ASSERT_TRUE(b.click(slot + "0"));
     ASSERT_TRUE(b.click("NewsPanelClose"));
     EXPECT_TRUE(hidden_now(b.state("MessageAlarm")));
