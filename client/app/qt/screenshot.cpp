@@ -4,6 +4,8 @@
 #include "client/core/assets.h"
 #include "client/core/input/input.h"
 #include "client/core/realtime.h"
+#include "client/core/scene/components/dropdown.h"
+#include "client/core/scene/components/slider.h"
 #include "client/core/scene/components/text_field.h"
 #include "client/core/scene/components/toggle.h"
 #include "client/core/scene/scene_file.h"
@@ -189,6 +191,17 @@ bool run_scenario(FrontEnd& front, const nlohmann::ordered_json& steps, std::str
                 return false;
             }
             toggle->set_is_on(step.value("on", true));
+        } else if (const std::string control_name = name_of("set"); !control_name.empty()) {
+            core::Node* node = find_node(front, control_name, front.view().extra_scene());
+            const double value = step.value("value", 0.0);
+            if (auto* slider = node ? node->get<core::Slider>() : nullptr)
+                slider->set_value(value);
+            else if (auto* dropdown = node ? node->get<core::Dropdown>() : nullptr)
+                dropdown->set_value(static_cast<int>(value));
+            else {
+                error = "no slider or drop-down list " + control_name;
+                return false;
+            }
         } else {
             std::cerr << "holdem-client: skipping unknown scenario step " << step.dump() << std::endl;
             continue;
