@@ -1,13 +1,17 @@
-// Arbitrary table packets, clock steps, drops and leaves against one table, and a watcher's
-// packets: nothing crashes, every chip stays accounted for, each hand still ends by the clock
-// alone, and no hole card reaches the whole table or a watcher.
+// Arbitrary table packets, clock steps, drops and leaves against one table, players who sit down
+// by a join or from watching (with chips, or booked until a rebuy), and a watcher's packets: nothing
+// crashes, every chip stays accounted for, each hand still ends by the clock alone (a turn whose
+// socket went runs to its clock), no hole card reaches the whole table or a watcher, and a player
+// who sat down during a hand is dealt in only as the big blind or posting one, and told so.
 
 #include "server/engine/random_source.h"
 #include "server/table/table_play.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -24,7 +28,10 @@ void trap_on_hole_cards(const Json& payload) {
 
 class QuietHost final : public RoomHost {
 public:
-    void send_to_seat(int, std::string_view, const Json&) override {}
+    void send_to_seat(int seat, std::string_view event, const Json& payload) override {
+        if (event == std::string_view("BigBlindRequest") && payload.value("Request", true) == false)
+            told_dealt_in.insert(occupant[seat]);
+    }
     void send_to_table(std::string_view, const Json& payload) override { trap_on_hole_cards(payload); }
     void send_to_table_except(int, std::string_view, const Json& payload) override {
         trap_on_hole_cards(payload);
@@ -49,6 +56,8 @@ public:
     RoomSettings room;
     std::map<int, std::int64_t> accounts;
     std::map<int, bool> seated;
+    std::map<int, std::string> occupant; // the account at each seat
+    std::set<std::string> told_dealt_in; // accounts told "BigBlindRequest" false
     SteadyTime clock{};
     RoomPlay* play = nullptr;
 };
@@ -86,17 +95,45 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SeededRandom shuffle(size), bots(size + 1);
     TableSettings settings;
     settings.bots = size > 1 ? data[1] % 3 : 0;
-    TablePlay table(host, settings, shuffle, bots);
+    // Accounts that sat down while a hand ran and have not been dealt in since. A hand deals such a
+    // seat only as its big blind or posting one, unless fewer than two others could play, and tells
+    // it its choice closed. (Bots sit down unseen: checked only without them.)
+    std::set<std::string> waiting;
+    TableServices services;
+    services.hand_finished = [&](const Hand& hand, const std::map<int, SeatedPlayer>& players) {
+        if (settings.bots != 0)
+            return;
+        const auto waited = [&](const auto& entry) { return waiting.contains(entry.second.account_id); };
+        const auto others =
+            std::count_if(players.begin(), players.end(), [&](const auto& e) { return !waited(e); });
+        const auto& posted = hand.setup().posted;
+        for (const auto& [seat, player] : players) {
+            if (!waiting.contains(player.account_id))
+                continue;
+            const bool as_big_blind = hand.setup().big_blind == seat ||
+                                      std::find(posted.begin(), posted.end(), seat) != posted.end();
+            if ((others >= 2 && !as_big_blind) || !host.told_dealt_in.contains(player.account_id))
+                __builtin_trap();
+            waiting.erase(player.account_id);
+        }
+    };
+    TablePlay table(host, settings, shuffle, bots, services);
     host.play = &table;
     for (int seat = 0; seat < 6; ++seat)
         host.accounts[seat] = 1'000'000;
-    auto sit = [&](int seat) {
-        table.seat_player(SeatedPlayer{seat, std::to_string(seat), "P" + std::to_string(seat), 0,
-                                       host.take_from_account(seat, 100000)});
+    int sittings = 0;
+    auto sit = [&](int seat, SeatArrival arrival) {
+        const std::string account = std::to_string(seat) + "." + std::to_string(sittings++);
+        const std::int64_t stack = arrival == SeatArrival::Booked ? 0 : host.take_from_account(seat, 100000);
+        host.occupant[seat] = account;
+        if (table.hand())
+            waiting.insert(account);
+        table.seat_player(SeatedPlayer{seat, account, "P" + std::to_string(seat), 0, stack, arrival});
         host.seated[seat] = true;
     };
-    sit(0);
-    sit(1);
+    sit(0, SeatArrival::Joined);
+    sit(1, SeatArrival::Joined);
+    constexpr SeatArrival arrivals[] = {SeatArrival::Joined, SeatArrival::TookPart, SeatArrival::Booked};
     const std::int64_t start = total(host, table);
 
     for (std::size_t i = 2; i + 2 < size; i += 3) {
@@ -115,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (!host.seated.contains(seat) && !table.is_bot(seat)) {
             if (op < 16)
-                sit(seat);
+                sit(seat, arrivals[arg % 3]);
             continue;
         }
         if (table.is_bot(seat))

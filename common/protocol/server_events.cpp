@@ -132,8 +132,8 @@ constexpr ServerEvent events[] = {
     {event::ErrorLog,                {error_log},        std::nullopt,           Nobody},
     {event::NoticeSend,              {notice_send}},
     {event::Tournament_Start,        {tournament_start}, std::nullopt,           Nobody},
-    {event::Before_Moving_Room,      nothing},
-    {event::Moving_Room,             {moved},            Shape{room_id_only}},
+    {event::Before_Moving_Room,      nothing,            std::nullopt,           Nobody},
+    {event::Moving_Room,             {moved},            Shape{room_id_only},    Nobody},
     {event::Money_Check,             {money_check},      Shape{money_check_refused}},
     {event::SendMessage,             {send_message}},
     {event::TournamentRewardReceive, nothing},
@@ -170,7 +170,7 @@ constexpr ServerEvent events[] = {
     {event::IsTournamentEnd,         {is_tournament_end}},
     {event::ReReady,                 nothing,            std::nullopt,           Nobody},
     {event::ReadyAgain,              {ready_again},      std::nullopt,           Nobody},
-    {event::Move_Room,               {moved},            std::nullopt,           Nobody},
+    {event::Move_Room,               {moved}},
     {event::Tournament_Result,       tournament_result,  std::nullopt,           Nobody},
 };
 // clang-format on

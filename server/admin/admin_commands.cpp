@@ -19,9 +19,9 @@ AdminReply failed(std::string text) {
 constexpr const char* help_text =
     "commands: close-game, open-game, lock ACCOUNT, unlock ACCOUNT, "
     "require-verification ACCOUNT, clear-verification ACCOUNT, block-play ACCOUNT "
-    "HOURS, close-room ROOM_ID, rooms, drop ACCOUNT, notice TEXT, mail ACCOUNT SUBJECT | BODY, "
-    "news, news-add TITLE | TEXT, news-remove NUMBER, reward ACCOUNT KEY AMOUNT SUBJECT | BODY, "
-    "advance-clock SECONDS (test mode)";
+    "HOURS, close-room ROOM_ID, rooms, drop ACCOUNT, close-socket ACCOUNT, notice TEXT, "
+    "mail ACCOUNT SUBJECT | BODY, news, news-add TITLE | TEXT, news-remove NUMBER, "
+    "reward ACCOUNT KEY AMOUNT SUBJECT | BODY, advance-clock SECONDS (test mode)";
 
 } // namespace
 
@@ -73,7 +73,7 @@ AdminReply AdminCommands::execute(std::string_view line) {
     if (!account)
         return failed(command == "lock" || command == "unlock" || command == "require-verification" ||
                               command == "clear-verification" || command == "block-play" ||
-                              command == "drop" || command == "mail"
+                              command == "drop" || command == "close-socket" || command == "mail"
                           ? "no such account"
                           : "unknown command; " + std::string(help_text));
     auto& store = m_accounts.store();
@@ -103,6 +103,11 @@ AdminReply AdminCommands::execute(std::string_view line) {
     }
     if (command == "mail")
         return send_mail(*account, argument);
+    if (command == "close-socket") {
+        if (!m_dispatcher.close_socket(account->id))
+            return failed("no socket");
+        return ok("socket closed");
+    }
     if (command == "drop") {
         bool had_socket = m_dispatcher.drop_account(account->id);
         m_accounts.revoke_sessions(account->id);

@@ -6,7 +6,7 @@
 //   require-verification ACCOUNT | clear-verification ACCOUNT
 //   block-play ACCOUNT HOURS
 //   close-room ROOM_ID | rooms
-//   drop ACCOUNT
+//   drop ACCOUNT | close-socket ACCOUNT
 //   notice TEXT
 //   mail ACCOUNT SUBJECT | BODY
 //   news | news-add TITLE | TEXT | news-remove NUMBER

@@ -18,4 +18,17 @@ Positions next_positions(const std::vector<int>& seats, std::optional<int> previ
     return Positions{seats[d], seats[(d + 1) % n], seats[(d + 2) % n]};
 }
 
+std::optional<Positions> positions_with_newcomer(const std::vector<int>& seats, int dealer, int newcomer) {
+    assert(seats.size() >= 2 && "positions need two seats");
+    std::vector<int> circle = seats;
+    circle.insert(std::upper_bound(circle.begin(), circle.end(), newcomer), newcomer);
+    const auto at_dealer = std::find(circle.begin(), circle.end(), dealer);
+    assert(at_dealer != circle.end() && "the dealer is one of the seats");
+    const std::size_t d = static_cast<std::size_t>(at_dealer - circle.begin());
+    const std::size_t n = circle.size();
+    if (circle[(d + 2) % n] != newcomer)
+        return std::nullopt;
+    return Positions{dealer, circle[(d + 1) % n], newcomer};
+}
+
 } // namespace holdem::server::engine

@@ -22,6 +22,9 @@ struct SeatOccupant {
 struct RoomWatcher {
     std::optional<ConnectionId> connection;
     SteadyTime disconnected_at{};
+    int character = 0;
+    std::int64_t stood_up_with = 0; // the stack it stood up with to watch; 0 if it never sat here
+    bool buy_in_offered = false;    // its "RebuyCheck" was answered "Enable" true
 };
 
 // One room: its seats and its play. The registry owns it.

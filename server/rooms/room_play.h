@@ -34,6 +34,13 @@ struct RoomSettings {
     bool protected_by_pin = false;
 };
 
+// How a player came to a seat.
+enum class SeatArrival {
+    Joined,   // a join, with chips from the account
+    TookPart, // a watcher of the room taking part ("Participation"), with chips from the account
+    Booked,   // a watcher taking part through the rebuy ("Booking"): no chips until its "RebuyComplete"
+};
+
 // One seated player as the registry seated them.
 struct SeatedPlayer {
     int seat = 0; // 0-based seat number, the "Room_Index" the client was given
@@ -41,6 +48,7 @@ struct SeatedPlayer {
     std::string name;
     int character = 0;
     std::int64_t stack = 0; // chips brought to the table (already taken from the account)
+    SeatArrival arrival = SeatArrival::Joined;
 };
 
 enum class SocketState { Connected, Disconnected };
@@ -75,9 +83,10 @@ public:
     // As `leave_seat`, and the player stays in the room as a watcher.
     virtual void leave_seat_to_watch(int seat) = 0;
 
-    // Move a seated player to another open room of the same rank and size ("Before Moving
-    // Room", then "Moving Room" with the new room or "Fail"). The buy-in is honoured within the
-    // new room's bounds and the account's money.
+    // Move a seated player to another open public room of the same rank, size, speed and ante
+    // (the event "Move_Room" with the new room), or send it to the lobby ("GoLobby") when the move
+    // is refused; the stack goes back to the account either way. The buy-in is honoured within
+    // the new room's bounds and the account's money.
     virtual void move_to_another_room(int seat, std::int64_t requested_buy_in) = 0;
 
     // Record a finished hand's outcome for the account of a seat (wins/losses and experience).
@@ -106,7 +115,8 @@ class RoomPlay {
 public:
     virtual ~RoomPlay() = default;
 
-    // A player has been seated (money already moved from the account to `player.stack`).
+    // A player has been seated (money already moved from the account to `player.stack`). A watcher
+    // who took the seat (`player.arrival`) is announced to the table as taking part.
     virtual void seat_player(const SeatedPlayer& player) = 0;
 
     // The registry stands a player up ("Room Exit", which the dispatcher handles itself, a room

@@ -184,70 +184,33 @@ JoinResult RoomRegistry::seat_in(Room& room, const JoinRequest& request) {
     return {JoinOutcome::Seated, settings.room_id, *seat, amount, settings.fast, settings.ante};
 }
 
-JoinResult RoomRegistry::watch(Room& room, const JoinRequest& request) {
-    const auto& settings = room.settings();
-    leave(request.account);
-    room.watchers()[request.account] = RoomWatcher{request.connection, {}};
-    m_watched_room_of_account[request.account] = settings.room_id;
-    log_info("rooms: account " + std::to_string(request.account) + " watches " + settings.room_id);
-    return {JoinOutcome::Watching, settings.room_id, settings.max_member, 0, settings.fast, settings.ante};
-}
-
-void RoomRegistry::leave_to_watch(AccountId account, const std::string& room_id) {
-    auto room = find(room_id);
-    const auto seat = room ? room->seat_of(account) : std::nullopt;
-    if (!seat)
-        return;
-    const SeatOccupant who = *room->occupant(*seat);
-    leave(account);
-    room->watchers()[account] = RoomWatcher{who.connection, who.disconnected_at};
-    m_watched_room_of_account[account] = room_id;
-    log_info("rooms: account " + std::to_string(account) + " stood up to watch " + room_id);
-}
-
-void RoomRegistry::stop_watching(AccountId account) {
-    auto it = m_watched_room_of_account.find(account);
-    if (it == m_watched_room_of_account.end())
-        return;
-    if (auto room = find(it->second))
-        room->watchers().erase(account);
-    log_info("rooms: account " + std::to_string(account) + " stopped watching " + it->second);
-    m_watched_room_of_account.erase(it);
-}
-
-void RoomRegistry::send_to_watcher(const RoomWatcher& watcher, const std::vector<RoomEvent>& events) {
-    if (!watcher.connection)
-        return;
-    for (const RoomEvent& event : events)
-        m_outbox.emit(*watcher.connection, event.name, event.payload);
-}
-
-void RoomRegistry::send_watchers_to_lobby(Room& room) {
-    for (const auto& [account, watcher] : room.watchers()) {
-        send_to_watcher(watcher, {{protocol::event::GoLobby, nlohmann::ordered_json::object()}});
-        m_watched_room_of_account.erase(account);
-    }
-    room.watchers().clear();
-}
-
 void RoomRegistry::leave(AccountId account) {
     stop_watching(account);
+    stand_up(account);
+}
+
+std::optional<LeftSeat> RoomRegistry::stand_up(AccountId account) {
     auto it = m_room_of_account.find(account);
     if (it == m_room_of_account.end())
-        return;
+        return std::nullopt;
     auto room_id = it->second;
     m_room_of_account.erase(it);
     auto room = find(room_id);
     if (!room)
-        return;
+        return std::nullopt;
     auto seat = room->seat_of(account);
     if (!seat)
-        return;
+        return std::nullopt;
     const LeftSeat left = room->play().unseat_player(*seat);
     room->occupant(*seat).reset();
     if (!m_store.return_from_table(account, room_id, left.stack, left.committed_to_hand))
         log_error("rooms: could not pay back the stack of account " + std::to_string(account));
     log_info("rooms: account " + std::to_string(account) + " left " + room_id);
+    return left;
+}
+
+bool RoomRegistry::take_lost_place(AccountId account) {
+    return m_lost_places.erase(account) > 0;
 }
 
 void RoomRegistry::socket_changed(AccountId account, std::optional<ConnectionId> connection) {
@@ -385,6 +348,8 @@ void RoomRegistry::close(const std::string& room_id) {
                 m_store.return_from_table(entry.account, room_id, entry.stack);
         if (who->connection)
             m_outbox.emit(*who->connection, protocol::event::GoLobby, nlohmann::ordered_json::object());
+        else
+            m_lost_places.insert(who->account);
         m_room_of_account.erase(who->account);
         who.reset();
     }
@@ -409,6 +374,14 @@ void RoomRegistry::handle_table_event(AccountId account, std::string_view event,
     if (!watched)
         return;
     auto& room = *find(watched->room_id);
+    if (event == protocol::event::Change_ParticipationType) {
+        take_part(account, room, payload);
+        return;
+    }
+    if (event == protocol::event::RebuyCheck) {
+        offer_buy_in(account, room);
+        return;
+    }
     const RoomWatcher watcher = room.watchers().at(account);
     send_to_watcher(watcher, room.play().answer_watcher(event));
 }
@@ -417,24 +390,21 @@ void RoomRegistry::move_to_another_room(const std::string& room_id, int seat, st
     auto from = find(room_id);
     if (!from || seat < 0 || seat >= from->seat_count() || !from->occupant(seat))
         return;
-    auto who = *from->occupant(seat);
-    auto rank = find_rank(from->settings().rank);
-    auto fail = [&] {
+    const SeatOccupant who = *from->occupant(seat);
+    const RoomSettings s = from->settings();
+    const auto rank = find_rank(s.rank);
+    // A move seats the player anew: it passes what a join passes. Refused or not, the player
+    // stands up here first, so a refusal sends it to the lobby with its stack back.
+    const bool may_join = rank && m_join_rules.refusal(who.account) == JoinRefusal::None;
+    leave(who.account);
+    const auto account = m_store.find_account(who.account);
+    if (!may_join || !account || account->money < rank->buy_in) {
+        log_info("rooms: account " + std::to_string(who.account) + " may not move now, sent to the lobby");
         if (who.connection)
-            m_outbox.emit(*who.connection, protocol::event::Moving_Room,
-                          {{"Room_ID", protocol::answer::Fail}});
-    };
-    // A move seats the player anew: it passes what a join passes, and the player stays put if not.
-    if (!rank || m_join_rules.refusal(who.account) != JoinRefusal::None) {
-        log_info("rooms: account " + std::to_string(who.account) + " may not move now");
-        fail();
+            m_outbox.emit(*who.connection, protocol::event::GoLobby, nlohmann::ordered_json::object());
         return;
     }
-    const auto& s = from->settings();
     Room* target = find_open_room(*rank, s.max_member, s.fast, s.ante, room_id);
-    if (who.connection)
-        m_outbox.emit(*who.connection, protocol::event::Before_Moving_Room, nlohmann::ordered_json::object());
-    leave(who.account);
     if (!target)
         target = &create_room(*rank, s.max_member, s.fast, s.ante, {}, RoomLife::OnDemand);
     JoinRequest request;
@@ -446,17 +416,18 @@ void RoomRegistry::move_to_another_room(const std::string& room_id, int seat, st
     request.max_member = s.max_member;
     request.requested_buy_in = requested_buy_in;
     m_join_rules.seating(who.account);
-    auto result = seat_in(*target, request);
+    const auto result = seat_in(*target, request);
     if (result.outcome != JoinOutcome::Seated) {
-        fail();
+        if (who.connection)
+            m_outbox.emit(*who.connection, protocol::event::GoLobby, nlohmann::ordered_json::object());
         return;
     }
-    if (!who.connection)
+    if (!who.connection) {
         target->occupant(result.seat)->connection.reset();
-    if (who.connection)
-        m_outbox.emit(
-            *who.connection, protocol::event::Moving_Room,
-            {{"Room_ID", result.room_id}, {"Room_Index", result.seat}, {"User_Chips", result.stack}});
+        return;
+    }
+    m_outbox.emit(*who.connection, protocol::event::Move_Room,
+                  {{"Room_ID", result.room_id}, {"Room_Index", result.seat}, {"User_Chips", result.stack}});
 }
 
 void RoomRegistry::advance() {
@@ -472,14 +443,17 @@ void RoomRegistry::advance() {
     for (auto account : expired) {
         log_info("rooms: account " + std::to_string(account) + " did not come back, seat freed");
         leave(account);
+        m_lost_places.insert(account);
     }
     std::vector<AccountId> gone_watchers;
     for (const auto& [id, room] : m_rooms)
         for (const auto& [account, watcher] : room->watchers())
             if (!watcher.connection && now - watcher.disconnected_at >= m_seat_grace)
                 gone_watchers.push_back(account);
-    for (auto account : gone_watchers)
+    for (auto account : gone_watchers) {
         stop_watching(account);
+        m_lost_places.insert(account);
+    }
     for (const auto& id : room_ids()) {
         auto room = find(id);
         if (room)

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ public:
     // The account's socket changed (bound again after "Re_Connect", or gone). A seat or a watcher
     // whose socket came back is sent the room again before anything else.
     void socket_changed(AccountId account, std::optional<ConnectionId> connection);
+    // True once, at the account's next announcement, after its seat or watching ended while its
+    // socket was away (the seat grace ran out, or the room closed): its table is gone.
+    bool take_lost_place(AccountId account);
 
     std::optional<SeatLocation> seat_of(AccountId account) const;
     // The room the account watches, with the table size for the seat: a watcher's "Room_Index".
@@ -110,10 +114,12 @@ public:
     void close_all();
 
     // A table packet from a seated player goes to its seat; from a watcher (only the packets the
-    // session lets a watcher send), the play's answer goes back to the watcher alone.
+    // session lets a watcher send), the registry seats it ("Change_ParticipationType"), offers it
+    // a buy-in ("RebuyCheck") or sends it the play's answer alone.
     void handle_table_event(AccountId account, std::string_view event, const nlohmann::ordered_json& payload);
-    // "Move_Room": the seat's player to another open room of the same kind, when the join rules
-    // let the player be seated now; otherwise "Moving Room" "Fail" and the player stays.
+    // "Move_Room": the seat's player stands up (stack back) and sits in another open public room
+    // of the same kind, told by the event "Move_Room", when the join rules let it be seated now
+    // and its money covers the buy-in; otherwise it is sent to the lobby ("GoLobby").
     void move_to_another_room(const std::string& room_id, int seat, std::int64_t requested_buy_in);
 
     // Seat grace periods and the plays' timers.
@@ -131,9 +137,15 @@ private:
     void close(const std::string& room_id);
     JoinResult seat_in(Room& room, const JoinRequest& request);
     JoinResult watch(Room& room, const JoinRequest& request);
+    // Frees the account's seat and pays its stack back; what the play gave back, if it sat.
+    std::optional<LeftSeat> stand_up(AccountId account);
     // The seated player stands up (stack back) and watches the same room ("Watching").
     void leave_to_watch(AccountId account, const std::string& room_id);
     void stop_watching(AccountId account);
+    // A watcher's "Change_ParticipationType": "Participation" or "Booking" takes a free seat.
+    void take_part(AccountId account, Room& room, const nlohmann::ordered_json& payload);
+    // A watcher's "RebuyCheck": the account's money, and whether it covers the room's buy-in.
+    void offer_buy_in(AccountId account, Room& room);
     void send_to_watcher(const RoomWatcher& watcher, const std::vector<RoomEvent>& events);
     // The room closes under its watchers: each is sent to the lobby.
     void send_watchers_to_lobby(Room& room);
@@ -149,6 +161,7 @@ private:
     std::map<std::string, std::unique_ptr<Room>> m_rooms;
     std::map<AccountId, std::string> m_room_of_account;
     std::map<AccountId, std::string> m_watched_room_of_account;
+    std::set<AccountId> m_lost_places; // see take_lost_place
     int m_next_room_number = 1;
 };
 

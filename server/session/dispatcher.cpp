@@ -39,11 +39,13 @@ bool is_join(std::string_view packet) {
     return packet == event::Join_OR_Creat || packet == event::ChangeRoom;
 }
 
-// What a watcher may send: the room's state, leaving, and the reads about the room that the
-// client's between-hands sequence waits on. Anything else acts for a seat it does not hold.
+// What a watcher may send: the room's state, leaving, the reads about the room that the client's
+// between-hands sequence waits on, and taking a seat (directly or through the buy-in offer).
+// Anything else acts for a seat it does not hold.
 bool watcher_may_send(std::string_view packet) {
     return packet == event::PlayerList || packet == event::Room_Exit || packet == event::RoomTableClear ||
-           packet == event::IsChangeRoom || packet == event::IsTournamentEnd;
+           packet == event::IsChangeRoom || packet == event::IsTournamentEnd ||
+           packet == event::Change_ParticipationType || packet == event::RebuyCheck;
 }
 
 Json confirmed() {
@@ -299,6 +301,10 @@ void Dispatcher::on_announce(ConnectionId connection, ConnectionState& state, co
     m_rooms.socket_changed(account->id, connection);
     log_info("session: connection " + std::to_string(connection) + " bound to account " +
              id_text(account->id));
+    // A client that comes back to a table whose seat was given up while it was away would wait
+    // there for ever; a first announcement comes from the login screen, which has no table.
+    if (m_rooms.take_lost_place(account->id) && answer_event == event::Re_Connect)
+        m_outbox.emit(connection, event::GoLobby, Json::object());
     m_outbox.emit(connection, answer_event, confirmed());
 }
 
@@ -521,6 +527,22 @@ bool Dispatcher::drop_account(AccountId account) {
     m_outbox.emit(connection, event::GoLogin, Json::object());
     m_rooms.leave(account);
     unbind(connection, m_connections[connection]);
+    return true;
+}
+
+bool Dispatcher::close_socket(AccountId account) {
+    auto it = m_connection_of_account.find(account);
+    if (it == m_connection_of_account.end())
+        return false;
+    const ConnectionId connection = it->second;
+    log_info("session: the socket of account " + id_text(account) + " closed by the operator");
+    // As if the connection had gone: the session, the token and the seat stay for "Re_Connect".
+    m_connection_of_account.erase(it);
+    auto& state = m_connections[connection];
+    state.account.reset();
+    state.name.clear();
+    m_rooms.socket_changed(account, std::nullopt);
+    m_outbox.close(connection);
     return true;
 }
 

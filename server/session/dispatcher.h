@@ -54,6 +54,9 @@ public:
     // sender's socket naming the addressee is relayed for it, if it comes within a minute.
     void mail_sent(AccountId sender, AccountId addressee);
     bool drop_account(AccountId account);
+    // Closes the account's socket without a word, as a lost connection: the session, its token
+    // and the seat stay, so that "Re_Connect" takes the seat back within its grace.
+    bool close_socket(AccountId account);
     void account_revoked(AccountId account);
 
     // The session and lobby packets the dispatcher reads itself.

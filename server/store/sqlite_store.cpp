@@ -166,6 +166,13 @@ public:
         return MoneyMove::Done;
     }
 
+    bool open_table_stack(AccountId id, std::string_view room_id) override {
+        auto open = m_db.prepare("INSERT INTO table_stacks (account_id, room_id, stack) VALUES (?1, ?2, 0) "
+                                 "ON CONFLICT (account_id, room_id) DO NOTHING");
+        open.bind(1, id).bind(2, room_id);
+        return open.run();
+    }
+
     bool journal_stack(AccountId id, std::string_view room_id, std::int64_t stack) override {
         if (stack < 0)
             return false;

@@ -86,6 +86,9 @@ public:
     // `committed_to_hand` in it: that stays journalled as the account's hand commitment at the
     // table until `settle_hand` (the hand ended) or `return_hand_commitments` (it never will).
     virtual MoneyMove take_to_table(AccountId id, std::string_view room_id, std::int64_t amount) = 0;
+    // A seat that brings no chips yet (booked until its rebuy): an empty journal entry at the
+    // table, which the rebuy adds to and the leave ends. An entry already there stays as it is.
+    virtual bool open_table_stack(AccountId id, std::string_view room_id) = 0;
     virtual bool journal_stack(AccountId id, std::string_view room_id, std::int64_t stack) = 0;
     virtual bool return_from_table(AccountId id, std::string_view room_id, std::int64_t stack,
                                    std::int64_t committed_to_hand = 0) = 0;

@@ -60,11 +60,27 @@ void TablePlay::seat_player(const SeatedPlayer& player) {
     seat.stack = player.stack;
     seat.waiting_for_big_blind = m_hand.has_value();
     seat.ready = seat.bot;
+    if (player.arrival == SeatArrival::Booked) {
+        seat.participation = Participation::Booking;
+        seat.rebuy_offered = true;
+    }
     const auto [it, inserted] = m_seats.insert_or_assign(player.seat, std::move(seat));
     if (!it->second.bot)
         m_host.journal_stack(player.seat, player.stack);
     m_host.send_to_table_except(player.seat, protocol::event::PlayerList,
                                 player_entry(player.seat, it->second));
+    if (player.arrival != SeatArrival::Joined) {
+        // A watcher took the seat: the table hears it take part, the seat how the hand stands
+        // ("Idle" while a hand it was not dealt into runs, which offers it the big blind).
+        m_host.send_to_table(protocol::event::Change_ParticipationType,
+                             Json{{"Index", player.seat},
+                                  {"ParticipationType", participation_name(it->second.participation)},
+                                  {"Name", player.name},
+                                  {"Money", player.stack},
+                                  {"PrevIndex", m_host.settings().max_member}});
+        if (m_hand)
+            m_host.send_to_seat(player.seat, protocol::event::RoomSetting, room_setting(player.seat));
+    }
     if (!it->second.bot)
         fill_bots();
 }
@@ -119,13 +135,11 @@ void TablePlay::socket_changed(int seat, SocketState state) {
     if (it == m_seats.end())
         return;
     it->second.connected = state == SocketState::Connected;
-    if (state == SocketState::Connected) {
-        // Resynchronise before anything else reaches the rebound socket.
+    // Resynchronise before anything else reaches the rebound socket. A turn already running when
+    // the socket went runs on to its clock, so that a reconnect within it resumes it; a turn that
+    // comes while the seat is away folds at once (`start_turn`).
+    if (state == SocketState::Connected)
         on_player_list(seat);
-        return;
-    }
-    if (m_stage == Stage::Betting && m_hand && m_hand->to_act() == seat)
-        act(seat, Action{ActionKind::Fold}, true);
 }
 
 std::optional<std::int64_t> TablePlay::stack_of(int seat) const {
@@ -346,7 +360,7 @@ void TablePlay::on_participation(int seat, const Json& payload) {
                              Json{{"Index", m_host.settings().max_member},
                                   {"ParticipationType", "Watching"},
                                   {"Name", s.player.name},
-                                  {"Money", s.stack},
+                                  {"Money", stack_of(seat).value_or(0)},
                                   {"PrevIndex", seat}});
         m_host.leave_seat_to_watch(seat);
         return;

@@ -58,21 +58,37 @@ void TablePlay::try_start_hand() {
 
 void TablePlay::deal_hand_to(const std::vector<int>& candidates, Chips ante) {
     const RoomSettings& room = m_host.settings();
-    // Seats that sat down during the last hand join now only if they post a big blind.
+    // Seats that sat down during a hand join when they post a big blind, or else when the big
+    // blind reaches them.
     std::vector<int> active;
     std::vector<int> posting;
+    std::vector<int> waiting;
     for (int seat : candidates) {
         const Seat& s = m_seats.at(seat);
         if (!s.waiting_for_big_blind)
             active.push_back(seat);
         else if (s.wants_big_blind)
             posting.push_back(seat);
+        else
+            waiting.push_back(seat);
     }
     if (active.size() < 2) {
         active = candidates;
         posting.clear();
+        waiting.clear();
     }
-    const Positions positions = next_positions(active, m_previous_dealer);
+    Positions positions = next_positions(active, m_previous_dealer);
+    // The big blind moves clockwise: the first waiting seat it reaches plays.
+    const int table_size = room.max_member;
+    const auto clockwise = [&](int seat) { return (seat - positions.dealer + table_size) % table_size; };
+    std::sort(waiting.begin(), waiting.end(), [&](int a, int b) { return clockwise(a) < clockwise(b); });
+    for (int newcomer : waiting) {
+        if (const auto reached = positions_with_newcomer(active, positions.dealer, newcomer)) {
+            positions = *reached;
+            active.insert(std::upper_bound(active.begin(), active.end(), newcomer), newcomer);
+            break;
+        }
+    }
     HandSetup setup;
     std::vector<int> dealt = active;
     dealt.insert(dealt.end(), posting.begin(), posting.end());
@@ -104,6 +120,14 @@ void TablePlay::deal_hand_to(const std::vector<int>& candidates, Chips ante) {
     m_asked.clear();
     m_deadline = m_now + m_settings.timing.handshake_bound;
     m_host.send_to_table(protocol::event::All_Ready, Json::object());
+    for (auto& [seat, s] : m_seats) {
+        if (!s.in_hand || !s.waiting_for_big_blind)
+            continue;
+        // Dealt in at last: the client's big-blind choice closes.
+        s.waiting_for_big_blind = false;
+        s.wants_big_blind = false;
+        m_host.send_to_seat(seat, protocol::event::BigBlindRequest, Json{{"Request", false}});
+    }
     if (waiting_clients(false).empty())
         send_set_blind();
 }
@@ -236,12 +260,8 @@ void TablePlay::finish_hand(int actor, std::string_view word, std::optional<int>
                 std::find(result.winners.begin(), result.winners.end(), seat) != result.winners.end();
             m_host.record_result(seat, won);
         }
-        // A player who sat down during this hand and asked to post a big blind posts it in the next.
-        const bool posts_next = s.waiting_for_big_blind && s.wants_big_blind && !s.in_hand;
         s.in_last_hand = s.in_hand;
         s.in_hand = false;
-        s.waiting_for_big_blind = posts_next;
-        s.wants_big_blind = posts_next;
         s.ready = s.bot;
     }
     if (m_services.hand_finished)

@@ -68,15 +68,35 @@ std::optional<Json> TablePlayer::ask(std::string_view packet,
     if (!m_client)
         return std::nullopt;
     send(packet, values);
-    while (const auto event = m_client->next_event()) {
+    return await(answer);
+}
+
+std::optional<Json> TablePlayer::await(const std::string& name, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (m_client && std::chrono::steady_clock::now() < deadline) {
+        const auto event = m_client->next_event();
+        if (!event)
+            break;
         m_received.push_back({event->name, event->payload});
-        if (event->name == answer) {
+        if (event->name == name) {
             contract_faults();
             return event->payload;
         }
     }
     contract_faults();
     return std::nullopt;
+}
+
+std::optional<std::string> TablePlayer::reconnect(std::uint16_t realtime_port) {
+    m_client = std::make_unique<server::testing::RealtimeClient>();
+    if (!m_client->connect(realtime_port))
+        return "no realtime connection";
+    if (!m_client->next_named(event::Redis_CONNECT))
+        return "no \"Redis_CONNECT\"";
+    send(event::Re_Connect, {{"AccountID", m_account_id}, {"Name", m_account.name}, {"Token", m_token}});
+    if (!await(event::Re_Connect))
+        return "\"Re_Connect\" not answered";
+    return contract_faults();
 }
 
 std::optional<std::string> TablePlayer::join(const Table& table, Chips requested_stack) {

@@ -94,6 +94,11 @@ public:
     std::optional<Json> ask(std::string_view packet,
                             const std::vector<std::pair<std::string, std::string>>& values,
                             const std::string& answer);
+    // Records what arrives until the event named `name`; nullopt when none came within `limit`.
+    std::optional<Json> await(const std::string& name, std::chrono::seconds limit = std::chrono::seconds(10));
+    // A new connection announced again with "Re_Connect" and the session's token, as the client does
+    // after a lost connection; records what arrives up to the answer. The reason when a step fails.
+    std::optional<std::string> reconnect(std::uint16_t realtime_port);
     // The account's hand history ("GameData" of the web API's answer).
     Json history() const;
     // Plays one hand per plan (the first from the table's next "All Ready"), until the last one ends

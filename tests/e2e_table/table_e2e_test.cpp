@@ -66,13 +66,6 @@ std::string table_story(const Recording& recording) {
     return story;
 }
 
-const RecordedStep* first_server_event(const Recording& recording, std::string_view name) {
-    for (const RecordedStep& step : recording.steps)
-        if (step.kind == StepKind::ServerSends && step.name == name)
-            return &step;
-    return nullptr;
-}
-
 ::testing::AssertionResult join_six_seat_table(HeadlessClient& client) {
     if (!open_holdem_panel(client))
         return ::testing::AssertionFailure() << "no room list\n" << client.log_text();

@@ -49,6 +49,29 @@ TEST(Admin, OperatorCommands) {
     EXPECT_FALSE(logic.admin.execute("block-play " + id + " many").ok);
 }
 
+TEST(Admin, CloseSocketClosesOnlyTheSocketKeepingSessionTokenAndSeat) {
+    GameLogic logic;
+    auto player = logic.signed_in("Player");
+    auto connection = logic.bind(player);
+    logic.send(connection, "Join OR Creat", logic.join_request(player, "Free", 100'000));
+    logic.outbox.take(connection);
+    const auto id = std::to_string(player.id);
+
+    const auto reply = logic.admin.execute("close-socket " + id);
+    EXPECT_TRUE(reply.ok);
+    EXPECT_EQ(reply.text, "socket closed");
+    EXPECT_TRUE(logic.outbox.take(connection).empty()) << "without a word";
+    EXPECT_EQ(logic.outbox.closed, std::vector<ConnectionId>{connection});
+    EXPECT_FALSE(logic.dispatcher.bound_account(connection));
+    EXPECT_TRUE(logic.accounts.account_for_token(player.token));
+    EXPECT_TRUE(logic.rooms.seat_of(player.id));
+    EXPECT_EQ(logic.money_of(player), 10'000'000 - 100'000) << "the stack stays on the table";
+
+    EXPECT_EQ(logic.admin.execute("close-socket " + player.email).text, "no socket");
+    EXPECT_FALSE(logic.admin.execute("close-socket " + player.email).ok);
+    EXPECT_EQ(logic.admin.execute("close-socket nobody@nowhere").text, "no such account");
+}
+
 // Operator lines arrive from a terminal or a pipe: blanks around the words and the line end go.
 TEST(Admin, BlanksAndTheLineEndAroundACommandAreIgnored) {
     GameLogic logic;

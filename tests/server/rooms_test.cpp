@@ -228,7 +228,7 @@ TEST(Rooms, ASeatWhoseSocketWentAwayIsFreedAfterTheGrace) {
     EXPECT_TRUE(logic.rooms.room_ids().empty()) << "the empty room went";
 }
 
-TEST(Rooms, AMoveIsSeatedOnlyWhereAJoinWouldBe) {
+TEST(Rooms, AMoveIsSeatedOnlyWhereAJoinWouldBeAndARefusalGoesToTheLobbyWithTheStack) {
     enum class Hindrance { None, GameClosed, PlayBlocked, TooSoon };
     for (auto hindrance :
          {Hindrance::None, Hindrance::GameClosed, Hindrance::PlayBlocked, Hindrance::TooSoon}) {
@@ -248,22 +248,70 @@ TEST(Rooms, AMoveIsSeatedOnlyWhereAJoinWouldBe) {
             logic.store->set_play_block(player.id, {0, logic.clock.unix_seconds() + 3600});
 
         logic.rooms.move_to_another_room(from->room_id, from->seat, 100'000);
-        auto sent = logic.outbox.take(connection);
-        ASSERT_FALSE(sent.empty());
-        const auto& moved = sent.back();
-        EXPECT_EQ(moved.event, "Moving Room");
+        const auto moved = only_event(logic.outbox.take(connection));
         const auto now = logic.rooms.seat_of(player.id);
-        ASSERT_TRUE(now);
         if (hindrance == Hindrance::None) {
+            ASSERT_TRUE(now);
             EXPECT_NE(now->room_id, from->room_id);
-            EXPECT_EQ(moved.payload["Room_ID"], now->room_id);
+            EXPECT_EQ(moved.event, "Move_Room");
+            EXPECT_EQ(moved.payload,
+                      (Json{{"Room_ID", now->room_id}, {"Room_Index", now->seat}, {"User_Chips", 100'000}}));
+            EXPECT_EQ(logic.money_of(player), 10'000'000 - 100'000);
             continue;
         }
-        EXPECT_EQ(moved.payload, Json({{"Room_ID", "Fail"}}));
-        EXPECT_EQ(sent.size(), 1u) << "no \"Before Moving Room\": the player stays";
-        EXPECT_EQ(now->room_id, from->room_id);
-        EXPECT_EQ(now->seat, from->seat);
-        EXPECT_EQ(logic.money_of(player), 10'000'000 - 100'000);
+        EXPECT_EQ(moved.event, "GoLobby");
+        EXPECT_EQ(moved.payload, Json::object());
+        EXPECT_FALSE(now) << "stood up";
+        EXPECT_EQ(logic.money_of(player), 10'000'000) << "the stack came back";
+    }
+}
+
+TEST(Rooms, AMoveGoesToAnotherPublicRoomOfTheSameKindAndNeverBackToItsOwn) {
+    struct Case {
+        int size;
+        bool fast;
+        bool ante;
+    };
+    for (const Case c :
+         {Case{6, false, false}, Case{9, false, false}, Case{9, true, true}, Case{6, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.size) + (c.fast ? " fast" : "") + (c.ante ? " ante" : ""));
+        GameLogic logic;
+        auto request_of = [&](const DemoAccount& account, const std::string& pin = {}) {
+            JoinRequest request = request_for(account, 100'000, "Free", c.size);
+            request.fast = c.fast;
+            request.ante = c.ante;
+            request.pin = pin;
+            return request;
+        };
+        // A public room of the kind with a player, one of another kind, and the mover's own, protected.
+        auto other = logic.add_account("Other");
+        const auto open = logic.rooms.join(request_of(other));
+        auto elsewhere = logic.add_account("Elsewhere");
+        JoinRequest another_kind = request_of(elsewhere);
+        another_kind.fast = !c.fast;
+        logic.rooms.join(another_kind);
+        auto mover = logic.add_account("Mover");
+        const auto own = logic.rooms.join(request_of(mover, "2468"));
+        ASSERT_NE(own.room_id, open.room_id);
+
+        logic.rooms.move_to_another_room(own.room_id, own.seat, 250'000);
+        const auto now = logic.rooms.seat_of(mover.id);
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->room_id, open.room_id) << "the open public room of the same kind";
+        EXPECT_EQ(logic.money_of(mover), 10'000'000 - 250'000);
+
+        // Alone of its kind now, the next move opens a new room rather than staying.
+        logic.rooms.leave(other.id);
+        logic.clock.advance(std::chrono::seconds(2));
+        logic.rooms.move_to_another_room(now->room_id, now->seat, 100'000);
+        const auto again = logic.rooms.seat_of(mover.id);
+        ASSERT_TRUE(again);
+        EXPECT_NE(again->room_id, open.room_id);
+        const auto listed = logic.rooms.room_list()[again->room_id];
+        EXPECT_EQ(listed["MaxMember"], c.size);
+        EXPECT_EQ(listed["Speed"], c.fast);
+        EXPECT_EQ(listed["IsAnte"], c.ante);
+        EXPECT_EQ(listed["Secret"], false);
     }
 }
 

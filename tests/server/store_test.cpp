@@ -57,6 +57,25 @@ TEST(Store, MoneyGoesToATableAndBackOnlyOnce) {
     EXPECT_EQ(store->take_to_table(id, "Free6.1", -5), MoneyMove::Failed);
 }
 
+TEST(Store, ASeatBookedWithNoChipsIsJournalledEmptyUntilItsRebuy) {
+    auto store = open_sqlite_store(":memory:");
+    auto id = *store->create_account(account_with("a@test.local", 1000));
+    EXPECT_TRUE(store->open_table_stack(id, "Free6.1"));
+    ASSERT_EQ(store->table_stacks().size(), 1u);
+    EXPECT_EQ(store->table_stacks()[0].stack, 0);
+    EXPECT_EQ(store->find_account(id)->money, 1000) << "no money moves";
+    EXPECT_EQ(store->take_to_table(id, "Free6.1", 400), MoneyMove::Done);
+    EXPECT_TRUE(store->open_table_stack(id, "Free6.1"));
+    EXPECT_EQ(store->table_stacks()[0].stack, 400) << "an entry there stays as it is";
+    EXPECT_TRUE(store->return_from_table(id, "Free6.1", 400));
+    EXPECT_EQ(store->find_account(id)->money, 1000);
+
+    EXPECT_TRUE(store->open_table_stack(id, "Free6.2"));
+    EXPECT_TRUE(store->return_from_table(id, "Free6.2", 0)) << "a booked seat that never rebought leaves";
+    EXPECT_TRUE(store->table_stacks().empty());
+    EXPECT_EQ(store->find_account(id)->money, 1000);
+}
+
 TEST(Store, ReopeningPaysBackWhatAnUncleanStopLeftOnTables) {
     auto path = (std::filesystem::temp_directory_path() / "holdem_store_test.db").string();
     for (auto suffix : {"", "-wal", "-shm"})

@@ -1,6 +1,5 @@
 #include "eval/showdown.h"
-#include "fake_room_host.h"
-#include "server/engine/random_source.h"
+#include "tests/server_table/table_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,62 +13,7 @@ using testing::betting;
 using testing::FakeRoomHost;
 using testing::packet;
 using testing::SentEvent;
-
-class TableFixture : public ::testing::Test {
-protected:
-    explicit TableFixture(RoomSettings room = testing::cash_room(),
-                          TableSettings settings = testing::instant_table())
-        : host(std::move(room)), table(host, settings, shuffle, bot_random, recording_services()) {
-        host.play = &table;
-    }
-    TableServices recording_services() {
-        TableServices services;
-        services.hand_finished = [this](const Hand&, const std::map<int, SeatedPlayer>& players) {
-            finished_hands.push_back(players);
-        };
-        return services;
-    }
-
-    void seat(int seat_number, Chips stack = 100000, Chips account = 500000) {
-        host.accounts[seat_number] = account;
-        table.seat_player(SeatedPlayer{seat_number, "acc" + std::to_string(seat_number),
-                                       "P" + std::to_string(seat_number), 1, stack});
-    }
-    void send(int seat_number, std::string_view event, const Json& payload = Json::object()) {
-        table.handle_table_event(seat_number, event, payload);
-    }
-    void everyone(std::string_view event) {
-        for (int s : seats)
-            send(s, event);
-    }
-    // Seats, readies and runs the handshakes up to the first turn.
-    void start_hand() {
-        for (int s : seats)
-            send(s, "Ready");
-        everyone("Set Blind");
-        everyone("CardSetting");
-        everyone("GameStart");
-        ASSERT_TRUE(table.hand());
-    }
-    int to_act() const { return *table.hand()->to_act(); }
-    Chips total_chips() const {
-        Chips total = 0;
-        for (const auto& [seat, money] : host.accounts)
-            total += money;
-        for (int s : seats)
-            total += table.stack_of(s).value_or(0);
-        if (table.hand() && table.hand()->phase() != Phase::Complete)
-            total += table.hand()->pot_total();
-        return total;
-    }
-
-    SeededRandom shuffle{42};
-    SeededRandom bot_random{43};
-    FakeRoomHost host;
-    TablePlay table;
-    std::vector<int> seats;
-    std::vector<std::map<int, SeatedPlayer>> finished_hands; // the players of each, as dealt
-};
+using testing::TableFixture;
 
 class HeadsUp : public TableFixture {
 protected:
@@ -282,14 +226,60 @@ TEST_F(HeadsUp, ReconnectResynchronisesWithStackAndCards) {
     EXPECT_EQ(snapshot["UserState"]["1"], "Playing");
 }
 
-TEST_F(HeadsUp, DroppedPlayerIsFoldedWhenTheTurnComes) {
-    start_hand();
-    const int seat = to_act();
-    table.socket_changed(seat, SocketState::Disconnected);
-    const SentEvent* fold = host.last("ACTION");
-    ASSERT_TRUE(fold);
-    EXPECT_EQ(fold->payload["Index"], seat);
-    EXPECT_TRUE(host.last("FoldEnd"));
+TEST_F(HeadsUp, ATurnRunningWhenTheSocketGoesRunsToItsClockAndATurnThatComesWhileAwayFoldsAtOnce) {
+    enum class Drop { OnItsTurn, OnItsTurnAndBackWithinIt, BeforeItsTurn };
+    for (const Drop drop : {Drop::OnItsTurn, Drop::OnItsTurnAndBackWithinIt, Drop::BeforeItsTurn}) {
+        SCOPED_TRACE(static_cast<int>(drop));
+        if (table.hand())
+            table.close_room();
+        for (int s : seats)
+            seat(s);
+        host.events.clear();
+        host.clock += 1h;
+        start_hand();
+        const int first = to_act();
+        const int dropper = drop == Drop::BeforeItsTurn ? 1 - first : first;
+        host.clock += 5s;
+        table.socket_changed(dropper, SocketState::Disconnected);
+        table.advance(host.clock);
+        EXPECT_EQ(host.last("ACTION"), nullptr) << "no seat is folded when a socket goes";
+        ASSERT_TRUE(table.hand());
+        EXPECT_EQ(to_act(), first);
+
+        if (drop == Drop::BeforeItsTurn) {
+            send(first, "Betting", betting("CALL", 2000));
+            const SentEvent* fold = host.last("ACTION");
+            ASSERT_TRUE(fold) << "its turn came while it was away";
+            EXPECT_EQ(fold->payload, (Json{{"Index", dropper}, {"Action", "FOLD"}}));
+            EXPECT_TRUE(host.last("FoldEnd"));
+            continue;
+        }
+        if (drop == Drop::OnItsTurnAndBackWithinIt) {
+            host.clock += 3s;
+            const std::size_t from = host.events.size();
+            table.socket_changed(dropper, SocketState::Connected);
+            const SentEvent& snapshot = host.events.back();
+            ASSERT_EQ(snapshot.name, "RoomSetting");
+            EXPECT_GT(host.events.size(), from);
+            EXPECT_EQ(snapshot.payload["Timer_State"], true);
+            EXPECT_EQ(snapshot.payload["StartIndex"], dropper);
+            EXPECT_DOUBLE_EQ(snapshot.payload["Timer_Time"].get<double>(), 80.0) << "tenths of the turn run";
+            send(dropper, "Betting", betting("CALL", 2000));
+            EXPECT_EQ(host.last("ACTION"), nullptr) << "the turn resumed, not folded";
+            EXPECT_EQ(host.last("Betting")->payload["PlayerIndex"], dropper);
+            EXPECT_EQ(host.last("Betting")->payload["playerbet"], "CALL");
+            continue;
+        }
+        // The turn began 5 s before the drop: 13 s and the extra second from its start.
+        host.clock += 13s + 999ms - 5s;
+        table.advance(host.clock);
+        EXPECT_EQ(host.last("ACTION"), nullptr);
+        host.clock += 1ms;
+        table.advance(host.clock);
+        ASSERT_TRUE(host.last("ACTION"));
+        EXPECT_EQ(host.last("ACTION")->payload["Index"], dropper);
+        EXPECT_TRUE(host.last("FoldEnd"));
+    }
 }
 
 TEST_F(HeadsUp, LeavingMidHandEndsItWithTheLonePlayer) {
@@ -304,16 +294,9 @@ TEST_F(HeadsUp, LeavingMidHandEndsItWithTheLonePlayer) {
     EXPECT_EQ(table.stack_of(1), 101000);
 }
 
-// Every seat readies before the deal.
-TableSettings all_ready_table() {
-    TableSettings settings = testing::instant_table();
-    settings.timing.ready_bound = std::chrono::hours(1);
-    return settings;
-}
-
 class ThreeHanded : public TableFixture {
 protected:
-    ThreeHanded() : TableFixture(testing::cash_room(), all_ready_table()) {}
+    ThreeHanded() : TableFixture(testing::cash_room(), testing::all_ready_table()) {}
     void SetUp() override {
         seats = {0, 1, 2};
         for (int s : seats)
@@ -335,7 +318,7 @@ protected:
 
 class HeadsUpAllReady : public TableFixture {
 protected:
-    HeadsUpAllReady() : TableFixture(testing::cash_room(), all_ready_table()) {}
+    HeadsUpAllReady() : TableFixture(testing::cash_room(), testing::all_ready_table()) {}
     void SetUp() override {
         seats = {0, 1};
         seat(0);
