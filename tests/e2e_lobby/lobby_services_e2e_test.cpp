@@ -170,6 +170,11 @@ TEST_F(LobbyServicesE2e, TheBoardPaysEachDayOnceAndLeadsToTheNews) {
     for (const Json& notice : news.value("Result", Json::array()))
         served.push_back(notice.value("NoticeTitle", ""));
     EXPECT_EQ(served, titles) << news.dump();
+    // The operator's list says the same on its one answer line; the next command's answer follows.
+    const std::string listing = server->admin("news");
+    EXPECT_TRUE(listing.starts_with("ok ") && listing.find(titles[0]) < listing.find(" | ") &&
+                listing.find(titles[1]) > listing.find(" | "))
+        << listing;
     const auto claim = [&] {
         return raw_call(*server, *raw, protocol::path::ProcessAttendance, {{"uuid", raw->uuid}})
             .value("retCode", 0);
