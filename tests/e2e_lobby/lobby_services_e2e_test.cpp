@@ -384,10 +384,10 @@ TEST_F(LobbyServicesE2e, EverySettingComesBackAfterARestart) {
     ASSERT_EQ(a->stop(), 0) << a->log_text();
 
     const auto [keys, settings] = stored_settings(directory / "a" / "config");
-    EXPECT_EQ(keys, (std::vector<std::string>{"GameSystemLanguage", "horizontalModeValue",
-                                              "verticalModeValue", "isVibration", "BGM_Volume", "SFX_Volume",
-                                              "masterVolume", "usingCardFanning", "Card_UI_Type",
-                                              "Table_UI_Type", "isHorizontalMode", "isMute"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "GameSystemLanguage", "horizontalModeValue", "verticalModeValue", "isVibration",
+                        "BGM_Volume", "SFX_Volume", "masterVolume", "usingCardFanning", "Card_UI_Type",
+                        "Table_UI_Type", "isHorizontalMode", "isMute", "showKeyHints"}));
     EXPECT_EQ(settings.value("GameSystemLanguage", 0), 23);
     EXPECT_EQ(settings.value("isVibration", true), false);
     EXPECT_NEAR(settings.value("BGM_Volume", 0.0), 0.25, 1e-6);
@@ -398,6 +398,8 @@ TEST_F(LobbyServicesE2e, EverySettingComesBackAfterARestart) {
     EXPECT_EQ(settings.value("Table_UI_Type", 0), 1);
     EXPECT_EQ(settings.value("isHorizontalMode", false), true);
     EXPECT_EQ(settings.value("isMute", false), true);
+    // Ours, a table setting this panel leaves alone.
+    EXPECT_EQ(settings.value("showKeyHints", false), true);
 
     // Started again on the same folder: horizontal and Korean, and the panel shows every value.
     a.emplace(directory / "a", *server);
