@@ -16,9 +16,11 @@
 #include "client/lobby/character_picture.h"
 #include "client/lobby/holdem_room_slot.h"
 #include "client/lobby/limit_period.h"
+#include "client/lobby/lobby_attendance.h"
 #include "client/lobby/lobby_colors.h"
+#include "client/lobby/lobby_news.h"
 #include "client/lobby/lobby_text.h"
-#include "client/lobby/profile_stand_in.h"
+#include "client/lobby/profile_info.h"
 #include "client/net/session/radis_connect.h"
 #include "client/net/watchdog/dual_login_check.h"
 #include "client/net/web/web_api_client.h"
@@ -175,9 +177,9 @@ void Lobby::opened() {
         SocketEmit(event::Tournament_Result);
     } else if (data.PrevPosition == 2) {
         TournamentPanelClick();
-    } else if (data.Attendance == 1) {
+    } else if (data.Attendance == attendance_unclaimed) {
         data.testNews = 1;
-        set_shown(Attendance, true);
+        AttendanceOn();
     }
     IsHoldemStart = false;
 
@@ -220,16 +222,13 @@ void Lobby::show_profile() {
     set_text(User_Name, name);
     set_text(HoldemPanel_Name, name);
     write_money_labels();
-    // The profile panel's emblem list; a level below 1 takes the first.
-    const auto* info = Info ? Info->get<lobby::Info>() : nullptr;
-    if (!info || info->m_LevelEmblems.empty())
+    // The profile panel's emblem for the level.
+    const std::string emblem = m_profile ? m_profile->emblem_for(data.User_Level) : std::string();
+    if (emblem.empty())
         return;
-    const auto& emblems = info->m_LevelEmblems;
-    const auto entry = std::clamp<std::int64_t>(std::int64_t{data.User_Level} - 1, 0,
-                                                static_cast<std::int64_t>(emblems.size()) - 1);
     for (const auto& image : {ProfileEmblem, HoldemPanel_ProfileEmblem})
         if (image)
-            image->set_sprite(emblems[static_cast<std::size_t>(entry)]);
+            image->set_sprite(emblem);
 }
 
 void Lobby::write_money_labels() {
@@ -254,7 +253,7 @@ void Lobby::update() {
             set_text(label, core::N0(std::int64_t{data.User_GoodsPoint}));
     if (data.testNews == 2) {
         data.testNews = 3;
-        set_shown(NewsPanel, true);
+        NewsPanelOn();
     }
 }
 
@@ -375,7 +374,16 @@ core::Sequence Lobby::message_alarm() {
 }
 
 void Lobby::on_send_message() {
-    set_shown(MessageAlarm, true);
+    show_mail_badge(true);
+}
+
+void Lobby::show_mail_badge(bool shown) {
+    set_shown(MessageAlarm, shown);
+}
+
+void Lobby::on_tournament_reward() {
+    SocketEmit(event::Money_Check);
+    set_busy(false);
 }
 
 void Lobby::ChangeHoldemListModeClick() {
@@ -552,6 +560,8 @@ core::Sequence Lobby::scale_bounce(core::NodeRef target) {
     const bool was_shown = target->active_self();
     const double end_scale = was_shown ? 0 : 1;
     target->set_active(true);
+    if (!was_shown && target.get() == Info.get() && m_profile)
+        m_profile->Setting();
     auto& time = loop().time();
     auto step = [&](double delta) {
         const core::Vec3 scale = target->scale();

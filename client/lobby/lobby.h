@@ -47,7 +47,13 @@ class AssetBundleLoader;
 
 namespace holdem::lobby {
 
+class GameLogPanel;
 class HoldemRoomSlot;
+class Info;
+class Lobby_Attendance;
+class Lobby_News;
+class Messages_Manager;
+class SettingScreen;
 
 // What the lobby screen uses; app start-up fills it.
 struct LobbyServices {
@@ -61,13 +67,18 @@ struct LobbyServices {
     std::function<void(bool shown)> set_busy;
     // The player's language form of a text.
     std::function<std::string(core::TranslationKey)> translate;
-    // Click sounds: "start"-type buttons, and a buy-in level picked.
+    // Click sounds: "start"-type buttons, a buy-in level picked, and the panels' own buttons.
     std::function<void()> play_start_push;
     std::function<void()> play_room_select;
+    std::function<void()> play_push;
     // Applies a layout's screen orientation.
     std::function<void(bool horizontal)> set_orientation;
-    // The machine's master output volume, 0 to 1.
+    // The tournament alarm's reference resolution for a layout; empty until the tournament screens.
+    std::function<void(bool horizontal)> swap_alarm_resolution;
+    // The machine's master output volume, the music player's and every effect player's, 0 to 1.
     std::function<void(double volume)> set_master_volume;
+    std::function<void(double volume)> set_music_volume;
+    std::function<void(double volume)> set_effects_volume;
     // The operator's web pages (settings); opened only through the device's web page opener.
     std::string customer_service_url;
     std::string deposit_url;
@@ -109,7 +120,6 @@ public:
     void MailClick();
     void AttendanceOn();
     void NewsPanelOn();
-    void AttendanceClose();
     void InfoClick();
     void EditClick(core::Node& option);
     void EditClick();
@@ -150,6 +160,11 @@ public:
     void on_request_user_list(const Json& payload);
     void on_send_message();
     void on_room_list(const Json& payload);
+    void on_tournament_reward();
+
+    // The panels' ways back to the lobby.
+    void show_mail_badge(bool shown);
+    void show_main_panel();
 
     bool IsHoldemStart = false;
     bool is9Player = false;
@@ -158,6 +173,9 @@ public:
     int cCount = 0;
     std::int64_t cMoney = 0;
     std::map<std::string, bool, std::less<>> IsScaleBounce;
+    // The first hand and the card design of the last hand-history answer.
+    int PrevPrimary_key = -1;
+    int PrevCard_Option = -1;
 
     // For tests and programs that drive the lobby.
     std::string message_text() const { return m_message.text(); }
@@ -168,6 +186,13 @@ public:
     EnterRoomPanels& room_entry_panel() { return enterPanel; }
     CreateSecretRoomPanel& create_panel() { return secretRoomPanel; }
     const LobbyServices& services() const { return m_services; }
+    Lobby_Attendance* attendance() const { return m_attendance.get(); }
+    Lobby_News* news() const { return m_news.get(); }
+    Messages_Manager* mail() const { return m_mail.get(); }
+    SettingScreen* settings() const { return m_settings.get(); }
+    lobby::Info* profile() const { return m_profile.get(); }
+    // The hand-history panel while it is open.
+    GameLogPanel* game_log() const;
 
 private:
     void bind(core::ViewBinder& views) override;
@@ -193,6 +218,7 @@ private:
     void show_character_screen(CharacterScreenMode mode);
     // The edit popup's nickname: announced on the socket, then the popup closes.
     void nickname_accepted(const std::string& previous, const std::string& name) override;
+    void attach_panels(core::ViewBinder& views);
 
     LobbyServices m_services;
 
@@ -248,7 +274,7 @@ private:
     core::NodeRef Option;
     core::NodeRef settingScreen;
     core::NodeRef gameLogPanel;
-    core::NodeRef MailPanel;
+    core::NodeRef GamLogContent;
     core::NodeRef TournamentPanel;
     core::NodeRef CharacterSelect;
     core::NodeRef Exit;
@@ -265,6 +291,12 @@ private:
     bool m_join_by_rank = false;
     core::SequenceHandle m_limit_check;
     std::optional<std::string> m_accepted_pin;
+
+    core::Ref<Lobby_Attendance> m_attendance;
+    core::Ref<Lobby_News> m_news;
+    core::Ref<Messages_Manager> m_mail;
+    core::Ref<SettingScreen> m_settings;
+    core::Ref<lobby::Info> m_profile;
 };
 
 // Puts a `Lobby` on a lobby scene as it starts.

@@ -69,6 +69,9 @@ void register_lobby_events(net::Radis_Connect& session, const core::OpenScreens&
     on(event::Money_Check, on_money_check);
     on(event::SendMessage,
        [](Context& c, const Json&) { c.with_lobby([](Lobby& lobby) { lobby.on_send_message(); }); });
+    // Once for the process, however often the mail box opens.
+    on(event::TournamentRewardReceive,
+       [](Context& c, const Json&) { c.with_lobby([](Lobby& lobby) { lobby.on_tournament_reward(); }); });
     on(event::RoomsInfo, [](Context& c, const Json& payload) {
         c.with_lobby([&payload](Lobby& lobby) { lobby.on_rooms_info(payload); });
     });

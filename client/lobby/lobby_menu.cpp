@@ -1,5 +1,6 @@
 // The main panel's other buttons: the screen and sound toggles, the web pages, exit, the profile
-// and its nickname edit, and the screens that are still stand-ins (a titled panel with a close).
+// and its nickname edit, the panels of the lobby's services, and the screens that are still
+// stand-ins (a titled panel with a close).
 #include "client/core/device.h"
 #include "client/core/scene/components/button.h"
 #include "client/core/scene/components/image.h"
@@ -7,8 +8,13 @@
 #include "client/core/scene/node.h"
 #include "client/core/screen/view_edits.h"
 #include "client/core/session/game_data.h"
+#include "client/lobby/game_log_panel.h"
 #include "client/lobby/lobby.h"
-#include "client/lobby/profile_stand_in.h"
+#include "client/lobby/lobby_attendance.h"
+#include "client/lobby/lobby_news.h"
+#include "client/lobby/messages_manager.h"
+#include "client/lobby/profile_info.h"
+#include "client/lobby/setting_screen.h"
 #include "client/net/session/radis_connect.h"
 #include "client/net/watchdog/scene_switcher.h"
 #include "client/present/assets/asset_bundle_loader.h"
@@ -34,8 +40,6 @@ void Lobby::bind_menu(core::ViewBinder& views) {
     inputField = views.get<core::TextField>("inputField");
     m_nickname.bind(inputField, views.get<core::Button>("EditApply"));
     settingScreen = views.node("settingScreen");
-    gameLogPanel = views.node("gameLogPanel");
-    MailPanel = views.node("MailPanel");
     TournamentPanel = views.node("TournamentPanel");
     CharacterSelect = views.node("CharacterSelect");
     Exit = views.node("Exit");
@@ -58,18 +62,25 @@ void Lobby::bind_menu(core::ViewBinder& views) {
                              "EditClose",
                              "ExitYes",
                              "ExitNo",
-                             "AttendanceClose",
-                             "NewsPanelClose",
                              "InfoClose",
-                             "MailPanelClose",
-                             "gameLogPanelClose",
-                             "settingScreenClose",
                              "TournamentPanelClose",
                              "CharacterSelectClose"})
         m_buttons[name] = views.get<core::Button>(name);
-    // Each layout carries the profile stand-in; the emblems are the level pictures, level 1 first.
+    attach_panels(views);
+    if (core::Node* sweep = views.node("ScrollMove_Lobby").get())
+        sweep->add<ScrollMove_Lobby>(loop());
+}
+
+void Lobby::attach_panels(core::ViewBinder& views) {
+    auto report = [&views](const std::vector<std::string>& missing) {
+        for (const std::string& name : missing)
+            log_warning(views.scene_name() + ": a lobby panel has no " + name);
+    };
     if (Info) {
         auto& info = Info->add<lobby::Info>();
+        m_profile = core::ref_of(info);
+        report(info.Bind(m_services.data));
+        // The level pictures, level 1 first.
         for (int level = 1;; ++level) {
             auto sprite =
                 m_services.assets.GetAssetBundleSprite("Level/Emblem_" + std::to_string(level), false);
@@ -78,8 +89,27 @@ void Lobby::bind_menu(core::ViewBinder& views) {
             info.m_LevelEmblems.push_back(*sprite);
         }
     }
-    if (core::Node* sweep = views.node("ScrollMove_Lobby").get())
-        sweep->add<ScrollMove_Lobby>(loop());
+    if (Attendance) {
+        auto& board = Attendance->add<Lobby_Attendance>();
+        m_attendance = core::ref_of(board);
+        report(board.Bind(*this));
+    }
+    if (NewsPanel) {
+        core::Node* page = NewsPanel->find_by_name("Messages");
+        if (page) {
+            auto& mail = page->add<Messages_Manager>();
+            m_mail = core::ref_of(mail);
+            report(mail.Bind(*this));
+        }
+        auto& news = NewsPanel->add<Lobby_News>();
+        m_news = core::ref_of(news);
+        report(news.Bind(*this, m_mail.get()));
+    }
+    if (settingScreen) {
+        auto& settings = settingScreen->add<SettingScreen>();
+        m_settings = core::ref_of(settings);
+        report(settings.Bind(*this));
+    }
 }
 
 void Lobby::connect_menu() {
@@ -117,9 +147,7 @@ void Lobby::connect_menu() {
         const auto& settings = m_services.data.clientSaveData;
         ScreenRotationButtonClick(!(settings && settings->isHorizontalMode));
     });
-    on_click(m_buttons["AttendanceClose"], [this] { AttendanceClose(); });
-    on_click(m_buttons["NewsPanelClose"], [this] { set_shown(NewsPanel, false); });
-    for (auto* panel : {&MailPanel, &gameLogPanel, &settingScreen, &TournamentPanel, &CharacterSelect})
+    for (auto* panel : {&TournamentPanel, &CharacterSelect})
         if (*panel)
             on_click(m_buttons[(*panel)->name() + "Close"], [panel] { set_shown(*panel, false); });
 }
@@ -158,7 +186,8 @@ void Lobby::ScreenRotationButtonClick(bool toHorizontalMode) {
     if (m_services.set_orientation)
         m_services.set_orientation(toHorizontalMode);
     data.Game_Info_Save();
-    // The tournament alarm's resolution swap comes with the tournament screens.
+    if (m_services.swap_alarm_resolution)
+        m_services.swap_alarm_resolution(toHorizontalMode);
     auto& session = m_services.session;
     session.process_sequences().start(session.scenes().LoadSceneAsync(
         toHorizontalMode ? core::Scene_Index::H_Lobby : core::Scene_Index::V_Lobby));
@@ -222,6 +251,8 @@ void Lobby::nickname_accepted(const std::string& previous, const std::string& na
 
 void Lobby::ReSetting() {
     show_profile();
+    if (m_profile)
+        m_profile->Setting();
 }
 
 void Lobby::AvatarClick() {
@@ -247,29 +278,59 @@ void Lobby::TournamentPanelClick() {
 }
 
 void Lobby::OnSettingButtonClick() {
-    set_shown(settingScreen, true);
+    if (m_settings)
+        m_settings->Show();
 }
 
 void Lobby::GameLogClick() {
-    set_shown(gameLogPanel, true);
+    if (m_services.play_start_push)
+        m_services.play_start_push();
+    set_busy(true);
+    const bool horizontal =
+        m_services.data.clientSaveData && m_services.data.clientSaveData->isHorizontalMode;
+    auto panel = m_services.assets.GetAssetBundleTemplate(horizontal ? "Lobby/GameLogPanel_Horizontal"
+                                                                     : "Lobby/GameLogPanel_Vertical");
+    if (!panel) {
+        log_warning("lobby: no hand-history panel");
+        set_busy(false);
+        return;
+    }
+    set_shown(MainPanel, false);
+    core::Node& made = node().add_child(std::move(panel));
+    made.set_active(false);
+    auto& log = made.add<GameLogPanel>();
+    for (const std::string& name : log.Bind(*this))
+        log_warning("hand-history panel: no " + name);
+    gameLogPanel = made.ref();
+    GamLogContent = log.list_content() ? log.list_content()->ref() : core::NodeRef();
+    log.Load();
 }
 
+GameLogPanel* Lobby::game_log() const {
+    core::Node* panel = gameLogPanel.get();
+    return panel && !panel->destroy_pending() ? panel->get<GameLogPanel>() : nullptr;
+}
+
+void Lobby::show_main_panel() {
+    set_shown(MainPanel, true);
+}
+
+// The news panel on its mail tab.
 void Lobby::MailClick() {
-    set_shown(MailPanel, true);
+    if (!m_news)
+        return;
+    m_news->Show();
+    m_news->OnMenuClick("Messages_2D");
 }
 
 void Lobby::AttendanceOn() {
-    set_shown(Attendance, true);
+    if (m_attendance)
+        m_attendance->Show();
 }
 
 void Lobby::NewsPanelOn() {
-    set_shown(NewsPanel, true);
-}
-
-void Lobby::AttendanceClose() {
-    set_shown(Attendance, false);
-    if (m_services.data.testNews == 1)
-        m_services.data.testNews = 2;
+    if (m_news)
+        m_news->Show();
 }
 
 } // namespace holdem::lobby

@@ -9,6 +9,8 @@ namespace holdem::lobby::lobby_text {
 
 inline constexpr core::TranslationKey too_fast{
     "The connection attempt is too fast. Please try again in a few minutes."};
+// The hand history's title.
+inline constexpr core::TranslationKey game_log{"Game Log"};
 
 inline constexpr std::string_view bust_out = "소지금을 모두 잃으셨습니다.";
 inline constexpr std::string_view not_enough_money = "보유중인 돈이 부족하여 참여할 수 없습니다.";

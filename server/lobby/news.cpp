@@ -71,10 +71,11 @@ std::optional<std::int64_t> NewsDesk::add(std::string_view title, const std::vec
     return id;
 }
 
+// One line, as every answer on the operator's line-by-line channel: "2 Later | 1 Welcome".
 std::string NewsDesk::listing() const {
     std::string text;
     for (const Notice& notice : m_store.notices(m_listed))
-        text += (text.empty() ? "" : "\n") + std::to_string(notice.id) + " " + notice.title;
+        text += (text.empty() ? "" : " | ") + std::to_string(notice.id) + " " + notice.title;
     return text;
 }
 

@@ -138,6 +138,29 @@ TEST_F(SceneFixture, SwitchMutesTheOldListenerThenUnloadsIt) {
     EXPECT_FALSE(scenes->active_scene()->find_component<AudioListener>()->muted());
 }
 
+TEST_F(SceneFixture, UnloadingEverySceneAtOnceRunsTheHooksLastLoadedFirst) {
+    scenes->load_scene("Start");
+    scenes->load_scene("Login", SceneLoadMode::Additive);
+    scenes->load_scene("Lobby", SceneLoadMode::Additive);
+    // One already asked to go, as a switch leaves it.
+    scenes->unload_scene(*scenes->find_scene("Start"));
+    auto title = ref_of(*scenes->find_scene("Lobby")->find("Canvas/Title")->get<Label>());
+    std::vector<std::string> unloaded;
+    auto hook = scenes->on_scene_unloading([&](Scene& scene) {
+        // The scene's objects are still there while its hooks run.
+        EXPECT_NE(scene.find("Canvas/Title"), nullptr);
+        unloaded.push_back(scene.name());
+    });
+    scenes->unload_all_now();
+    EXPECT_EQ(unloaded, (std::vector<std::string>{"Lobby", "Login", "Start"}));
+    EXPECT_TRUE(loaded_names().empty());
+    EXPECT_EQ(scenes->active_scene(), nullptr);
+    EXPECT_FALSE(title);
+    // The unload asked before finds nothing left at the frame's end.
+    loop.tick(0.016);
+    EXPECT_EQ(unloaded.size(), 3u);
+}
+
 // A second switch asked while the first is still loading must not start loading until the first
 // switch has unloaded its old scene: never three scenes at once, and the final scene is the last
 // one asked for.

@@ -22,7 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,9 +42,11 @@ inline std::vector<std::string> scene_names() {
 struct LobbyFixture : ::testing::Test {
     core::FrameLoop loop;
     core::FileAssetSource assets{HOLDEM_SOURCE_DIR "/assets"};
+    // Before the scenes: a panel that keeps what it holds when its scene goes writes here.
+    core::GameData data;
+    core::MemoryPreferenceStore preferences;
     core::SceneManager scenes{loop, assets, scene_names()};
     core::OpenScreens open_screens{scenes};
-    core::GameData data;
     core::testing::FakeDevice device;
     test_support::ScriptedServer server{loop};
     net::testing::InstantSceneSwitcher switcher;
@@ -49,14 +55,18 @@ struct LobbyFixture : ::testing::Test {
     net::WebApiClient web{http, data};
     net::DualLoginCheck watchdog{loop, web, session, switcher, data};
     present::AssetBundleLoader loader;
-    // Web answers by endpoint; an endpoint without one is a call that never gets an answer.
+    // Web answers by endpoint; an endpoint without one fails at once (no HTTP answer), one in
+    // `silent` is never answered.
     std::map<std::string, std::string> answers;
+    std::set<std::string> silent;
     std::vector<bool> busy;
     std::vector<std::string> sounds;
     std::vector<bool> orientations;
     std::vector<double> volumes;
+    std::vector<double> music_volumes;
+    std::vector<double> effect_volumes;
+    std::vector<bool> alarm_swaps;
     std::string customer_service_url = "https://help.example/";
-    core::MemoryPreferenceStore preferences;
     bool send_table_to_lobby = false;
     Lobby* lobby = nullptr;
 
@@ -72,6 +82,11 @@ struct LobbyFixture : ::testing::Test {
         data.Server_Sate = true;
         data.Node_Connection = true;
         session.Connection = true;
+        http.hold = [this](const core::HttpRequest& request) {
+            return std::any_of(silent.begin(), silent.end(), [&request](const std::string& endpoint) {
+                return request.url.ends_with(endpoint);
+            });
+        };
         http.script = [this](const core::HttpRequest& request) -> std::optional<std::string> {
             for (const auto& [endpoint, body] : answers)
                 if (request.url.ends_with(endpoint))
@@ -98,8 +113,12 @@ struct LobbyFixture : ::testing::Test {
                 .translate = [](core::TranslationKey text) { return "[" + std::string(text.english) + "]"; },
                 .play_start_push = [this] { sounds.emplace_back("StartPush"); },
                 .play_room_select = [this] { sounds.emplace_back("RoomSelect"); },
+                .play_push = [this] { sounds.emplace_back("Push"); },
                 .set_orientation = [this](bool horizontal) { orientations.push_back(horizontal); },
+                .swap_alarm_resolution = [this](bool horizontal) { alarm_swaps.push_back(horizontal); },
                 .set_master_volume = [this](double volume) { volumes.push_back(volume); },
+                .set_music_volume = [this](double volume) { music_volumes.push_back(volume); },
+                .set_effects_volume = [this](double volume) { effect_volumes.push_back(volume); },
                 .customer_service_url = customer_service_url,
                 .deposit_url = "https://pay.example/deposit_money.jsp",
             });
@@ -121,6 +140,29 @@ struct LobbyFixture : ::testing::Test {
     bool shown(std::string_view name) { return node(name).active_self(); }
     std::string text(std::string_view name) { return node(name).get<core::Label>()->text(); }
     void click(std::string_view name) { EXPECT_TRUE(node(name).get<core::Button>()->click()) << name; }
+
+    // The calls made to an endpoint, in order.
+    std::vector<const core::HttpRequest*> calls(std::string_view endpoint) const {
+        std::vector<const core::HttpRequest*> found;
+        for (const auto& request : http.requests)
+            if (request.url.ends_with(endpoint))
+                found.push_back(&request);
+        return found;
+    }
+    static std::string field(const core::HttpRequest& request, std::string_view name) {
+        if (request.form)
+            for (const auto& part : *request.form)
+                if (part.name == name)
+                    return part.value;
+        return "<none>";
+    }
+    // A recorded answer of tests/lobby_screen/answers/.
+    static std::string recorded(std::string_view name) {
+        std::ifstream in(std::string(HOLDEM_SOURCE_DIR "/tests/lobby_screen/answers/") + std::string(name));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
 
     std::vector<std::string> sent() const { return server.emitted_names(); }
     int count_sent(std::string_view name) const {

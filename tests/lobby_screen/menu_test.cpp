@@ -4,7 +4,7 @@
 #include "client/core/scene/components/scroll_view.h"
 #include "client/core/scene/components/text_field.h"
 #include "client/lobby/holdem_room_slot.h"
-#include "client/lobby/profile_stand_in.h"
+#include "client/lobby/profile_info.h"
 #include "client/lobby/scroll_move_lobby.h"
 #include "tests/lobby_screen/lobby_fixture.h"
 
@@ -150,11 +150,6 @@ TEST_F(LobbyFixture, StandInScreensOpenAndCloseInBothLayouts) {
         const char* close;
     };
     const Case cases[] = {
-        {"AttendanceButton", "Attendance", "AttendanceClose"},
-        {"NewsButton", "NewsPanel", "NewsPanelClose"},
-        {"MailButton", "MailPanel", "MailPanelClose"},
-        {"GameLogButton", "gameLogPanel", "gameLogPanelClose"},
-        {"SettingButton", "settingScreen", "settingScreenClose"},
         {"TournamentButton", "TournamentPanel", "TournamentPanelClose"},
         {"AvatarButton", "CharacterSelect", "CharacterSelectClose"},
         {"ShopButton", "CharacterSelect", "CharacterSelectClose"},
@@ -202,7 +197,7 @@ TEST_F(LobbyFixture, ClosingTheAttendanceOfTheOpeningLeadsToTheNews) {
     }
 }
 
-TEST_F(LobbyFixture, TheEmblemIsTheProfileStandInsEntryForTheLevel) {
+TEST_F(LobbyFixture, TheEmblemIsTheProfilesEntryForTheLevel) {
     struct Case {
         int level;
         const char* emblem;

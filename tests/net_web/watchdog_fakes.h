@@ -25,6 +25,10 @@ public:
 
     void send(core::HttpRequest request, core::HttpCallback on_done) override {
         requests.push_back(request);
+        if (hold && hold(request)) {
+            held.emplace_back(std::move(request), std::move(on_done));
+            return;
+        }
         core::HttpResponse response;
         if (auto body = script ? script(request) : std::nullopt) {
             response.status = status;
@@ -42,6 +46,9 @@ public:
     Script script;
     long status = 200;
     std::vector<core::HttpRequest> requests;
+    // Requests it holds get no answer at all: a server that never answers them.
+    std::function<bool(const core::HttpRequest&)> hold;
+    std::vector<std::pair<core::HttpRequest, core::HttpCallback>> held;
 
 private:
     core::FrameLoop& m_loop;

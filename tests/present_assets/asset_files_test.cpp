@@ -123,6 +123,8 @@ TEST_F(BundledAssets, NamedPicturesOfEveryList) {
                  catalogue::loading_pictures_vertical.end());
     names.insert(names.end(), catalogue::news_tabs.begin(), catalogue::news_tabs.end());
     names.insert(names.end(), catalogue::ui_sprites.begin(), catalogue::ui_sprites.end());
+    names.insert(names.end(), catalogue::lobby_service_sprites.begin(),
+                 catalogue::lobby_service_sprites.end());
     names.insert(names.end(), catalogue::table_sprites.begin(), catalogue::table_sprites.end());
     for (const std::string& name : names)
         EXPECT_TRUE(loader().GetAssetBundleSprite(name, false)) << name;

@@ -38,7 +38,7 @@ TEST_F(News, NoticesAreListedNewestFirstDatedToTheSecond) {
     EXPECT_TRUE(logic.admin.execute("news-remove 3").ok);
     EXPECT_EQ(list()["Result"][0]["NoticeTitle"], "Same second");
     EXPECT_FALSE(logic.admin.execute("news-remove 3").ok);
-    EXPECT_EQ(logic.admin.execute("news").text, "2 Same second\n1 Welcome");
+    EXPECT_EQ(logic.admin.execute("news").text, "2 Same second | 1 Welcome");
     EXPECT_EQ(call_with(std::nullopt, path::PageNoticeList)["retCode"], -401);
 }
 

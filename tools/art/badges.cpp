@@ -200,10 +200,7 @@ QImage news_tabs(bool news_selected) {
                  news_selected ? on : off);
     gradient_box(painter, right.adjusted(2, 4, -2, 0), 14, (news_selected ? off : on).lighter(120),
                  news_selected ? off : on);
-    painter.setPen(Qt::white);
-    painter.setFont(ui_font(22));
-    painter.drawText(left, Qt::AlignCenter, QStringLiteral("News"));
-    painter.drawText(right, Qt::AlignCenter, QStringLiteral("Messages"));
+    // No words: the panel's translated captions lie over the tabs.
     return image;
 }
 

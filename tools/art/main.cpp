@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     holdem::art::draw_emblems_and_flags(output);
     holdem::art::draw_loading(output);
     holdem::art::draw_interface(output);
+    holdem::art::draw_lobby_services(output);
     holdem::art::draw_table(output);
     std::printf("%d files written, %d failed\n", output.saved(), output.failed());
     return output.failed() == 0 ? 0 : 1;

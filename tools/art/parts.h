@@ -13,6 +13,7 @@ void draw_results(Output& output);
 void draw_emblems_and_flags(Output& output);
 void draw_loading(Output& output);
 void draw_interface(Output& output);
+void draw_lobby_services(Output& output);
 void draw_table(Output& output);
 
 } // namespace holdem::art

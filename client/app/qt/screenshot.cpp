@@ -4,11 +4,14 @@
 #include "client/core/assets.h"
 #include "client/core/input/input.h"
 #include "client/core/realtime.h"
+#include "client/core/scene/components/dropdown.h"
+#include "client/core/scene/components/slider.h"
 #include "client/core/scene/components/text_field.h"
 #include "client/core/scene/components/toggle.h"
 #include "client/core/scene/scene_file.h"
 #include "client/core/scene/scene_manager.h"
 #include "client/core/session/enums.h"
+#include "client/core/session/game_data.h"
 #include "client/net/session/radis_connect.h"
 #include "client/present/layout/resolution_controller.h"
 
@@ -26,6 +29,46 @@ constexpr double frame_seconds = 1.0 / 60.0;
 constexpr int settle_frames = 12;
 // Start-up normally hands over to the login scene within a few frames.
 constexpr int startup_frame_limit = 600;
+
+// The session fields a scenario may set, as a sign-in sets them.
+bool set_session_field(core::GameData& data, const std::string& name, const nlohmann::ordered_json& value) {
+    const auto number = [&value] { return value.is_number() ? value.get<double>() : 0.0; };
+    const auto whole = [&number] { return static_cast<std::int32_t>(number()); };
+    const auto text = [&value] { return value.is_string() ? value.get<std::string>() : value.dump(); };
+    if (name == "Attendance")
+        data.Attendance = whole();
+    else if (name == "AttendanceCount")
+        data.AttendanceCount = whole();
+    else if (name == "User_Name")
+        data.User_Name = text();
+    else if (name == "User_WebID")
+        data.User_WebID = text();
+    else if (name == "User_Country")
+        data.User_Country = text();
+    else if (name == "User_Level")
+        data.User_Level = whole();
+    else if (name == "User_Point")
+        data.User_Point = number();
+    else if (name == "User_RequiredPoint")
+        data.User_RequiredPoint = number();
+    else if (name == "User_PrevRequiredPoint")
+        data.User_PrevRequiredPoint = number();
+    else if (name == "User_Cash")
+        data.User_Cash = whole();
+    else if (name == "User_PlayerBoll")
+        data.User_PlayerBoll = whole();
+    else if (name == "User_GoodsPoint")
+        data.User_GoodsPoint = whole();
+    else if (name == "User_Win")
+        data.User_Win = whole();
+    else if (name == "User_Lose")
+        data.User_Lose = whole();
+    else if (name == "User_Total_Money")
+        data.User_Total_Money = static_cast<std::int64_t>(number());
+    else
+        return false;
+    return true;
+}
 
 bool is_startup_name(std::string_view name) {
     return name == core::enum_name(core::Scene_Index::InitScene);
@@ -134,6 +177,12 @@ bool run_scenario(FrontEnd& front, const nlohmann::ordered_json& steps, std::str
             }
             front.offline_http().answer(endpoint,
                                         answer->is_string() ? answer->get<std::string>() : answer->dump());
+        } else if (const auto fields = step.find("data"); fields != step.end() && fields->is_object()) {
+            for (const auto& [name, value] : fields->items())
+                if (!set_session_field(front.runtime().data(), name, value)) {
+                    error = "no session field " + name + " a scenario sets";
+                    return false;
+                }
         } else if (const std::string toggle_name = name_of("toggle"); !toggle_name.empty()) {
             core::Node* node = find_node(front, toggle_name, front.view().extra_scene());
             auto* toggle = node ? node->get<core::Toggle>() : nullptr;
@@ -142,6 +191,17 @@ bool run_scenario(FrontEnd& front, const nlohmann::ordered_json& steps, std::str
                 return false;
             }
             toggle->set_is_on(step.value("on", true));
+        } else if (const std::string control_name = name_of("set"); !control_name.empty()) {
+            core::Node* node = find_node(front, control_name, front.view().extra_scene());
+            const double value = step.value("value", 0.0);
+            if (auto* slider = node ? node->get<core::Slider>() : nullptr)
+                slider->set_value(value);
+            else if (auto* dropdown = node ? node->get<core::Dropdown>() : nullptr)
+                dropdown->set_value(static_cast<int>(value));
+            else {
+                error = "no slider or drop-down list " + control_name;
+                return false;
+            }
         } else {
             std::cerr << "holdem-client: skipping unknown scenario step " << step.dump() << std::endl;
             continue;

@@ -36,6 +36,8 @@ int take_screenshot(FrontEnd& front, const ScreenshotRequest& request);
 //   {"event": "RoomsInfo", "payload": {...}}   the realtime server sends that event now
 //   {"web": "Lobby/X.php", "answer": {...}}    from now on, calls to that endpoint get that answer
 //                                              (a string answer is sent as it is)
+//   {"data": {"Attendance": 1, ...}}   session fields as a sign-in would have set them (the player's
+//                                      texts, level, experience, counters and the attendance state)
 // Unknown steps are logged and skipped; false when a step names a node that is not there or an
 // event finds no realtime connection.
 bool run_scenario(FrontEnd& front, const nlohmann::ordered_json& steps, std::string& error);

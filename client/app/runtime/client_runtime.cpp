@@ -28,6 +28,7 @@
 #include "client/platform/prefs/json_file_preference_store.h"
 #include "client/platform/websocket/beast_websocket.h"
 #include "client/present/assets/asset_bundle_loader.h"
+#include "client/present/assets/asset_catalogue.h"
 #include "client/present/busy/loading_circle.h"
 #include "client/present/layout/layout_components.h"
 #include "client/present/localisation/translation_instance.h"
@@ -248,11 +249,29 @@ ScreenServices ClientRuntime::screen_services(core::Device& device) {
                     present::SoundManager::instance().PlaySFX(
                         present::clip_from_path(lobby_room_select_sound));
                 },
+            .play_push =
+                [] {
+                    present::SoundManager::instance().PlaySFX(
+                        present::clip_from_path(present::catalogue::button_push_sound));
+                },
             .set_orientation = parts.hooks.set_orientation,
+            // The tournament screens bring the alarm.
+            .swap_alarm_resolution = {},
             .set_master_volume =
                 [](double volume) {
                     if (auto* audio = present::SoundManager::instance().audio())
                         audio->set_global_volume(volume);
+                },
+            .set_music_volume =
+                [](double volume) {
+                    if (auto* audio = present::SoundManager::instance().audio())
+                        audio->music().set_volume(volume);
+                },
+            .set_effects_volume =
+                [](double volume) {
+                    if (auto* audio = present::SoundManager::instance().audio())
+                        for (std::size_t i = 0; i < audio->effect_count(); ++i)
+                            audio->effect(i).set_volume(volume);
                 },
             .customer_service_url = m_options.customer_service_url,
             .deposit_url = m_options.deposit_url,
@@ -275,7 +294,12 @@ ScreenServices ClientRuntime::screen_services(core::Device& device) {
     };
 }
 
-ClientRuntime::~ClientRuntime() = default;
+ClientRuntime::~ClientRuntime() {
+    // Scenes go first, while everything their screens use is still there: a screen that keeps
+    // something when its scene goes (the settings panel) does so at the program's end too.
+    if (m_parts)
+        m_parts->scenes.unload_all_now();
+}
 
 std::unique_ptr<account::ReleaseUpdater> ClientRuntime::make_updater(net::WebApiClient& web,
                                                                      account::ProcessLauncher& launcher,

@@ -3,14 +3,19 @@
 #include "client/app/runtime/client_runtime.h"
 #include "client/core/input/input.h"
 #include "client/core/scene/components/button.h"
+#include "client/core/scene/components/dropdown.h"
 #include "client/core/scene/components/image.h"
 #include "client/core/scene/components/label.h"
+#include "client/core/scene/components/slider.h"
 #include "client/core/scene/components/text_field.h"
 #include "client/core/scene/components/toggle.h"
 #include "client/core/scene/scene_manager.h"
 #include "client/core/session/game_data.h"
 #include "client/table/seats/node_space.h"
 #include "common/json_text.h"
+
+#include <charconv>
+#include <optional>
 
 namespace holdem::app {
 namespace {
@@ -68,6 +73,10 @@ Json node_state(const core::Node& node) {
         state["label"] = label->text();
     if (const auto* toggle = node.get<core::Toggle>())
         state["on"] = toggle->is_on();
+    if (const auto* slider = node.get<core::Slider>())
+        state["value"] = slider->value();
+    if (const auto* dropdown = node.get<core::Dropdown>())
+        state["value"] = dropdown->value();
     if (const auto* image = node.get<core::Image>()) {
         state["sprite"] = image->sprite();
         state["fill"] = image->fill_amount();
@@ -98,6 +107,14 @@ std::pair<std::string_view, std::string_view> split_word(std::string_view text) 
     if (space == std::string_view::npos)
         return {text, {}};
     return {text.substr(0, space), text.substr(space + 1)};
+}
+
+std::optional<double> parse_number(std::string_view text) {
+    double value = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failure != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
 }
 
 ControlAnswer error(std::string reason) {
@@ -140,6 +157,22 @@ ControlAnswer run_control_command(ClientRuntime& runtime, std::string_view comma
         if (!field->interactable() || !node->active_in_hierarchy())
             return error(std::string(path) + " takes no text");
         field->set_text(std::string(text));
+        return {"ok"};
+    }
+    if (verb == "set") {
+        const auto [path, text] = split_word(rest);
+        core::Node* node = find_node(scenes, path);
+        if (!node || !node->active_in_hierarchy())
+            return error("no shown node " + std::string(path));
+        const auto value = parse_number(text);
+        if (!value)
+            return error("not a number: " + std::string(text));
+        if (auto* slider = node->get<core::Slider>())
+            slider->set_value(*value);
+        else if (auto* dropdown = node->get<core::Dropdown>())
+            dropdown->set_value(static_cast<int>(*value));
+        else
+            return error(std::string(path) + " is neither a slider nor a drop-down list");
         return {"ok"};
     }
     return error("unknown command");

@@ -1,6 +1,8 @@
 #include "client/app/runtime/screen_table.h"
 
 #include "client/core/scene/scene.h"
+#include "client/lobby/loading_tip.h"
+#include "client/present/assets/asset_bundle_loader.h"
 
 #include <array>
 
@@ -10,6 +12,11 @@ namespace {
 void open_startup(core::Scene& scene, const ScreenServices& services) {
     core::open_startup_screen(scene, services.data, services.scenes, services.startup,
                               services.startup_report);
+}
+
+void open_loading_tip(core::Scene& scene, const ScreenServices& services) {
+    const auto& lobby = services.lobby;
+    lobby::open_loading_tip(scene, lobby.screen.loop, lobby.assets.random(), lobby.translate);
 }
 
 void open_login(core::Scene& scene, const ScreenServices& services) {
@@ -26,6 +33,7 @@ void open_table(core::Scene& scene, const ScreenServices& services) {
 
 constexpr std::array rows{
     ScreenTableRow{core::Scene_Index::InitScene, open_startup},
+    ScreenTableRow{core::Scene_Index::InitScene, open_loading_tip},
     ScreenTableRow{core::Scene_Index::H_LogIn, open_login},
     ScreenTableRow{core::Scene_Index::V_LogIn, open_login},
     ScreenTableRow{core::Scene_Index::H_Lobby, open_lobby},

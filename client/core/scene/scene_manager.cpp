@@ -118,6 +118,19 @@ void SceneManager::unload_scene(Scene& scene) {
     });
 }
 
+void SceneManager::unload_all_now() {
+    while (!m_scenes.empty()) {
+        const Scene* last = m_scenes.back().get();
+        if (!unloading(*last))
+            m_unloading.push_back(last);
+        finish_unload(last);
+        // Gone even when a hook moved it in the list.
+        if (!m_scenes.empty() && m_scenes.back().get() == last)
+            m_scenes.pop_back();
+    }
+    m_unloading.clear();
+}
+
 bool SceneManager::unloading(const Scene& scene) const {
     return std::find(m_unloading.begin(), m_unloading.end(), &scene) != m_unloading.end();
 }

@@ -68,6 +68,9 @@ public:
     void unload_scene(Scene& scene);
     bool unloading(const Scene& scene) const;
     bool loaded(const Scene* scene) const;
+    // Unloads every loaded scene at once, last loaded first, each after its unloading hooks: for the
+    // program's end, while what the screens use still exists. The process-wide scene stays.
+    void unload_all_now();
 
     // Loaded scenes plus loads still in progress (the process-wide scene is not counted).
     std::size_t scene_count() const;

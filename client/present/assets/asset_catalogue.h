@@ -45,6 +45,12 @@ inline constexpr auto tournament_states =
 inline constexpr auto news_tabs =
     std::to_array<std::string_view>({"News", "News_2D", "Messages", "Messages_2D"});
 
+// The lobby's service panels: the attendance gift (closed, and opening as the claim's skeleton),
+// the winner marker of the hand history, and the settings' layout and table-design pictures.
+inline constexpr auto lobby_service_sprites =
+    std::to_array<std::string_view>({"Attendance/Gift", "Attendance/GiftOpen", "UI/Crown", "Setting/Layout_H",
+                                     "Setting/Layout_V", "Setting/Table_0", "Setting/Table_1"});
+
 // Card pictures in every design folder, besides the 52 faces.
 inline constexpr auto card_extras = std::to_array<std::string_view>({"CardBack", "CardWhite"});
 

@@ -44,6 +44,11 @@ std::optional<std::string> text(const Json& state, const char* member) {
                                                       : std::nullopt;
 }
 
+std::optional<double> number(const Json& state, const char* member) {
+    const auto found = state.find(member);
+    return found != state.end() && found->is_number() ? std::optional(found->get<double>()) : std::nullopt;
+}
+
 } // namespace
 
 HeadlessClient::HeadlessClient(const std::filesystem::path& directory, const ServerProcess& server,
@@ -84,10 +89,17 @@ NodeState HeadlessClient::state(const std::string& path) {
             .label = text(state, "label"),
             .text = text(state, "text"),
             .on = flag(state, "on"),
+            .value = number(state, "value"),
             .sprite = text(state, "sprite"),
             .fill = fill.is_number() ? std::optional<double>(fill.get<double>()) : std::nullopt,
             .x = placed ? place[0].get<double>() : 0,
             .y = placed ? place[1].get<double>() : 0};
+}
+
+bool HeadlessClient::set(const std::string& path, double value) {
+    std::ostringstream line;
+    line << "set " << path << " " << value;
+    return command(line.str()) == "ok";
 }
 
 std::string HeadlessClient::scene() {

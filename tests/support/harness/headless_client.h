@@ -27,6 +27,7 @@ struct NodeState {
     std::optional<std::string> label;
     std::optional<std::string> text;
     std::optional<bool> on;
+    std::optional<double> value; // of a slider or a drop-down list
     std::optional<std::string> sprite;
     std::optional<double> fill; // of a picture, 0..1
     double x = 0, y = 0;        // the pivot in the scene root's space
@@ -45,6 +46,8 @@ public:
     bool type(const std::string& path, const std::string& text) {
         return command("type " + path + " " + text) == "ok";
     }
+    // A slider's value or a drop-down list's entry, as the player sets it.
+    bool set(const std::string& path, double value);
     NodeState state(const std::string& path);
     std::string scene();
     // The session's state ("data"); null when the client did not answer.
