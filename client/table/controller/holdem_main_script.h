@@ -86,6 +86,8 @@ public:
     // Moves the dealer button to dealerChipPoints[view + 1].
     void DealerChipMove(int view);
     void UsingMessageBox_OK(std::string message);
+    // Leaves the table for the lobby: "Room Exit" at once, then the lobby scene.
+    void GoLobby();
     void ChangeBettingPanel();
     void RequestSpeed() {}
 
