@@ -1,7 +1,10 @@
 // The betting turn on a shipped scene: the hand start as holdem-server played it (test deck,
 // bots), then the server's betting events of the hand, driven frame by frame.
 #include "client/core/scene/components/image.h"
+#include "client/core/scene/components/label.h"
+#include "client/core/screen/view_edits.h"
 #include "client/core/util/money_text.h"
+#include "client/present/assets/asset_bundle_loader.h"
 #include "client/table/betting/action_panel.h"
 #include "client/table/betting/betting_panel.h"
 #include "client/table/controller/built_hooks.h"
@@ -33,6 +36,7 @@ struct BettingFixture : TableFixture {
         hooks.BettingTurn = built.BettingTurn;
         hooks.ACTION = built.ACTION;
         hooks.RankSetting = built.RankSetting;
+        hooks.RoundEnd = built.RoundEnd;
         table = &open_table_screen(*scene, services(std::move(hooks)));
         std::string error;
         const auto recording = test_support::load_recording(
@@ -336,6 +340,100 @@ TEST_F(BettingFixture, TheRankShowsOnTheLocalSeatAndATournamentKeepsItsBest) {
     EXPECT_EQ(data.cardrank, "One Pair");
     EXPECT_EQ(data.cardinfos, (std::vector<std::string>{"S10", "H10"}));
     (void)t;
+}
+
+// The pre-flop betting closes with the big blind's check; the flop comes.
+Json flop_end() {
+    return Json{{"playerbet", "CHECK"},        {"PlayerIndex", 4},          {"user_betchip", 10000},
+                {"PlayerChip", 490000},        {"PrevePlayerChip", 490000}, {"TableChip", 40000},
+                {"RoomState", "Flop"},         {"RoundState", "Flop"},      {"EndType", ""},
+                {"c_card", {"S2", "D7", "C9"}}};
+}
+
+bool face_up(HoldemMainScript& t, int k) {
+    const core::Image* card = t.communityCard[k].get();
+    return card->node().active_self() && card->node().scale().x == 1 && !card->sprite().empty();
+}
+
+TEST_F(BettingFixture, AStreetEndGathersTheBetsOpensTheFlopAndAsksForTheNextStreet) {
+    HoldemMainScript& t = start_hand();
+    t.PrevChips = 10000;
+    deliver("RoundEnd", flop_end());
+    run_for(10);
+    EXPECT_EQ(t.round_Type, core::Round_Type::Flop);
+    EXPECT_EQ(data.Room_State, "Flop");
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(face_up(t, k)) << k;
+    EXPECT_FALSE(t.communityCard[3]->node().active_self());
+    EXPECT_EQ(text("POTTableMoneyUI"), "40,000");
+    EXPECT_EQ(count_sent("RoundStart"), 1);
+    EXPECT_EQ(count_sent("RankView"), 0);
+    EXPECT_EQ(t.PrevChips, 0);
+    EXPECT_EQ(t.TableTopChip, 0);
+    EXPECT_TRUE(logged("Flop인 상태에서 라운드가 종료됨."));
+}
+
+// All in on the flop: the whole board comes; only the turn and the river open, each after a
+// "RankView", the live hands turn up, and the odds follow the board as it opens. The folded
+// seat's cards stay down and it gets no odds.
+TEST_F(BettingFixture, AnAllInOnTheFlopOpensTheTurnAndTheRiverWithOdds) {
+    HoldemMainScript& t = start_hand();
+    deliver("RoundEnd", flop_end());
+    run_for(10);
+    const int folded = t.custom().Client_Index(3);
+    const int live = t.custom().Client_Index(4);
+    view(folded).IsFold = true;
+    clear_sent();
+    deliver("RoundEnd",
+            Json{{"playerbet", "CALL"},
+                 {"PlayerIndex", 4},
+                 {"user_betchip", 490000},
+                 {"PlayerChip", 0},
+                 {"PrevePlayerChip", 0},
+                 {"TableChip", 1020000},
+                 {"RoomState", "Ending"},
+                 {"RoundState", "Flop"},
+                 {"EndType", "AllinEnd"},
+                 {"PlayersCard", {{"0", {"S10", "H6"}}, {"3", {"D2", "D3"}}, {"4", {"C13", "H13"}}}},
+                 {"c_card", {"S2", "D7", "C9", "H4", "S14"}},
+                 {"WinnerIndex", {4}}});
+    // Within a frame a card comes face up before the next street's ask goes.
+    std::vector<std::string> order;
+    for (int i = 0; i < 60 * 20; ++i) {
+        frames();
+        for (int k = 3; k < 5; ++k)
+            if (face_up(t, k) &&
+                std::find(order.begin(), order.end(), "card " + std::to_string(k)) == order.end())
+                order.push_back("card " + std::to_string(k));
+        for (const auto& e : server.emitted)
+            order.push_back(e.event);
+        server.emitted.clear();
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"RankView", "card 3", "RankView", "card 4", "RankView"}));
+    EXPECT_EQ(hooks_called().back(), "GameEnd");
+    EXPECT_EQ(t.round_Type, core::Round_Type::End);
+    EXPECT_TRUE(t.HandCardOpen);
+    EXPECT_EQ(view(live).handCard[0]->sprite(),
+              present::AssetBundleLoader::instance().GetAssetBundleSprite("C13", true));
+    EXPECT_FALSE(view(folded).handCard[0]->node().active_self());
+    EXPECT_TRUE(local().percent->enabled());
+    EXPECT_TRUE(view(live).percent->enabled());
+    EXPECT_FALSE(view(folded).percent->enabled());
+    // Ace-high board, kings against tens: the kings win.
+    EXPECT_EQ(view(live).percent->plain_text(), "100.0 %");
+    EXPECT_EQ(local().percent->plain_text(), "0.0 %");
+}
+
+// The count of the street's money carries the fraction of each frame, so it ends at any frame
+// rate; a label with no number counts from 0.
+TEST_F(BettingFixture, TheStreetMoneyClearsAtAnyFrameRateFromAnEmptyLabel) {
+    HoldemMainScript& t = start_hand();
+    t.TableMoneyUI->set_text("");
+    core::set_shown(local().tableMoenyParent, true);
+    core::SequenceHandle clearing = t.sequences().start(t.TableMoneyAni(15000));
+    frames(2000, 1.0 / 4000);
+    EXPECT_FALSE(clearing.running());
+    EXPECT_FALSE(local().tableMoenyParent->active_self());
 }
 
 } // namespace

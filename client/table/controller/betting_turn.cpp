@@ -14,6 +14,7 @@
 #include "client/table/betting/betting_panel.h"
 #include "client/table/controller/bet_panel_link.h"
 #include "client/table/controller/holdem_main_script.h"
+#include "client/table/controller/table_motion.h"
 #include "client/table/controller/turn_marks.h"
 #include "client/table/props/player_match_sfx_list.h"
 #include "client/table/scene_settings.h"
@@ -23,7 +24,6 @@
 #include "common/protocol/event_names.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace holdem::table {
@@ -41,12 +41,6 @@ constexpr double pre_action_delay_seconds = 1.0;
 constexpr core::Color folded_cards{100 / 255.0, 100 / 255.0, 100 / 255.0, 1};
 constexpr core::Color folded_name_box{150 / 255.0, 150 / 255.0, 150 / 255.0, 1};
 constexpr core::Color folded_name_box_faded{150 / 255.0, 150 / 255.0, 150 / 255.0, 150 / 255.0};
-
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 int seat_member(const Json& event, std::string_view member, int missing) {
     return event.contains(member) ? json_int(event, member) : missing;
@@ -157,7 +151,7 @@ void HoldemMainScript::show_opponent_action(int view, const Json& event) {
         return;
     other->IsTimer = false;
     hide_turn_marks(*other, context, other->myTurnObj);
-    const std::string action = upper(json_text(event, "playerbet"));
+    const std::string action = action_word(json_text(event, "playerbet"));
     if (!squeeze_open())
         if (const auto sound = core::enum_from_name<core::Action_SFX_List>(action); sound && m_sounds)
             m_sounds->PlayActionSound(*sound, other->gender);

@@ -10,6 +10,7 @@ TableHooks built_table_hooks() {
     hooks.BettingTurn = [](HoldemMainScript& table, double startTime) { table.Betting(startTime); };
     hooks.ACTION = [](HoldemMainScript& table, const Json& event) { table.ServerFold(event); };
     hooks.RankSetting = [](HoldemMainScript& table, const Json& event) { table.RankSetting(event); };
+    hooks.RoundEnd = [](HoldemMainScript& table, const Json& event) { table.RoundEnd(event); };
     hooks.GoLobby = [](HoldemMainScript& table) { table.GoLobby(); };
     return hooks;
 }

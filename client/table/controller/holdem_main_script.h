@@ -122,6 +122,17 @@ public:
     BettingPanel* bet_panel() const;
     ActionPanel* action_panel() const { return m_action_panel; }
 
+    // The end of a street ("RoundEnd"), kept in MainSequence: the last action, the bets to the pot,
+    // the board, and the next street or the showdown; an all-in run-out turns the live hands up
+    // and shows the odds.
+    void RoundEnd(const Json& event);
+    core::Sequence Flap(Json event);
+    core::Sequence CommunityCardOpen(Json event);
+    core::Sequence OtherPlayerCardOpen(int view, Json cards);
+    void RoundStart();
+    // Counts the street's money out of TableMoneyUI, then clears every seat's bet badge.
+    core::Sequence TableMoneyAni(std::int64_t target);
+
     // The events, as their handlers call them.
     void on_player_list(const Json& payload);
     void on_set_blind(const Json& payload);
@@ -293,6 +304,15 @@ private:
     void close_squeeze();
     void squeeze_drag(double dx);
 
+    // The street end's parts.
+    core::Sequence round_end(Json event);
+    core::Sequence run_out_hands(Json& event);
+    core::Sequence open_board_card(int k, std::string name);
+    // The odds for the board cards face up now; nothing when they are those of the last refresh.
+    void refresh_odds(const Json& event);
+    void queue_rank_view();
+    bool hand_end_running() const { return m_hand_ending && MainSequence.running(); }
+
     // The betting turn's parts.
     void bind_betting_panels();
     core::Sequence betting_clock();
@@ -329,6 +349,10 @@ private:
     ActionPanel* m_action_panel = nullptr;
     core::SequenceHandle m_turn_clock;
     core::SequenceHandle m_betting_action;
+    // The board the odds last showed; -1 before any.
+    int m_odds_board = -1;
+    // A hand's end (showdown, fold-win, lone player) runs in MainSequence.
+    bool m_hand_ending = false;
 };
 
 // Puts a `HoldemMainScript` on a table scene as it starts.
