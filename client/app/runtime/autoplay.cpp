@@ -43,6 +43,8 @@ constexpr double money_check_wait_seconds = 5.0;
 constexpr double money_check_limit_seconds = 20.0;
 // Between two inputs of a turn, as a quick player's hand moves.
 constexpr double input_pause_seconds = 0.15;
+// A client that has not asked for the next hand this long after the end is checked as it stands.
+constexpr double settle_limit_seconds = 30.0;
 constexpr int squeeze_drag_frames = 12;
 constexpr double squeeze_drag_step = 25.0;
 constexpr std::string_view slots_path = "Canvas/HoldemPanel/RoomListPanel/holdemRoomList/Content/";
@@ -141,7 +143,7 @@ struct Autoplay::State {
     int hands_dealt = 0;
     int joins = 0;
     bool final_leave = false;
-    bool hand_settled = false;
+    double hand_ended_at = 0;
     std::map<std::string, int> endings;
     std::vector<std::string> inputs;
     int hands_reported = 0;
@@ -164,11 +166,11 @@ struct Autoplay::State {
     void write(Json line) { report << line.dump() << std::endl; }
 
     void fail(std::string reason, Json record = Json()) {
+        say("autoplay stopped: " + reason);
         Json line = record.is_object() ? std::move(record) : Json::object();
         line["fault"] = std::move(reason);
         line["ok"] = false;
         write(std::move(line));
-        say("autoplay stopped: " + json_text(line, "fault"));
         exit_code = 1;
     }
 
@@ -299,6 +301,7 @@ void Autoplay::State::finish_hand() {
 // At the hand's end event, before the client's own end of hand: a leave asked now goes through
 // the exit reservation, which the between-hands sequence honours before "Ready".
 void Autoplay::State::on_hand_end() {
+    hand_ended_at = now;
     const auto& hand = ledger.current();
     if (!hand || !hand->dealt_in)
         return;
@@ -457,9 +460,8 @@ void Autoplay::State::table_frame() {
         fail(*fault, hand ? hand->to_json() : Json());
         return;
     }
-    if (ledger.ended() && hand_settled) {
+    if (ledger.ended() && now - hand_ended_at > settle_limit_seconds) {
         finish_hand();
-        hand_settled = false;
         if (exit_code)
             return;
     }
@@ -549,7 +551,7 @@ void Autoplay::on_packet(PacketSide side, const std::string& name, const Json& p
         // The client's end of the hand is over once it asks for the next.
         if (s.ledger.ended() && (name == event::RoomTableClear || name == event::Ready ||
                                  name == event::Room_Exit || name == event::RebuyCheck))
-            s.hand_settled = true;
+            s.finish_hand();
         s.ledger.on_client(name, payload, s.now);
         return;
     }
