@@ -58,7 +58,7 @@ Json state_of(ClientRuntime& runtime, const std::string& path) {
     return line.starts_with("ok ") ? Json::parse(line.substr(3), nullptr, false) : Json();
 }
 
-bool shown(ClientRuntime& runtime, const std::string& path) {
+bool node_shown(ClientRuntime& runtime, const std::string& path) {
     const Json state = state_of(runtime, path);
     return state.is_object() && json_bool(state, "active");
 }
@@ -72,7 +72,7 @@ int listed_rooms(ClientRuntime& runtime, bool* all_nine) {
     int count = 0;
     bool nine = true;
     for (; state_of(runtime, slot(count) + "/RoomID").is_object(); ++count)
-        nine = nine && shown(runtime, slot(count) + "/NinePlayers");
+        nine = nine && node_shown(runtime, slot(count) + "/NinePlayers");
     if (all_nine)
         *all_nine = nine;
     return count;
@@ -198,18 +198,18 @@ void Autoplay::State::build_join_steps() {
     join.push_back({"the hold'em button", [&r] { return r.open_screens().find<lobby::Lobby>() != nullptr; },
                     [&r] { return clicked(r, "HoldemButton"); }});
     join.push_back({"the room list",
-                    [&r] { return shown(r, "Canvas/HoldemPanel") && listed_rooms(r, nullptr) > 0; },
+                    [&r] { return node_shown(r, "Canvas/HoldemPanel") && listed_rooms(r, nullptr) > 0; },
                     [] { return true; }});
     if (options.seats == 6) {
         join.push_back({"the buy-in list", [] { return true; },
-                        [&r] { return shown(r, "BuyInListPanel") || clicked(r, "ListModeButton"); }});
-        join.push_back({"the beginner level", [&r] { return shown(r, "BuyInListPanel"); },
+                        [&r] { return node_shown(r, "BuyInListPanel") || clicked(r, "ListModeButton"); }});
+        join.push_back({"the beginner level", [&r] { return node_shown(r, "BuyInListPanel"); },
                         [&r] { return clicked(r, "Beginner"); }});
         join.push_back(
             {"the beginner level's start", [] { return true; }, [&r] { return clicked(r, "Beginner"); }});
     } else {
         join.push_back({"the room list mode", [] { return true; },
-                        [&r] { return !shown(r, "BuyInListPanel") || clicked(r, "ListModeButton"); }});
+                        [&r] { return !node_shown(r, "BuyInListPanel") || clicked(r, "ListModeButton"); }});
         join.push_back({"the nine-seat filter", [&r] { return listed_rooms(r, nullptr) > 0; },
                         [&r] { return clicked(r, "RoomMemberFilterButton_2"); }});
         join.push_back({"a nine-seat room",
@@ -219,10 +219,11 @@ void Autoplay::State::build_join_steps() {
                         },
                         [&r] { return clicked(r, slot(0)); }});
         join.push_back({"the room's entry", [] { return true; }, [&r] { return clicked(r, slot(0)); }});
-        join.push_back({"the room information", [&r] { return shown(r, "Canvas/enterPanel/RoomInfoPanel"); },
+        join.push_back({"the room information",
+                        [&r] { return node_shown(r, "Canvas/enterPanel/RoomInfoPanel"); },
                         [&r] { return clicked(r, "RoomInfoBuyIn"); }});
     }
-    join.push_back({"the buy-in panel", [&r] { return shown(r, "BuyInPanel"); },
+    join.push_back({"the buy-in panel", [&r] { return node_shown(r, "BuyInPanel"); },
                     [&r] { return clicked(r, "ConfirmBuyIn"); }});
     join.push_back({"the table", [this] { return table() != nullptr; }, [] { return true; }});
     join_step = 0;

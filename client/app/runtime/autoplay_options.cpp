@@ -42,7 +42,7 @@ std::optional<std::string> autoplay_flag(const std::vector<std::string>& argumen
     return std::nullopt;
 }
 
-AutoplayOptionsResult refused(std::string reason) {
+AutoplayOptionsResult refused_option(std::string reason) {
     return {std::nullopt, std::move(reason)};
 }
 
@@ -55,35 +55,35 @@ AutoplayOptionsResult autoplay_options_from(const std::vector<std::string>& argu
         return {};
     AutoplayOptions options;
     if (*mode != "cash")
-        return refused("--autoplay: unknown mode \"" + *mode + "\" (cash)");
+        return refused_option("--autoplay: unknown mode \"" + *mode + "\" (cash)");
     if (const auto text = option_value(arguments, "--hands")) {
         const auto hands = whole_number<int>(*text);
         if (!hands || *hands < 0)
-            return refused("--hands: a whole number of hands, 0 for no limit");
+            return refused_option("--hands: a whole number of hands, 0 for no limit");
         options.hands = *hands;
     }
     if (const auto text = option_value(arguments, "--seats")) {
         const auto seats = whole_number<int>(*text);
         if (!seats || (*seats != 6 && *seats != 9))
-            return refused("--seats: 6 or 9");
+            return refused_option("--seats: 6 or 9");
         options.seats = *seats;
     }
     options.seed = fresh_seed;
     if (const auto text = option_value(arguments, "--autoplay-seed")) {
         const auto seed = whole_number<std::uint64_t>(*text);
         if (!seed)
-            return refused("--autoplay-seed: a whole number");
+            return refused_option("--autoplay-seed: a whole number");
         options.seed = *seed;
     }
     if (const auto text = option_value(arguments, "--time-scale")) {
         const auto scale = decimal(*text);
         if (!scale || *scale < 1.0 || *scale > time_scale_limit)
-            return refused("--time-scale: from 1 to 20");
+            return refused_option("--time-scale: from 1 to 20");
         options.time_scale = *scale;
     }
     if (const auto file = option_value(arguments, "--report")) {
         if (file->empty())
-            return refused("--report: a file name");
+            return refused_option("--report: a file name");
         options.report_file = *file;
     }
     return {options, {}};

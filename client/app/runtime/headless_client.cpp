@@ -272,8 +272,11 @@ int run_headless_client(const std::vector<std::string>& arguments) {
     }
     if (network) {
         network->inbox.attach(&runtime->loop().inbox());
-        if (network->recorder)
+        if (network->recorder) {
             network->recorder->set_web_base(runtime->endpoints().web_base);
+            network->recorder->set_frame_clock(
+                [&loop = runtime->loop()] { return loop.time().frame_count(); });
+        }
     }
     say("web API " + runtime->endpoints().web_base + ", realtime " + runtime->endpoints().realtime_url);
     if (autoplay_options.options)
@@ -289,8 +292,11 @@ int run_headless_client(const std::vector<std::string>& arguments) {
     else
         code = run_demo_sign_in(*runtime, device, *account, arguments);
     autoplay.reset();
-    if (network)
+    if (network) {
         network->inbox.attach(nullptr);
+        if (network->recorder)
+            network->recorder->set_frame_clock({});
+    }
     return code;
 }
 

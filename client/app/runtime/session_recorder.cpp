@@ -45,9 +45,15 @@ Json redacted(Json value) {
 struct SessionRecorder::Steps {
     Json list = Json::array();
     std::string web_base;
+    std::function<std::uint64_t()> frame_clock;
 
+    void add(Json step) {
+        if (frame_clock)
+            step["frame"] = frame_clock();
+        list.push_back(std::move(step));
+    }
     void event(const char* side, std::string name, Json payload) {
-        list.push_back({{side, std::move(name)}, {"payload", redacted(std::move(payload))}});
+        add({{side, std::move(name)}, {"payload", redacted(std::move(payload))}});
     }
     std::string endpoint(const std::string& url) const {
         return !web_base.empty() && url.starts_with(web_base) ? url.substr(web_base.size()) : url;
@@ -76,7 +82,7 @@ public:
                 step["answer"] = redacted(body);
             else if (!response.body.empty())
                 step["answer_text"] = response.body;
-            steps->list.push_back(std::move(step));
+            steps->add(std::move(step));
             on_done(std::move(response));
         });
     }
@@ -97,7 +103,7 @@ public:
 
     std::unique_ptr<core::WebSocketConnection> connect(std::string url,
                                                        core::WebSocketHandlers handlers) override {
-        m_steps->list.push_back({{"connect", url}});
+        m_steps->add({{"connect", url}});
         auto from_server = std::make_shared<sio::SocketDecoder>();
         handlers.on_frame = [steps = m_steps, from_server,
                              on_frame = std::move(handlers.on_frame)](sio::Frame frame) {
@@ -148,6 +154,9 @@ core::WebSocketConnector& SessionRecorder::websockets() {
 }
 void SessionRecorder::set_web_base(std::string base) {
     m_steps->web_base = std::move(base);
+}
+void SessionRecorder::set_frame_clock(std::function<std::uint64_t()> clock) {
+    m_steps->frame_clock = std::move(clock);
 }
 
 bool SessionRecorder::save() const {
