@@ -26,6 +26,7 @@
 #include "client/table/seats/player_script.h"
 #include "common/protocol/event_names.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -45,6 +46,8 @@ constexpr double money_check_limit_seconds = 20.0;
 constexpr double input_pause_seconds = 0.15;
 // A client that has not asked for the next hand this long after the end is checked as it stands.
 constexpr double settle_limit_seconds = 30.0;
+// A seated player is dealt a hand within this long.
+constexpr double no_hand_limit_seconds = 60.0;
 constexpr int squeeze_drag_frames = 12;
 constexpr double squeeze_drag_step = 25.0;
 constexpr std::string_view slots_path = "Canvas/HoldemPanel/RoomListPanel/holdemRoomList/Content/";
@@ -146,7 +149,6 @@ struct Autoplay::State {
     double hand_ended_at = 0;
     std::map<std::string, int> endings;
     std::vector<std::string> inputs;
-    int hands_reported = 0;
 
     // The turn being played: its inputs, one per pause.
     std::vector<std::function<bool(table::HoldemMainScript&)>> turn;
@@ -289,7 +291,6 @@ void Autoplay::State::finish_hand() {
     Json line = hand.to_json();
     line["inputs"] = inputs;
     inputs.clear();
-    ++hands_reported;
     if (hand.dealt_in)
         ++endings[hand.ending];
     if (!hand.fault.empty()) {
@@ -307,7 +308,8 @@ void Autoplay::State::on_hand_end() {
     if (!hand || !hand->dealt_in)
         return;
     ++hands_dealt;
-    const bool busted = ledger.last_stack() && *ledger.last_stack() == 0;
+    // Below the big blind the table deals the seat no more.
+    const bool busted = ledger.last_stack() && *ledger.last_stack() < runtime.data().Room_Blind;
     final_leave = options.hands > 0 && hands_dealt >= options.hands;
     if ((final_leave || busted) && table()) {
         table()->ExitReservation = true;
@@ -459,6 +461,10 @@ void Autoplay::State::table_frame() {
     if (const std::string* fault = ledger.running_fault(now)) {
         const auto& hand = ledger.current();
         fail(*fault, hand ? hand->to_json() : Json());
+        return;
+    }
+    if (!ledger.current() && now - std::max(stage_since, hand_ended_at) > no_hand_limit_seconds) {
+        fail("no hand dealt for 60 s");
         return;
     }
     if (ledger.ended() && now - hand_ended_at > settle_limit_seconds) {
