@@ -1,14 +1,13 @@
 #include "client/app/runtime/autoplay.h"
 
 #include "client/app/runtime/autoplay_choice.h"
+#include "client/app/runtime/autoplay_turn.h"
 #include "client/app/runtime/client_runtime.h"
 #include "client/app/runtime/control_channel.h"
 #include "client/app/runtime/demo_sign_in.h"
 #include "client/app/runtime/hand_ledger.h"
 #include "client/core/frame/frame_loop.h"
 #include "client/core/input/input.h"
-#include "client/core/scene/components/button.h"
-#include "client/core/scene/components/slider.h"
 #include "client/core/scene/components/toggle.h"
 #include "client/core/scene/node.h"
 #include "client/core/scene/scene_manager.h"
@@ -18,9 +17,6 @@
 #include "client/lobby/lobby.h"
 #include "client/net/session/radis_connect.h"
 #include "client/net/session/scene_names.h"
-#include "client/table/betting/action_panel.h"
-#include "client/table/betting/betting_panel.h"
-#include "client/table/betting/keypad_entry.h"
 #include "client/table/controller/holdem_main_script.h"
 #include "client/table/seats/other_player_script.h"
 #include "client/table/seats/player_script.h"
@@ -81,35 +77,6 @@ int listed_rooms(ClientRuntime& runtime, bool* all_nine) {
     return count;
 }
 
-core::Node* node_below(core::Component* component, std::string_view name) {
-    return component ? component->node().find_by_name(name) : nullptr;
-}
-
-bool click_below(core::Component* component, std::string_view name) {
-    core::Node* node = node_below(component, name);
-    return node && core::click(*node);
-}
-
-std::string move_name(TurnMove move) {
-    switch (move) {
-    case TurnMove::Fold:
-        return "fold";
-    case TurnMove::CheckOrCall:
-        return "check-or-call";
-    case TurnMove::BetBySlider:
-        return "slider";
-    case TurnMove::BetByKeypad:
-        return "keypad";
-    case TurnMove::BetByQuickSet:
-        return "quick-set";
-    case TurnMove::AllIn:
-        return "quick-set-max";
-    case TurnMove::LetClockRunOut:
-        return "clock";
-    }
-    return "?";
-}
-
 struct JoinStep {
     std::string waiting_for;
     std::function<bool()> ready;
@@ -151,7 +118,7 @@ struct Autoplay::State {
     std::vector<std::string> inputs;
 
     // The turn being played: its inputs, one per pause.
-    std::vector<std::function<bool(table::HoldemMainScript&)>> turn;
+    std::vector<TurnInput> turn;
     std::size_t turn_input = 0;
     bool turn_seen = false;
     double next_input_at = 0;
@@ -339,74 +306,11 @@ void Autoplay::State::plan_turn(table::HoldemMainScript& screen) {
         inputs.push_back("pre-action");
         return;
     }
-    const auto& data = runtime.data();
     const TurnSituation situation{screen.actionString[1] == "CHECK", screen.TableTopChip, screen.PrevChips,
-                                  data.User_InGameChips};
+                                  runtime.data().User_InGameChips};
     const TurnChoice choice = pick_turn(situation, random);
     inputs.push_back(move_name(choice.move));
-    using Screen = table::HoldemMainScript;
-    const auto button = [](std::size_t k) {
-        return [k](Screen& s) {
-            table::ActionPanel* panel = s.action_panel();
-            return panel && panel->actionButton[k] && core::click(panel->actionButton[k]->node());
-        };
-    };
-    const auto amount_of = [share = choice.share](const table::BettingPanel& panel) {
-        const table::BetBounds bounds = panel.Bounds();
-        return bounds.lower + static_cast<std::int64_t>(
-                                  std::llround(share * static_cast<double>(bounds.upper - bounds.lower)));
-    };
-    switch (choice.move) {
-    case TurnMove::Fold:
-        turn.push_back(button(0));
-        return;
-    case TurnMove::CheckOrCall:
-        turn.push_back(button(1));
-        return;
-    case TurnMove::LetClockRunOut:
-        return;
-    case TurnMove::BetBySlider:
-        turn.push_back(button(2));
-        turn.push_back([amount_of](Screen& s) {
-            table::BettingPanel* panel = s.bet_panel();
-            if (!panel || !panel->bettingSlider)
-                return false;
-            panel->bettingSlider->set_value(static_cast<double>(amount_of(*panel)));
-            return true;
-        });
-        break;
-    case TurnMove::BetByKeypad:
-        turn.push_back(button(2));
-        turn.push_back([](Screen& s) { return click_below(s.bet_panel(), "keypadModeButton"); });
-        turn.push_back([amount_of](Screen& s) {
-            table::BettingPanel* panel = s.bet_panel();
-            if (!panel || !click_below(panel, "keypadKey_" + std::to_string(table::keypad_key::clear)))
-                return false;
-            for (int key : keypad_keys_for(amount_of(*panel)))
-                if (!click_below(panel, "keypadKey_" + std::to_string(key)))
-                    return false;
-            return true;
-        });
-        break;
-    case TurnMove::BetByQuickSet:
-        turn.push_back(button(2));
-        turn.push_back([which = choice.quick_set](Screen& s) {
-            return click_below(s.bet_panel(), "quickSetButton_" + std::to_string(which));
-        });
-        break;
-    case TurnMove::AllIn:
-        turn.push_back(button(2));
-        turn.push_back([](Screen& s) { return click_below(s.bet_panel(), "quickSetButton_Max"); });
-        break;
-    }
-    // OK: the action panel's right button, or the bet panel's own.
-    if (random.range(0, 2) == 0)
-        turn.push_back(button(2));
-    else
-        turn.push_back([](Screen& s) {
-            table::BettingPanel* panel = s.bet_panel();
-            return panel && panel->betOrRaiseButton && core::click(panel->betOrRaiseButton->node());
-        });
+    turn = turn_inputs(choice, random.range(0, 2) == 0);
 }
 
 void Autoplay::State::squeeze_frame_step(table::HoldemMainScript& screen) {
@@ -498,10 +402,7 @@ void Autoplay::State::table_frame() {
         inputs.push_back("fallback");
         turn.clear();
         turn_input = 0;
-        turn.push_back([](table::HoldemMainScript& s) {
-            return s.action_panel() && s.action_panel()->actionButton[1] &&
-                   core::click(s.action_panel()->actionButton[1]->node());
-        });
+        turn.push_back(press_check_or_call);
         return;
     }
     ++turn_input;
