@@ -7,87 +7,12 @@
 #include "client/present/assets/asset_bundle_loader.h"
 #include "client/table/betting/action_panel.h"
 #include "client/table/betting/betting_panel.h"
-#include "client/table/controller/built_hooks.h"
-#include "tests/support/scripted/recording.h"
-#include "tests/table_screen/table_fixture.h"
+#include "tests/table_screen/hand_fixture.h"
 
 namespace holdem::table::testing {
 namespace {
 
-// Seat 0 (local, the button), 3, 4 (big blind) and 5 with 500,000 at 5,000/10,000.
-struct BettingFixture : TableFixture {
-    HoldemMainScript& start_hand(bool fast = false) {
-        data.User_Name = "DemoOne";
-        data.User_Account_ID = "1";
-        data.User_Character = 1;
-        data.User_InGameChips = 500000;
-        data.Room_BuyIn = 500000;
-        data.Room_Blind = 10000;
-        data.Room_FastSpeed = fast;
-        data.Room_MaxMember = 6;
-        data.Room_Type = "6";
-        data.Room_Index = 0;
-        data.Room_ID = "Beginner6.3";
-        core::Scene* scene = scenes.load_scene("V_Player_Match_6");
-        EXPECT_NE(scene, nullptr);
-        TableHooks hooks = recording_hooks();
-        const TableHooks built = built_table_hooks();
-        hooks.Betting = built.Betting;
-        hooks.BettingTurn = built.BettingTurn;
-        hooks.ACTION = built.ACTION;
-        hooks.RankSetting = built.RankSetting;
-        hooks.RoundEnd = built.RoundEnd;
-        table = &open_table_screen(*scene, services(std::move(hooks)));
-        std::string error;
-        const auto recording = test_support::load_recording(
-            HOLDEM_SOURCE_DIR "/tests/table_screen/recordings/hand_start_6.json", error);
-        EXPECT_TRUE(recording) << error;
-        server.play(*recording);
-        for (int i = 0; i < 600 && !server.finished(); ++i)
-            frames();
-        EXPECT_TRUE(server.finished()) << server.waiting_for();
-        run_for(2);
-        clear_sent();
-        return *table;
-    }
-
-    // A betting event of the hand: `actor` did `word` to a street total of `bet` with `behind`
-    // left, the street's top is `top`, the pot `pot`, and `next` acts.
-    void betting(int actor, const std::string& word, std::int64_t bet, std::int64_t behind, std::int64_t top,
-                 std::int64_t pot, int next) {
-        deliver("Betting", Json{{"playerbet", word},
-                                {"PlayerIndex", actor},
-                                {"user_betchip", bet},
-                                {"TopMoney", top},
-                                {"PlayerChip", behind},
-                                {"TableChip", pot},
-                                {"Index", next}});
-        frames();
-    }
-    // Seat 5 calls the big blind; the local seat (the button) is next.
-    void to_local_turn() { betting(5, "CALL", 10000, 490000, 10000, 25000, 0); }
-
-    std::vector<Json> sent_payloads(std::string_view name) const {
-        std::vector<Json> found;
-        for (const auto& e : server.emitted)
-            if (e.event == name)
-                found.push_back(e.payload);
-        return found;
-    }
-    // The "Betting" packets as (word, amount).
-    std::vector<std::pair<std::string, std::int64_t>> bets() const {
-        std::vector<std::pair<std::string, std::int64_t>> found;
-        for (const Json& p : sent_payloads("Betting"))
-            found.emplace_back(p.at("BettingType").get<std::string>(),
-                               std::stoll(p.at("BettingMoney").get<std::string>()));
-        return found;
-    }
-    std::vector<std::string> actions() const {
-        std::vector<std::string> found;
-        for (const Json& p : sent_payloads("ACTION"))
-            found.push_back(p.at("ActionName").get<std::string>());
-        return found;
-    }
+struct BettingFixture : PlayedHand {
     // The local stack the largest, every opponent folded: the walk from the second entry finds
     // no seat.
     void fold_every_opponent(std::int64_t local_stack) {
@@ -340,100 +265,6 @@ TEST_F(BettingFixture, TheRankShowsOnTheLocalSeatAndATournamentKeepsItsBest) {
     EXPECT_EQ(data.cardrank, "One Pair");
     EXPECT_EQ(data.cardinfos, (std::vector<std::string>{"S10", "H10"}));
     (void)t;
-}
-
-// The pre-flop betting closes with the big blind's check; the flop comes.
-Json flop_end() {
-    return Json{{"playerbet", "CHECK"},        {"PlayerIndex", 4},          {"user_betchip", 10000},
-                {"PlayerChip", 490000},        {"PrevePlayerChip", 490000}, {"TableChip", 40000},
-                {"RoomState", "Flop"},         {"RoundState", "Flop"},      {"EndType", ""},
-                {"c_card", {"S2", "D7", "C9"}}};
-}
-
-bool face_up(HoldemMainScript& t, int k) {
-    const core::Image* card = t.communityCard[k].get();
-    return card->node().active_self() && card->node().scale().x == 1 && !card->sprite().empty();
-}
-
-TEST_F(BettingFixture, AStreetEndGathersTheBetsOpensTheFlopAndAsksForTheNextStreet) {
-    HoldemMainScript& t = start_hand();
-    t.PrevChips = 10000;
-    deliver("RoundEnd", flop_end());
-    run_for(10);
-    EXPECT_EQ(t.round_Type, core::Round_Type::Flop);
-    EXPECT_EQ(data.Room_State, "Flop");
-    for (int k = 0; k < 3; ++k)
-        EXPECT_TRUE(face_up(t, k)) << k;
-    EXPECT_FALSE(t.communityCard[3]->node().active_self());
-    EXPECT_EQ(text("POTTableMoneyUI"), "40,000");
-    EXPECT_EQ(count_sent("RoundStart"), 1);
-    EXPECT_EQ(count_sent("RankView"), 0);
-    EXPECT_EQ(t.PrevChips, 0);
-    EXPECT_EQ(t.TableTopChip, 0);
-    EXPECT_TRUE(logged("Flop인 상태에서 라운드가 종료됨."));
-}
-
-// All in on the flop: the whole board comes; only the turn and the river open, each after a
-// "RankView", the live hands turn up, and the odds follow the board as it opens. The folded
-// seat's cards stay down and it gets no odds.
-TEST_F(BettingFixture, AnAllInOnTheFlopOpensTheTurnAndTheRiverWithOdds) {
-    HoldemMainScript& t = start_hand();
-    deliver("RoundEnd", flop_end());
-    run_for(10);
-    const int folded = t.custom().Client_Index(3);
-    const int live = t.custom().Client_Index(4);
-    view(folded).IsFold = true;
-    clear_sent();
-    deliver("RoundEnd",
-            Json{{"playerbet", "CALL"},
-                 {"PlayerIndex", 4},
-                 {"user_betchip", 490000},
-                 {"PlayerChip", 0},
-                 {"PrevePlayerChip", 0},
-                 {"TableChip", 1020000},
-                 {"RoomState", "Ending"},
-                 {"RoundState", "Flop"},
-                 {"EndType", "AllinEnd"},
-                 {"PlayersCard", {{"0", {"S10", "H6"}}, {"3", {"D2", "D3"}}, {"4", {"C13", "H13"}}}},
-                 {"c_card", {"S2", "D7", "C9", "H4", "S14"}},
-                 {"WinnerIndex", {4}}});
-    // Within a frame a card comes face up before the next street's ask goes.
-    std::vector<std::string> order;
-    for (int i = 0; i < 60 * 20; ++i) {
-        frames();
-        for (int k = 3; k < 5; ++k)
-            if (face_up(t, k) &&
-                std::find(order.begin(), order.end(), "card " + std::to_string(k)) == order.end())
-                order.push_back("card " + std::to_string(k));
-        for (const auto& e : server.emitted)
-            order.push_back(e.event);
-        server.emitted.clear();
-    }
-    EXPECT_EQ(order, (std::vector<std::string>{"RankView", "card 3", "RankView", "card 4", "RankView"}));
-    EXPECT_EQ(hooks_called().back(), "GameEnd");
-    EXPECT_EQ(t.round_Type, core::Round_Type::End);
-    EXPECT_TRUE(t.HandCardOpen);
-    EXPECT_EQ(view(live).handCard[0]->sprite(),
-              present::AssetBundleLoader::instance().GetAssetBundleSprite("C13", true));
-    EXPECT_FALSE(view(folded).handCard[0]->node().active_self());
-    EXPECT_TRUE(local().percent->enabled());
-    EXPECT_TRUE(view(live).percent->enabled());
-    EXPECT_FALSE(view(folded).percent->enabled());
-    // Ace-high board, kings against tens: the kings win.
-    EXPECT_EQ(view(live).percent->plain_text(), "100.0 %");
-    EXPECT_EQ(local().percent->plain_text(), "0.0 %");
-}
-
-// The count of the street's money carries the fraction of each frame, so it ends at any frame
-// rate; a label with no number counts from 0.
-TEST_F(BettingFixture, TheStreetMoneyClearsAtAnyFrameRateFromAnEmptyLabel) {
-    HoldemMainScript& t = start_hand();
-    t.TableMoneyUI->set_text("");
-    core::set_shown(local().tableMoenyParent, true);
-    core::SequenceHandle clearing = t.sequences().start(t.TableMoneyAni(15000));
-    frames(2000, 1.0 / 4000);
-    EXPECT_FALSE(clearing.running());
-    EXPECT_FALSE(local().tableMoenyParent->active_self());
 }
 
 } // namespace

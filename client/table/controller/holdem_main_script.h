@@ -133,6 +133,18 @@ public:
     // Counts the street's money out of TableMoneyUI, then clears every seat's bet badge.
     core::Sequence TableMoneyAni(std::int64_t target);
 
+    // The hand's three ends, each kept in MainSequence: the showdown ("GameEnd"), the fold-win
+    // ("FoldEnd") and the lone player's (a "DisConnect" naming the "WinnerIndex"). One end runs at
+    // a time: it stops a street end still running, and a further end while it runs is logged and
+    // dropped.
+    void GameEnd(const Json& event);
+    void FoldEnd(const Json& event);
+    // A player leaves the table; with "WinnerIndex" the hand ends with the one left.
+    void DisConnect(const Json& event);
+    // The table made ready for the next hand; with IsAllReadyFunction the between-hands sequence
+    // follows.
+    void EndDataReset(bool IsAllReadyFunction);
+
     // The events, as their handlers call them.
     void on_player_list(const Json& payload);
     void on_set_blind(const Json& payload);
@@ -311,7 +323,34 @@ private:
     // The odds for the board cards face up now; nothing when they are those of the last refresh.
     void refresh_odds(const Json& event);
     void queue_rank_view();
+
+    // The hand's ends.
+    // How a showdown comes: after the river's last action, or at the end of an all-in run-out
+    // whose street end has shown the last action and the pot already.
+    enum class ShowdownFrom { LastAction, RunOut };
+    enum class EndOpening { Table, LonePlayer };
     bool hand_end_running() const { return m_hand_ending && MainSequence.running(); }
+    void start_hand_end(std::string_view name, core::Sequence end);
+    void open_hand_end(EndOpening opening);
+    core::Sequence showdown(Json event, ShowdownFrom from);
+    core::Sequence fold_end(Json event);
+    core::Sequence SoloEnd(Json event);
+    core::Sequence GameEndWinner(Json event, int view, std::int64_t amount, core::NodeRef pile);
+    core::Sequence GameEndSubPot(Json event, int view, std::int64_t amount, core::NodeRef pile);
+    core::Sequence FoldEndWinner(Json event, int view);
+    core::Sequence EmphasizeCommunityCard(int k);
+    // The seat's win animation, to its end or until the seat is no longer shown.
+    core::Sequence play_win(int view);
+    // "+ amount" over the seat, popping in and out.
+    void show_plus_money(int view, std::int64_t amount);
+    // The pile flies from the middle to the seat's total-money label.
+    core::Sequence fly_pile(core::NodeRef pile, int view, double speed);
+    // The seat's stack counts up by the amount and ends at its "PlayersAllMoney".
+    core::Sequence take_final_stack(const Json& event, int view, std::int64_t amount);
+    // The last actor's action as an end event tells it, on an opponent's seat.
+    void show_last_action(int view, const Json& event, const std::string& word);
+    void count_local_win();
+    std::string random_action();
 
     // The betting turn's parts.
     void bind_betting_panels();

@@ -235,7 +235,9 @@ core::Sequence HoldemMainScript::Flap(Json event) {
         RoundStart();
         co_return;
     }
-    call_hook(m_services.hooks.GameEnd, "GameEnd (showdown)", *this, event);
+    // The run-out reached the river: its showdown is this hand's end.
+    m_hand_ending = true;
+    co_await showdown(std::move(event), ShowdownFrom::RunOut);
 }
 
 core::Sequence HoldemMainScript::CommunityCardOpen(Json event) {

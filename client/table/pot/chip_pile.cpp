@@ -35,17 +35,44 @@ void ChipPile::TableChipTrans(std::int64_t total) {
         return;
     for (core::Node* child : point->children())
         child->destroy();
-    if (total <= 0)
-        return;
+    if (total > 0)
+        add_pile(*point, total);
+}
+
+std::vector<core::NodeRef> ChipPile::SplitPiles(const std::vector<std::int64_t>& amounts) {
+    std::vector<core::NodeRef> piles;
+    core::Node* point = chipPilePoint.get();
+    if (!point)
+        return std::vector<core::NodeRef>(amounts.size());
+    for (core::Node* child : point->children())
+        child->destroy();
+    for (std::int64_t amount : amounts) {
+        core::Node* pile = add_pile(*point, amount);
+        piles.push_back(pile ? pile->ref() : core::NodeRef());
+    }
+    return piles;
+}
+
+core::NodeRef ChipPile::present() const {
+    const core::Node* point = chipPilePoint.get();
+    core::Node* pile = point ? present_pile(*point) : nullptr;
+    return pile ? pile->ref() : core::NodeRef();
+}
+
+core::Node* ChipPile::add_pile(core::Node& point, std::int64_t amount) {
+    const std::string name =
+        std::string(pile_prefix) + core::CustomFunction(m_data).ChipArtworkName(static_cast<double>(amount));
     auto pile = present::AssetBundleLoader::instance().GetAssetBundleTemplate(name);
     if (!pile) {
         log_error("TableChipTrans: no template " + name);
-        return;
+        return nullptr;
     }
     pile->set_name(name);
     pile->set_position({});
     pile->set_rotation({});
-    point->add_child(std::move(pile));
+    pile->set_scale({1, 1, 1});
+    core::Node& added = point.add_child(std::move(pile));
+    return &added;
 }
 
 } // namespace holdem::table

@@ -32,6 +32,12 @@ OtherPlayerScript* SeatViews::other(int view_index) const {
     return m_others[static_cast<std::size_t>(view_index)].get();
 }
 
+SeatView* SeatViews::view(int view_index) const {
+    if (view_index == local_view_index)
+        return player();
+    return other(view_index);
+}
+
 std::vector<std::string> SeatViews::missing() const {
     std::vector<std::string> all;
     auto collect = [&all](const SeatView* seat) {

@@ -15,6 +15,7 @@ namespace holdem::table {
 
 class OtherPlayerScript;
 class PlayerScript;
+class SeatView;
 
 // The view index of the local player's own seat.
 inline constexpr int local_view_index = -1;
@@ -33,6 +34,8 @@ public:
     PlayerScript* player() const;
     // The opponent view of the index; null for an index the scene has no view for.
     OtherPlayerScript* other(int view_index) const;
+    // The local seat for -1, else the opponent view; null for a view the scene lacks.
+    SeatView* view(int view_index) const;
     int other_count() const { return static_cast<int>(m_others.size()); }
 
     // Every seat node the scene lacks, each as "<seat root>: <name>".
