@@ -114,6 +114,8 @@ struct Autoplay::State {
     int joins = 0;
     bool final_leave = false;
     double hand_ended_at = 0;
+    // The stacks the table showed in its last frame: a leave closes it before the hand is checked.
+    SeatStacks stacks_seen;
     std::map<std::string, int> endings;
     std::vector<std::string> inputs;
 
@@ -254,7 +256,7 @@ SeatStacks Autoplay::State::client_stacks() {
 }
 
 void Autoplay::State::finish_hand() {
-    HandRecord hand = ledger.finish(client_stacks());
+    HandRecord hand = ledger.finish(table() ? client_stacks() : stacks_seen);
     Json line = hand.to_json();
     line["inputs"] = inputs;
     inputs.clear();
@@ -376,6 +378,8 @@ void Autoplay::State::table_frame() {
         if (exit_code)
             return;
     }
+    if (ledger.ended())
+        stacks_seen = client_stacks();
     squeeze_frame_step(*screen);
     const bool my_turn = screen->playState == core::PLAYSTATE_Type::BETTING && screen->context.BettingTimeOn;
     if (!my_turn) {
