@@ -145,6 +145,19 @@ TEST(HandLedger, EchoAndStackFaultsNameWhatDiffers) {
     }
 }
 
+TEST(HandLedger, ABetAndARaiseAreOneWord) {
+    // The big blind's option reads "BET" on the client; the server names it a raise.
+    for (const auto& [sent, echoed] : {std::pair{"BET", "RAISE"}, std::pair{"RAISE", "BET"}}) {
+        Recording recording = recorded("showdown");
+        nth(recording, "Betting", 7)["BettingType"] = sent;
+        nth(recording, "Betting", 8)["playerbet"] = echoed;
+        HandLedger ledger;
+        ledger.set_seat(local_seat, "Beginner6.1");
+        play(ledger, recording);
+        EXPECT_EQ(ledger.finish({{0, 114000}, {1, 86000}}).fault, "") << sent << " echoed " << echoed;
+    }
+}
+
 TEST(HandLedger, AnEchoFaultShowsWhileTheHandRuns) {
     Recording recording = recorded("showdown");
     nth(recording, "Betting", 1)["playerbet"] = "RAISE";

@@ -15,6 +15,7 @@ cleanup() {
   [ -n "$launcher_pid" ] && wait "$launcher_pid" 2> /dev/null
   if [ -n "${HOLDEM_AUTOPLAY_KEEP:-}" ]; then
     mkdir -p "$HOLDEM_AUTOPLAY_KEEP" && cp "$work"/*.out "$work"/*.jsonl "$work"/server.log "$HOLDEM_AUTOPLAY_KEEP" 2> /dev/null
+    for log in "$work"/config-*/client.log; do cp "$log" "$HOLDEM_AUTOPLAY_KEEP/$(basename "$(dirname "$log")").log"; done 2> /dev/null
   fi
   rm -rf "$work"
 }

@@ -23,6 +23,13 @@ std::optional<std::int64_t> implied_total(const std::string& word, std::int64_t 
     return amount;
 }
 
+// The server names a bet or raise by the table's top, the client's caption by its own commitment
+// (the big blind's option reads "BET"): either word stands for the other.
+bool same_word(const std::string& sent, const std::string& echoed) {
+    const auto bet_or_raise = [](const std::string& word) { return word == "BET" || word == "RAISE"; };
+    return sent == echoed || (bet_or_raise(sent) && bet_or_raise(echoed));
+}
+
 std::optional<int> seat_number(const std::string& text) {
     int seat = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seat);
@@ -65,7 +72,7 @@ Json HandRecord::to_json() const {
 std::string echo_fault(const EchoedAction& action) {
     if (!action.echoed)
         return "no echo of " + action.word + " " + std::to_string(action.amount);
-    if (action.echo_word != action.word)
+    if (!same_word(action.word, action.echo_word))
         return "sent " + action.word + " " + std::to_string(action.amount) + ", echoed " + action.echo_word;
     if (action.implied_total && action.echo_total != *action.implied_total)
         return action.word + " implies a street total of " + std::to_string(*action.implied_total) +
