@@ -133,6 +133,11 @@ struct Autoplay::State {
         : runtime(r), options(std::move(o)), report(out), random(options.seed) {}
 
     table::HoldemMainScript* table() { return runtime.open_screens().find<table::HoldemMainScript>(); }
+    std::string active_scene() {
+        const core::Scene* scene = runtime.scenes().active_scene();
+        return scene ? scene->name() : std::string();
+    }
+    bool table_shown() { return table() && !net::is_lobby_scene(active_scene()); }
 
     void write(Json line) { report << line.dump() << std::endl; }
 
@@ -157,7 +162,8 @@ struct Autoplay::State {
     void money_check_frame();
     void plan_turn(table::HoldemMainScript& table);
     void squeeze_frame_step(table::HoldemMainScript& table);
-    void finish_hand();
+    // Leaving, the table's seats may already be cleared for the lobby: its last frame's stacks count.
+    void finish_hand(bool leaving = false);
     SeatStacks client_stacks();
     void on_hand_end();
     void left_table();
@@ -202,7 +208,7 @@ void Autoplay::State::build_join_steps() {
 }
 
 void Autoplay::State::lobby_frame() {
-    if (!net::is_lobby_scene(runtime.scenes().active_scene() ? runtime.scenes().active_scene()->name() : ""))
+    if (!net::is_lobby_scene(active_scene()))
         return;
     if (!account_money) {
         if (!money_check_asked && now - stage_since > money_check_wait_seconds) {
@@ -255,8 +261,8 @@ SeatStacks Autoplay::State::client_stacks() {
     return stacks;
 }
 
-void Autoplay::State::finish_hand() {
-    HandRecord hand = ledger.finish(table() ? client_stacks() : stacks_seen);
+void Autoplay::State::finish_hand(bool leaving) {
+    HandRecord hand = ledger.finish(leaving || !table_shown() ? stacks_seen : client_stacks());
     Json line = hand.to_json();
     line["inputs"] = inputs;
     inputs.clear();
@@ -378,7 +384,7 @@ void Autoplay::State::table_frame() {
         if (exit_code)
             return;
     }
-    if (ledger.ended())
+    if (ledger.ended() && table_shown())
         stacks_seen = client_stacks();
     squeeze_frame_step(*screen);
     const bool my_turn = screen->playState == core::PLAYSTATE_Type::BETTING && screen->context.BettingTimeOn;
@@ -414,7 +420,7 @@ void Autoplay::State::table_frame() {
 }
 
 void Autoplay::State::money_check_frame() {
-    if (!net::is_lobby_scene(runtime.scenes().active_scene() ? runtime.scenes().active_scene()->name() : ""))
+    if (!net::is_lobby_scene(active_scene()))
         return;
     if (!money_check_asked && now - stage_since > money_check_wait_seconds) {
         runtime.session().SocketEmit(event::Money_Check);
@@ -463,7 +469,7 @@ void Autoplay::on_packet(PacketSide side, const std::string& name, const Json& p
         // The client's end of the hand is over once it asks for the next.
         if (s.ledger.ended() && (name == event::RoomTableClear || name == event::Ready ||
                                  name == event::Room_Exit || name == event::RebuyCheck))
-            s.finish_hand();
+            s.finish_hand(name == event::Room_Exit);
         s.ledger.on_client(name, payload, s.now);
         return;
     }
