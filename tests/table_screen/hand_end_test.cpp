@@ -153,7 +153,11 @@ TEST_P(WinningHandNames, TheRankLosesItsLeadingCard) {
     run_for(3);
     EXPECT_EQ(local().rankImage->sprite(), result_sprite(GetParam().name));
     EXPECT_FALSE(result_sprite(GetParam().name).empty());
+    // The banner over the board names it too, until the reset.
+    EXPECT_TRUE(shown("resultBanner"));
+    EXPECT_EQ(node("resultImage").get<core::Image>()->sprite(), result_sprite(GetParam().name));
     run_for(15);
+    EXPECT_FALSE(shown("resultBanner"));
     // The local seat won: one notice of type 2.
     EXPECT_EQ(action_types(), std::vector<std::string>{"2"});
 }
@@ -251,6 +255,25 @@ TEST_F(HandEnd, ALonePlayerEndStopsTheStreetEndAndTakesNoSecondEnd) {
     EXPECT_EQ(count_sent("RoundStart"), 0);
     EXPECT_EQ(data.User_InGameChips, 530000);
     EXPECT_EQ(t.round_Type, core::Round_Type::Start);
+}
+
+// A leaver without a winner is taken off its seat and the hand goes on; the last one but the
+// local player sends the dealer button to its resting place once the table is clear.
+TEST_F(HandEnd, ALeaverLeavesItsSeatEmptyAndTheHandGoesOn) {
+    HoldemMainScript& t = start_hand();
+    const int three = t.custom().Client_Index(3);
+    data.Room_CurMember = 2;
+    t.IsRoomTableClear = true;
+    const auto button_before = t.dealerChip->position();
+    deliver("DisConnect", Json{{"Index", 3}});
+    run_for(2);
+    EXPECT_EQ(data.Other_Info.count(three), 0u);
+    EXPECT_EQ(data.Room_CurMember, 1);
+    EXPECT_EQ(view(three).myIndex, -1);
+    EXPECT_FALSE(view(three).information->active_self());
+    EXPECT_TRUE(view(three).emtpyInfo->active_self());
+    EXPECT_EQ(t.round_Type, core::Round_Type::Pre_Flop);
+    EXPECT_NE(t.dealerChip->position(), button_before);
 }
 
 // Seats of the table size or more address no view: a leaver there is ignored even with a winner,

@@ -4,6 +4,7 @@
 #include "client/core/scene/components/label.h"
 #include "client/core/screen/view_edits.h"
 #include "client/present/assets/asset_bundle_loader.h"
+#include "client/table/odds/odds_display.h"
 #include "common/cards.h"
 #include "eval/odds_calculator.h"
 #include "eval/odds_percent.h"
@@ -130,7 +131,62 @@ TEST_F(StreetEnd, AnAllInOnTheFlopOpensTheTurnAndTheRiverWithOdds) {
     EXPECT_EQ(t.round_Type, core::Round_Type::Start);
     EXPECT_EQ(data.Other_Info.at(live).second, 1510000);
     EXPECT_EQ(text("POTTableMoneyUI"), "0");
+    // The best odds were green; the reset leaves the label off and orange again.
     EXPECT_FALSE(view(live).percent->enabled());
+    EXPECT_EQ(view(live).percent->color(), other_odds_colour);
+}
+
+// Three all in before the flop: the flop, the turn and the river open in turn, after four asks
+// for the rank in all (the last for the whole board); one pile per receiver, the best hand's
+// first, and every stack ends at the server's.
+TEST_F(StreetEnd, APreFlopRunOutOpensEveryStreetAndPaysEachReceiversPile) {
+    HoldemMainScript& t = start_hand();
+    clear_sent();
+    deliver("RoundEnd",
+            Json{{"playerbet", "CALL"},
+                 {"PlayerIndex", 3},
+                 {"user_betchip", 400000},
+                 {"PlayerChip", 0},
+                 {"PrevePlayerChip", 0},
+                 {"TableChip", 1210000},
+                 {"RoomState", "PreFlop"},
+                 {"RoundState", "PreFlop"},
+                 {"EndType", "AllinEnd"},
+                 {"PlayersCard", {{"0", {"S10", "H6"}}, {"3", {"C13", "H13"}}, {"5", {"D14", "C12"}}}},
+                 {"c_card", {"S2", "D7", "C9", "H4", "S11"}},
+                 {"WinnerIndex", {3}},
+                 {"MPSP_Data", {{"3", 1210000}, {"5", 200000}, {"0", 100000}}},
+                 {"ReturnCard", {"C13", "H13", "S11", "C9", "D7"}},
+                 {"WinnerRank", "K One Pair"},
+                 {"PlayersAllMoney", {{"0", 100000}, {"3", 1210000}, {"4", 490000}, {"5", 200000}}}});
+    std::vector<std::string> order;
+    std::vector<std::string> piles;
+    for (int i = 0; i < 60 * 30 && t.round_Type != core::Round_Type::Start; ++i) {
+        frames();
+        for (int k : {0, 3, 4})
+            if (face_up(t, k) &&
+                std::find(order.begin(), order.end(), "card " + std::to_string(k)) == order.end())
+                order.push_back("card " + std::to_string(k));
+        for (const auto& e : server.emitted)
+            order.push_back(e.event);
+        server.emitted.clear();
+        if (piles.empty() && t.chipPilePoint->children().size() == 3)
+            for (const core::Node* pile : t.chipPilePoint->children())
+                piles.push_back(pile->name());
+    }
+    const std::vector<std::string> streets{"RankView", "card 0", "RankView", "card 3",
+                                           "RankView", "card 4", "RankView"};
+    ASSERT_GE(order.size(), streets.size());
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 7), streets);
+    EXPECT_EQ(count_sent("RoundStart"), 0);
+    const core::CustomFunction chips(data);
+    EXPECT_EQ(piles, (std::vector<std::string>{"chip_" + chips.ChipArtworkName(1210000),
+                                               "chip_" + chips.ChipArtworkName(200000),
+                                               "chip_" + chips.ChipArtworkName(100000)}));
+    EXPECT_EQ(t.round_Type, core::Round_Type::Start);
+    EXPECT_EQ(data.User_InGameChips, 100000);
+    EXPECT_EQ(data.Other_Info.at(t.custom().Client_Index(3)).second, 1210000);
+    EXPECT_EQ(data.Other_Info.at(t.custom().Client_Index(5)).second, 200000);
 }
 
 // The count of the street's money carries the fraction of each frame, so it ends at any frame

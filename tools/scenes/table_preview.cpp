@@ -9,6 +9,7 @@
 #include "tools/scenes/scene_kit.h"
 #include "tools/scenes/seat_nodes.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -211,6 +212,102 @@ void fill_watching(core::Node& canvas, const TableLayout& layout) {
     show(canvas, "subScript/participationButton");
 }
 
+// Every player left is all in on the turn: the hands face up, each live seat with its odds.
+struct LiveHand {
+    int view; // -1 the local seat
+    const char* cards[2];
+    const char* odds;
+    bool best;
+};
+
+constexpr std::array<LiveHand, 3> live_hands{{{-1, {"H13", "S12"}, "22.7 %", false},
+                                              {0, {"D14", "C14"}, "68.2 %", true},
+                                              {2, {"S9", "S8"}, "9.1 %", false}}};
+
+core::Node& live_seat(core::Node& canvas, int view) {
+    return view < 0 ? node(canvas, "player")
+                    : node(node(canvas, "otherPlayer_" + std::to_string(view)), "information");
+}
+
+void fill_run_out(core::Node& canvas, const TableLayout& layout) {
+    // Everybody else has folded; nobody is on turn, nobody talks.
+    const int views = static_cast<int>(layout.opponents.size());
+    for (int view = 0; view < views; ++view) {
+        core::Node& seat = node(canvas, "otherPlayer_" + std::to_string(view));
+        show(seat, "emoticonBubble", false);
+        show(seat, "speechBubble", false);
+        show(seat, "tableMoenyParent", false);
+        const bool live = std::any_of(live_hands.begin(), live_hands.end(),
+                                      [view](const LiveHand& hand) { return hand.view == view; });
+        if (!live && node(seat, "information").active_self())
+            fold(seat);
+    }
+    core::Node& acting = node(canvas, "otherPlayer_" + std::to_string(views - 1));
+    turn(acting, "information/", "myTurnObj", 0);
+    show(acting, "information/myTurn", false);
+    show(acting, "information/myTurnObj", false);
+    set_sprite(acting, "information/myTrunImg", sprite("Table/TurnFrame_0"));
+    const char* board[] = {"C13", "D7", "S2", "H9"};
+    for (int k = 0; k < 4; ++k) {
+        core::Node& card = node(canvas, "communityCard_" + std::to_string(k));
+        card.get<core::Image>()->set_sprite(card_sprite(board[k]));
+        card.set_active(true);
+    }
+    for (const LiveHand& hand : live_hands) {
+        core::Node& seat = live_seat(canvas, hand.view);
+        for (int k = 0; k < 2; ++k) {
+            const std::string name = "handCard_" + std::to_string(k);
+            set_sprite(seat, name, card_sprite(hand.cards[k]));
+            show(seat, name);
+            if (hand.view >= 0)
+                show(seat, "receivedBackCard_" + std::to_string(k), false);
+        }
+        auto* odds = node(seat, "percent").get<core::Label>();
+        odds->set_text(hand.odds);
+        odds->set_color(hand.best ? rgb(0, 255, 0) : rgb(255, 168, 0));
+        odds->set_enabled(true);
+    }
+    show(node(canvas, "player"), "tableMoenyParent", false);
+    set_text(canvas, "POTBadge/POTTableMoneyUI", "41,600");
+}
+
+// The river shown down: the aces win; their cards and the board's lit, the rest dimmed, the
+// banner naming the hand, the plus label and hand name over the winner.
+void fill_showdown(core::Node& canvas, const TableLayout& layout) {
+    fill_run_out(canvas, layout);
+    core::Node& river = node(canvas, "communityCard_4");
+    river.get<core::Image>()->set_sprite(card_sprite("S14"));
+    river.set_active(true);
+    const Color dimmed = rgb(100, 100, 100);
+    for (const LiveHand& hand : live_hands) {
+        core::Node& seat = live_seat(canvas, hand.view);
+        node(seat, "percent").get<core::Label>()->set_enabled(false);
+        for (int k = 0; k < 2; ++k) {
+            core::Node& card = node(seat, "handCard_" + std::to_string(k));
+            card.get<core::Image>()->set_color(hand.best ? Color{1, 1, 1, 1} : dimmed);
+            show(card, "highlight", hand.best);
+        }
+    }
+    const bool winning[] = {false, false, false, false, true};
+    for (int k = 0; k < 5; ++k) {
+        core::Node& card = node(canvas, "communityCard_" + std::to_string(k));
+        card.get<core::Image>()->set_color(winning[k] ? Color{1, 1, 1, 1} : dimmed);
+        if (!winning[k])
+            continue;
+        const core::Vec3 at = card.position();
+        card.set_position({at.x, at.y + 50, at.z});
+        show(canvas, "cardLight_" + std::to_string(k));
+    }
+    core::Node& winner = live_seat(canvas, 0);
+    node(winner, "rankImage").set_scale({1, 1, 1});
+    set_sprite(winner, "rankImage", sprite("GameResult/Three of a Kind"));
+    set_text(winner, "plusMoney", "+ 41,600");
+    node(winner, "plusMoney").set_scale({1, 1, 1});
+    show(canvas, "resultBanner");
+    set_sprite(canvas, "resultBanner/resultImage", sprite("GameResult/Three of a Kind"));
+    set_text(canvas, "POTBadge/POTTableMoneyUI", "41,600");
+}
+
 } // namespace
 
 void fill_for_preview(core::Node& canvas, const TableLayout& layout, Look look) {
@@ -221,6 +318,10 @@ void fill_for_preview(core::Node& canvas, const TableLayout& layout, Look look) 
         fill_watching(canvas, layout);
     if (look == Look::Betting)
         fill_betting(canvas, layout);
+    if (look == Look::RunOut)
+        fill_run_out(canvas, layout);
+    if (look == Look::Showdown)
+        fill_showdown(canvas, layout);
 }
 
 } // namespace holdem::scenes

@@ -147,6 +147,10 @@ void add_banners(core::Node& canvas, const TableLayout& layout) {
     auto& banner = showdown.add<core::SkeletalAnimation>();
     banner.set_skeleton("Table/ShowDown");
     banner.set_clips({{"animation", 1.2}});
+    // The winning hand's name under the board (GameResultBanner).
+    core::Node& result =
+        place(canvas, "resultBanner", offset(layout.board, {0, -150}), {480, 120}, Shown::No);
+    picture(place(result, "resultImage", {0, 0}, {480, 120}), sprite("GameResult/High Card"));
     core::Node& notice = place(canvas, "Notice", layout.board, {760, 110}, Shown::No);
     picture(notice, sprite("UI/Panel_Dark"));
     translated(place(notice, "Text", {0, 0}, {720, 90}), "The bet has reached the table limit.",

@@ -23,6 +23,7 @@
 #include "client/table/seats/other_player_script.h"
 #include "client/table/seats/player_script.h"
 #include "common/log.h"
+#include "common/protocol/event_names.h"
 
 #include <algorithm>
 
@@ -82,11 +83,11 @@ std::vector<int> winner_seats(const Json& event) {
 } // namespace
 
 void HoldemMainScript::GameEnd(const Json& event) {
-    start_hand_end("GameEnd", showdown(event, ShowdownFrom::LastAction));
+    start_hand_end(protocol::event::GameEnd, showdown(event, ShowdownFrom::LastAction));
 }
 
 void HoldemMainScript::FoldEnd(const Json& event) {
-    start_hand_end("FoldEnd", fold_end(event));
+    start_hand_end(protocol::event::FoldEnd, fold_end(event));
 }
 
 void HoldemMainScript::start_hand_end(std::string_view name, core::Sequence end) {
@@ -488,7 +489,7 @@ void HoldemMainScript::DisConnect(const Json& event) {
     }
     // Step 3.
     if (event.contains("WinnerIndex")) {
-        start_hand_end("DisConnect", SoloEnd(event));
+        start_hand_end(protocol::event::DisConnect, SoloEnd(event));
         return;
     }
     if (data.Room_Type != "Tournament")

@@ -16,6 +16,7 @@
 #include "client/present/assets/asset_bundle_loader.h"
 #include "client/table/controller/bet_panel_link.h"
 #include "client/table/controller/table_screen_events.h"
+#include "client/table/props/game_result_banner.h"
 #include "client/table/props/player_match_sfx_list.h"
 #include "client/table/scene_settings.h"
 #include "common/log.h"
@@ -70,6 +71,11 @@ void HoldemMainScript::bind(core::ViewBinder& views) {
     chipPile.chipPilePoint = chipPilePoint;
     TableMoneyUI = views.get<core::Label>("TableMoneyUI");
     showDown = views.node("showDown");
+    if (core::NodeRef banner = views.node("resultBanner"); banner && banner->parent()) {
+        auto& result = banner->parent()->add<GameResultBanner>();
+        result.resultBanner = banner;
+        result.resultImage = views.node("resultImage");
+    }
     Notice = views.node("Notice");
     subScript = views.node("subScript");
     watchingModeButton = views.get<core::Button>("watchingModeButton");

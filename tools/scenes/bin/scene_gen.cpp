@@ -6,12 +6,14 @@
 #include <fstream>
 #include <string_view>
 
-// holdem-scene-gen ASSETS_DIR [--preview=hand|squeeze|watching|betting]: writes the four table scenes
-// into ASSETS_DIR/scenes/. A preview fills them in by hand to be pictured; never commit one.
+// holdem-scene-gen ASSETS_DIR [--preview=hand|squeeze|watching|betting|runout|showdown]: writes the four
+// table scenes into ASSETS_DIR/scenes/. A preview fills them in by hand to be pictured; never commit one.
 int main(int argc, char** argv) {
     using holdem::scenes::Look;
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s ASSETS_DIR [--preview=hand|squeeze|watching|betting]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s ASSETS_DIR [--preview=hand|squeeze|watching|betting|runout|showdown]\n",
+                     argv[0]);
         return 2;
     }
     Look look = Look::AsLoaded;
@@ -25,6 +27,10 @@ int main(int argc, char** argv) {
             look = Look::Watching;
         else if (option == "--preview=betting")
             look = Look::Betting;
+        else if (option == "--preview=runout")
+            look = Look::RunOut;
+        else if (option == "--preview=showdown")
+            look = Look::Showdown;
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[2]);
             return 2;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the four table scenes as they load and as previews filled in by holdem-scene-gen
-# (seats taken on the flop, the card squeeze, a spectator's table, the bet panel), in English and Korean, each
+# (seats taken on the flop, the card squeeze, a spectator's table, the bet panel, an all-in run-out with
+# odds, a showdown), in English and Korean, each
 # drawn from a copy of the assets whose scenes are the previews. Usage: take_pictures.sh BUILD_DIR OUT_DIR
 set -euo pipefail
 build=${1:?build directory}
@@ -33,11 +34,11 @@ shoot() { # shoot LANG LOOK SCENE
         echo "failed: $name (see $out/$name.log)"
 }
 
-for look in loaded hand squeeze watching betting; do
+for look in loaded hand squeeze watching betting runout showdown; do
     assets_for "$look"
 done
 for lang in en ko; do
-    for look in loaded hand squeeze watching betting; do
+    for look in loaded hand squeeze watching betting runout showdown; do
         for scene in H_Player_Match_6 H_Player_Match_9 V_Player_Match_6 V_Player_Match_9; do
             shoot "$lang" "$look" "$scene" &
             while (($(jobs -rp | wc -l) >= 4)); do wait -n; done
