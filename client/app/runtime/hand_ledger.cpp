@@ -187,7 +187,8 @@ void HandLedger::on_echo(const Json& payload) {
     sent->echoed = true;
     sent->echo_word = word;
     sent->echo_total = json_long(payload, "user_betchip");
-    sent->echo_behind = json_long(payload, "PlayerChip");
+    // The hand's end tells the chips behind as "PrevePlayerChip" only.
+    sent->echo_behind = json_long(payload, payload.contains("PlayerChip") ? "PlayerChip" : "PrevePlayerChip");
     if (std::string fault = echo_fault(*sent); !fault.empty() && m_hand->fault.empty())
         m_hand->fault = std::move(fault);
 }
