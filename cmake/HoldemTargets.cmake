@@ -6,6 +6,11 @@ function(holdem_defaults target)
     if(HOLDEM_WARNINGS_AS_ERRORS)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
+    # A unity source includes each .cpp, so GCC takes a class or coroutine frame of that file with a
+    # member from its unnamed namespace for one in a header, shared across sources. It is not:
+    # each .cpp is in one unity source only. Builds without unity keep the warning.
+    set(in_unity_source $<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>>)
+    target_compile_options(${target} PRIVATE $<${in_unity_source}:-Wno-subobject-linkage>)
 endfunction()
 
 # A library made of every .cpp below the calling folder, except those under its bin/ folder

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is needed and runs every check: the formatting of the tree; unit, scenario,
 # end-to-end and conformance tests under AddressSanitizer + UndefinedBehaviorSanitizer; the
-# server, transport and end-to-end tests under ThreadSanitizer; the release build of every target
-# with a smoke run of each benchmark; short fuzz runs.
+# server, transport and end-to-end tests under ThreadSanitizer; the release build of the programs
+# and benchmarks with a smoke run of each benchmark; short fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=$(nproc)
+# Each stage's start, in seconds since this script began, so that a slow stage shows in the log.
+stage() { echo "== $1 (at ${SECONDS}s)"; }
 
 bash scripts/install-deps.sh
 
@@ -15,13 +17,13 @@ if [ -f tests/conformance/package-lock.json ]; then
   (cd tests/conformance && npm ci --no-audit --no-fund --loglevel=error)
 fi
 
-echo "== format: clang-format --dry-run over our sources"
+stage "format: clang-format --dry-run over our sources"
 mapfile -t sources < <(find . \( -name node_modules -o -name .git -o -path './build*' \) -prune -o \
                          -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort)
 clang-format --dry-run --Werror "${sources[@]}" ||
   { echo "Formatting differs from .clang-format: run clang-format -i on the files named above."; exit 1; }
 
-echo "== asan"
+stage asan
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
@@ -29,7 +31,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 QT
 
 # Reports go to files so that those of the server and client processes the end-to-end tests
 # start count as well, whatever those tests make of the processes' exit codes.
-echo "== tsan"
+stage tsan
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs"
 reports="$root/build/tsan/reports"
@@ -42,8 +44,10 @@ if compgen -G "$reports/tsan*" > /dev/null; then
   exit 1
 fi
 
-echo "== release"
-cmake --preset release
+# The programs and the benchmarks only: the tests ran under the sanitizers above, and building
+# them once more at -O2 would take most of this stage.
+stage release
+cmake --preset release -DHOLDEM_BUILD_TESTS=OFF -DHOLDEM_BUILD_BENCH=ON
 cmake --build --preset release -j "$jobs"
 # Benchmarks only as smoke runs: each must start, run once and exit cleanly.
 for bench in build/release/bench/holdem-bench-*; do
@@ -71,6 +75,7 @@ fuzz_one() {
   rm -rf "$corpus" "$corpus.log"
 }
 if ls fuzz/fuzz_*.cpp > /dev/null 2>&1; then
+  stage fuzz
   cmake --preset fuzz
   targets=$(cmake --build --preset fuzz --target help | grep -o 'holdem-fuzz-[a-z0-9-]*' | sort -u)
   cmake --build --preset fuzz -j "$jobs" --target $targets
@@ -85,4 +90,4 @@ if ls fuzz/fuzz_*.cpp > /dev/null 2>&1; then
   [ "$fuzz_failed" -eq 0 ] || exit 1
 fi
 
-echo "All tests passed."
+echo "All tests passed (${SECONDS}s)."

@@ -8,15 +8,13 @@
 #include "client/core/screen/view_binder.h"
 #include "client/core/session/game_data.h"
 #include "client/lobby/lobby.h"
+#include "client/lobby/lobby_colors.h"
 #include "client/lobby/rank_table.h"
 
 #include <string>
 
 namespace holdem::lobby {
 namespace {
-
-constexpr core::Color white{1, 1, 1, 1};
-constexpr core::Color black{0, 0, 0, 1};
 
 // Buttons "<prefix>0", "<prefix>1", … for as long as the scene has them, with their first label.
 void bind_group(core::ViewBinder& views, std::string_view prefix, int count,

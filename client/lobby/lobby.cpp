@@ -17,6 +17,7 @@
 #include "client/lobby/character_picture.h"
 #include "client/lobby/holdem_room_slot.h"
 #include "client/lobby/limit_period.h"
+#include "client/lobby/lobby_colors.h"
 #include "client/lobby/lobby_text.h"
 #include "client/lobby/profile_stand_in.h"
 #include "client/net/session/radis_connect.h"
@@ -40,8 +41,6 @@ namespace event = protocol::event;
 using core::Message_BoxType;
 
 constexpr core::Color filter_off{0.25, 0.25, 0.25, 1};
-constexpr core::Color white{1, 1, 1, 1};
-constexpr core::Color black{0, 0, 0, 1};
 // The buy-in list's entries, named by rank, in rank-table order.
 constexpr std::array rank_names{"Free", "Beginner", "Junior", "Amature", "Expert", "Master", "Champion"};
 

@@ -32,11 +32,6 @@ std::optional<std::int64_t> message_number(std::string_view digits) {
     return number;
 }
 
-bool fits(std::string_view text, std::size_t max_code_points) {
-    const auto length = utf8_code_points(text);
-    return length && *length > 0 && *length <= max_code_points;
-}
-
 } // namespace
 
 std::string mail_time_text(std::int64_t unix_seconds, UtcOffset zone) {
@@ -103,7 +98,8 @@ Json MailDesk::send(const Account& caller, const FormFields& fields) {
         return answer(SendMailCode::NoNickname);
     const auto subject = form_value(fields, "subject").value_or("");
     const auto body = form_value(fields, "message").value_or("");
-    if (!fits(subject, max_mail_subject_code_points) || !fits(body, max_mail_body_code_points))
+    if (!fits_code_points(subject, max_mail_subject_code_points) ||
+        !fits_code_points(body, max_mail_body_code_points))
         return answer(SendMailCode::BadText);
     if (!within_send_rate(caller.id))
         return answer(SendMailCode::TooManySent);

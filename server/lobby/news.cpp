@@ -17,11 +17,6 @@ using Json = nlohmann::ordered_json;
 constexpr std::size_t max_title_code_points = 100;
 constexpr std::size_t max_paragraph_code_points = 1000;
 
-bool fits(std::string_view text, std::size_t max_code_points) {
-    const auto length = utf8_code_points(text);
-    return length && *length > 0 && *length <= max_code_points;
-}
-
 std::optional<std::string> notice_body(const std::vector<std::string>& paragraphs, std::string& error) {
     if (paragraphs.empty()) {
         error = "a notice needs a text";
@@ -29,7 +24,7 @@ std::optional<std::string> notice_body(const std::vector<std::string>& paragraph
     }
     std::string body;
     for (const auto& paragraph : paragraphs) {
-        if (!fits(paragraph, max_paragraph_code_points)) {
+        if (!fits_code_points(paragraph, max_paragraph_code_points)) {
             error = "every paragraph needs 1 to " + std::to_string(max_paragraph_code_points) +
                     " characters of UTF-8 text";
             return std::nullopt;
@@ -59,7 +54,7 @@ Json NewsDesk::page_notice_list() const {
 
 std::optional<std::int64_t> NewsDesk::add(std::string_view title, const std::vector<std::string>& paragraphs,
                                           std::string& error) {
-    if (!fits(title, max_title_code_points)) {
+    if (!fits_code_points(title, max_title_code_points)) {
         error = "a notice needs a title of 1 to " + std::to_string(max_title_code_points) +
                 " characters of UTF-8 text";
         return std::nullopt;

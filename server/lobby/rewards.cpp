@@ -7,22 +7,13 @@
 
 namespace holdem::server {
 
-namespace {
-
-bool fits(std::string_view text, std::size_t max_code_points, bool may_be_empty) {
-    const auto length = utf8_code_points(text);
-    return length && (may_be_empty || *length > 0) && *length <= max_code_points;
-}
-
-} // namespace
-
 RewardDesk::RewardDesk(Store& store, Dispatcher& dispatcher, const MailDesk& mail)
     : m_store(store), m_dispatcher(dispatcher), m_mail(mail) {}
 
 RewardResult RewardDesk::deliver(AccountId account, const Reward& reward) {
     if (reward.amount <= 0 || reward.key.empty() || reward.key.size() > max_reward_key_bytes ||
-        !fits(reward.subject, max_mail_subject_code_points, false) ||
-        !fits(reward.body, max_mail_body_code_points, true))
+        !fits_code_points(reward.subject, max_mail_subject_code_points) ||
+        !fits_code_points(reward.body, max_mail_body_code_points, EmptyText::Allowed))
         return RewardResult::Refused;
     const RewardDelivery delivery{reward.key, reward.amount,
                                   m_mail.operator_mail(account, reward.subject, reward.body)};

@@ -40,4 +40,9 @@ std::optional<std::size_t> utf8_code_points(std::string_view text) {
     return count;
 }
 
+bool fits_code_points(std::string_view text, std::size_t max_code_points, EmptyText empty) {
+    const auto length = utf8_code_points(text);
+    return length && (empty == EmptyText::Allowed || *length > 0) && *length <= max_code_points;
+}
+
 } // namespace holdem::server

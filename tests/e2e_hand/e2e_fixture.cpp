@@ -8,13 +8,6 @@
 
 namespace holdem::e2e {
 
-namespace {
-
-// Well within the test's own time, yet enough for a sanitizer build to play four hands.
-constexpr std::chrono::seconds play_limit{40};
-
-} // namespace
-
 const std::vector<Account>& seed_accounts() {
     static const std::vector<Account> accounts = {
         {"north@e2e.test", "north passes", "North", 1'000'000},

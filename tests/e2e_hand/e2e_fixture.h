@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -16,6 +17,14 @@ namespace holdem::e2e {
 
 using test_support::ServerProcess;
 using Players = std::vector<std::unique_ptr<TablePlayer>>;
+
+// Well within a test's own time, yet enough for a sanitizer build to play four hands.
+inline constexpr std::chrono::seconds play_limit{40};
+// A slow table: its turn clock folds nobody while a test holds a hand still or stops the server.
+inline const Table slow_table{"Beginner", 10'000, 500'000, false};
+// A fast Free table, and four different stacks to sit at it with.
+inline const Table free_table{"Free", 2'000, 100'000};
+inline const std::vector<Chips> requested_stacks = {100'000, 160'000, 250'000, 400'000};
 
 // The accounts that `enter_all` signs in.
 const std::vector<Account>& seed_accounts();

@@ -13,8 +13,6 @@
 namespace holdem::e2e {
 namespace {
 
-const Table free_table{"Free", 2'000, 100'000};
-const std::vector<Chips> requested_stacks = {100'000, 160'000, 250'000, 400'000};
 const std::vector<HandPlan> plans = {HandPlan::RaiseToShowdown, HandPlan::FoldToARaise,
                                      HandPlan::FoldOnTheFlop};
 

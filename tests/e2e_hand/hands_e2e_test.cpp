@@ -12,9 +12,6 @@
 namespace holdem::e2e {
 namespace {
 
-const Table free_table{"Free", 2'000, 100'000};
-const std::vector<Chips> requested_stacks = {100'000, 160'000, 250'000, 400'000};
-
 struct PlannedHand {
     HandPlan plan;
     std::string ending; // the settling event

@@ -14,9 +14,7 @@
 namespace holdem::e2e {
 namespace {
 
-// A slow table: its turn clock cannot fold anybody while the test stops the server.
-const Table slow_table{"Beginner", 10'000, 500'000, false};
-const std::vector<Chips> requested_stacks = {500'000, 700'000, 1'000'000, 2'000'000};
+const std::vector<Chips> restart_stacks = {500'000, 700'000, 1'000'000, 2'000'000};
 
 struct Interruption {
     const char* name;
@@ -45,7 +43,7 @@ TEST_P(ServerStoppedMidHand, ReturnsEveryChipCommittedToTheHand) {
         ASSERT_TRUE(enter_all(*server, players));
         for (auto& player : players)
             money_before.push_back(player->money().value_or(-1));
-        ASSERT_TRUE(seat_all(players, slow_table, requested_stacks));
+        ASSERT_TRUE(seat_all(players, slow_table, restart_stacks));
         const std::vector<Ending> endings = play_all(players, interruption.plans);
         EXPECT_EQ(std::count(endings.begin(), endings.end(), Ending::Left), has_leaver(interruption) ? 1 : 0);
         for (auto& player : players)

@@ -14,10 +14,7 @@ namespace {
 
 namespace event = protocol::event;
 
-// A slow table: no turn clock runs out while the test holds a hand still.
-const Table slow_table{"Beginner", 10'000, 500'000, false};
 const std::vector<Chips> four_stacks = {500'000, 600'000, 700'000, 800'000};
-constexpr std::chrono::seconds play_limit{40};
 
 bool mentions_any(const Json& payload, const HoleCards& cards) {
     const std::string dumped = payload.dump();

@@ -11,8 +11,6 @@
 namespace holdem::e2e {
 namespace {
 
-const Table free_table{"Free", 2'000, 100'000};
-
 class TestDeckEndToEnd : public ServerTest {
 protected:
     // One hand between the first two seed accounts on a fresh server in `folder`; each player's hole

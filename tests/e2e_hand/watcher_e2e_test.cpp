@@ -14,7 +14,6 @@ namespace {
 
 namespace event = protocol::event;
 
-const Table free_table{"Free", 2'000, 100'000};
 constexpr std::chrono::seconds watch_limit{40};
 
 // The table-wide events of a hand up to the one that settled it.

@@ -66,13 +66,6 @@ std::string table_story(const Recording& recording) {
     return story;
 }
 
-const RecordedStep* first_server_event(const Recording& recording, std::string_view name) {
-    for (const RecordedStep& step : recording.steps)
-        if (step.kind == StepKind::ServerSends && step.name == name)
-            return &step;
-    return nullptr;
-}
-
 ::testing::AssertionResult join_six_seat_table(HeadlessClient& client) {
     if (!open_holdem_panel(client))
         return ::testing::AssertionFailure() << "no room list\n" << client.log_text();
@@ -183,6 +176,77 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HandStartE2e,
                          [](const ::testing::TestParamInfo<Size>& info) {
                              return std::to_string(info.param.seats) + "Seats";
                          });
+
+// The server's events that end a hand: the showdown, the fold-win, the run-out's street end and
+// the lone player's "DisConnect".
+bool ends_hand(const RecordedStep& step) {
+    if (step.kind != StepKind::ServerSends)
+        return false;
+    return step.name == "GameEnd" || step.name == "FoldEnd" ||
+           ((step.name == "RoundEnd" || step.name == "DisConnect") && step.payload.contains("WinnerIndex"));
+}
+
+// The table part of a recording up to the end of the first hand, without the web calls (the
+// watchdog's checks come at times of their own).
+Json whole_hand_steps(const fs::path& file) {
+    std::ifstream in(file);
+    const Json document = Json::parse(in, nullptr, false);
+    std::string error;
+    const auto recording = load_recording(file, error);
+    Json steps = Json::array();
+    bool at_table = false;
+    std::size_t k = 0;
+    for (const Json& step : json_member(document, "steps")) {
+        const RecordedStep& parsed = recording->steps[k++];
+        at_table = at_table || json_text(step, "client") == "PlayerList";
+        if (!at_table || step.contains("web") || step.contains("connect") ||
+            json_text(step, "server") == "Ping" || json_text(step, "client") == "Pong")
+            continue;
+        steps.push_back(step);
+        if (ends_hand(parsed))
+            break;
+    }
+    return Json{{"steps", steps}};
+}
+
+// The joiner folds its first turn; the bots play the hand to its end, and the client ends it as
+// the server settled it. With HOLDEM_TABLE_RECORDING_OUT=FOLDER set, the table part up to the
+// hand's end is written there (hand_6.json) for the scripted replay of tests/table_screen/.
+TEST_F(TableE2e, TheJoinerFoldsAndTheHandEndsAsTheServerSettledIt) {
+    HeadlessClient a(directory / "a", *server, Recorded::Yes);
+    ASSERT_TRUE(sign_in(a, player_a));
+    ASSERT_TRUE(join_six_seat_table(a));
+    ASSERT_TRUE(a.wait_for_node(
+        "actionButton_0", [](const NodeState& s) { return s.interactable.value_or(false); },
+        std::chrono::seconds(60)))
+        << a.log_text();
+    ASSERT_TRUE(a.click("actionButton_0")) << a.log_text();
+    // The reset for the next hand.
+    ASSERT_TRUE(
+        a.wait_until([&] { return a.data().value("Room_State", "") == "Start"; }, std::chrono::seconds(60)))
+        << a.data().dump() << "\n"
+        << a.log_text();
+    const Json data = a.data();
+    ASSERT_EQ(a.stop(), 0);
+
+    std::string error;
+    const auto recording = load_recording(a.recording_file(), error);
+    ASSERT_TRUE(recording) << error;
+    const RecordedStep* end = nullptr;
+    for (const RecordedStep& step : recording->steps)
+        if (!end && ends_hand(step))
+            end = &step;
+    ASSERT_NE(end, nullptr) << table_story(*recording);
+    const Json& stacks = json_member(end->payload, "PlayersAllMoney");
+    EXPECT_EQ(data.value("User_InGameChips", -1LL),
+              json_long(stacks, std::to_string(data.value("Room_Index", -1))))
+        << end->payload.dump();
+
+    if (const char* out = std::getenv("HOLDEM_TABLE_RECORDING_OUT")) {
+        std::ofstream file(fs::path(out) / "hand_6.json");
+        file << whole_hand_steps(a.recording_file()).dump(1) << '\n';
+    }
+}
 
 } // namespace
 } // namespace holdem::test_support

@@ -41,7 +41,7 @@ struct LogCapture {
     std::vector<std::pair<LogLevel, std::string>> lines;
 };
 
-platform::HttpSettings short_settings() {
+platform::HttpSettings short_api_settings() {
     platform::HttpSettings settings;
     settings.connect_timeout = 2s;
     settings.total_timeout = 400ms;
@@ -50,7 +50,7 @@ platform::HttpSettings short_settings() {
 
 class WebApiClientTest : public ::testing::Test {
 protected:
-    WebApiClientTest() : http(short_settings(), frames.web_lane()), web(http, game_data) {}
+    WebApiClientTest() : http(short_api_settings(), frames.web_lane()), web(http, game_data) {}
 
     // Runs one call on `owner` to its end and returns the answers its callback received; the
     // failures reported go to `failures`.

@@ -14,6 +14,7 @@
 #include "common/emoticons.h"
 #include "eval/showdown.h"
 #include "font_coverage.h"
+#include "tests/present_assets/assets_root.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,6 @@ namespace holdem::present {
 namespace {
 
 namespace catalogue = present::catalogue;
-const std::filesystem::path assets_root = std::filesystem::path(HOLDEM_SOURCE_DIR) / "assets";
 
 class BundledAssets : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "client/present/assets/asset_bundle_loader.h"
 #include "client/present/assets/asset_name.h"
 #include "common/emoticons.h"
+#include "tests/present_assets/assets_root.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -19,7 +20,6 @@ namespace holdem::present {
 namespace {
 
 using Json = nlohmann::ordered_json;
-const std::filesystem::path assets_root = std::filesystem::path(HOLDEM_SOURCE_DIR) / "assets";
 
 // Every scene and template file, parsed, with its path relative to the assets root.
 std::vector<std::pair<std::string, Json>> scene_and_template_files() {

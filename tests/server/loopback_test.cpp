@@ -6,13 +6,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace holdem::server::testing {
 namespace {
@@ -20,6 +22,14 @@ namespace {
 namespace fs = std::filesystem;
 
 using test_support::ServerProcess;
+
+// "YYYY-MM-DD hh:mm:ss", digits where the shape has zeros.
+bool is_utc_time_text(const std::string& text) {
+    constexpr std::string_view shape = "0000-00-00 00:00:00";
+    return std::ranges::equal(text, shape, [](char c, char expected) {
+        return expected == '0' ? std::isdigit(static_cast<unsigned char>(c)) != 0 : c == expected;
+    });
+}
 
 class Loopback : public ::testing::Test {
 protected:
@@ -311,9 +321,8 @@ TEST_F(Loopback, APlayBlockIsReportedRefusesJoinsAndSurvivesARestart) {
         blocked_info = limit_info(server, one);
         EXPECT_EQ(blocked_info["retCode"], 1);
         EXPECT_EQ(blocked_info["Time"], 3);
-        const std::regex utc_time("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}");
-        EXPECT_TRUE(std::regex_match(blocked_info.value("Start_Time", ""), utc_time)) << blocked_info;
-        EXPECT_TRUE(std::regex_match(blocked_info.value("End_Time", ""), utc_time)) << blocked_info;
+        EXPECT_TRUE(is_utc_time_text(blocked_info.value("Start_Time", ""))) << blocked_info;
+        EXPECT_TRUE(is_utc_time_text(blocked_info.value("End_Time", ""))) << blocked_info;
         EXPECT_EQ(limit_info(server, Session{"999", one.token, 0, one.uuid})["retCode"], -403);
 
         RealtimeClient client;

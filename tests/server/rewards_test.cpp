@@ -87,7 +87,7 @@ TEST(RewardRace, ConcurrentDeliveriesOfOneKeyPayOnce) {
     std::vector<std::thread> threads;
     for (auto& store : stores)
         threads.emplace_back([&, s = store.get()] {
-            Mail mail;
+            server::Mail mail; // not the mail tests' fixture, which a unity build may put beside it
             mail.recipient = id;
             mail.sender_name = "Operator";
             mail.subject = "Prize";

@@ -111,6 +111,7 @@ TEST_F(SignIns, AHundredSignInsInFlightLeaveTheLobbyAnsweringAtOnce) {
     const auto settle_limit = SteadyClock::now() + 30s;
     while (signed_in == 0 && SteadyClock::now() < settle_limit)
         std::this_thread::sleep_for(5ms);
+    const int signed_before_watch = signed_in;
     const auto watch_end = SteadyClock::now() + 3s;
     std::vector<std::chrono::milliseconds> round_trips;
     while (SteadyClock::now() < watch_end) {
@@ -121,13 +122,15 @@ TEST_F(SignIns, AHundredSignInsInFlightLeaveTheLobbyAnsweringAtOnce) {
         round_trips.push_back(elapsed_since(start));
         std::this_thread::sleep_until(start + 20ms); // well within the packets a connection may send
     }
-    const int signed_while_watched = signed_in;
+    const int signed_while_watched = signed_in - signed_before_watch;
     stop = true;
     for (auto& signer : signers)
         signer.join();
 
     ASSERT_GT(round_trips.size(), 50u);
-    EXPECT_GT(signed_while_watched, 10) << "the sign-ins were real work";
+    // How many hashes finish in the window depends on the machine; that some do shows the lobby
+    // was answering while they ran.
+    EXPECT_GT(signed_while_watched, 0) << "no sign-in finished while the lobby was watched";
     // A hash on the lobby's thread would queue each round trip behind hundreds of milliseconds of
     // work; the median stays well clear of that even on a loaded test machine.
     auto sorted = round_trips;

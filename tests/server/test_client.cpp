@@ -77,11 +77,16 @@ HttpAnswer http_get(std::uint16_t port, const std::string& path) {
     return send_http(port, std::move(request));
 }
 
-RealtimeClient::RealtimeClient() : m_ws(m_io) {}
+struct RealtimeClient::Stream {
+    net::io_context io;
+    beast::websocket::stream<beast::tcp_stream> ws{io};
+};
+
+RealtimeClient::RealtimeClient() : m_stream(std::make_unique<Stream>()) {}
 
 RealtimeClient::~RealtimeClient() {
     beast::error_code ignored;
-    beast::get_lowest_layer(m_ws).socket().close(ignored);
+    beast::get_lowest_layer(m_stream->ws).socket().close(ignored);
 }
 
 bool RealtimeClient::connect(std::uint16_t port, const std::string& target) {
@@ -98,12 +103,13 @@ bool RealtimeClient::connect(std::uint16_t port, const std::string& target) {
 }
 
 bool RealtimeClient::open(std::uint16_t port, const std::string& target) {
-    auto& stream = beast::get_lowest_layer(m_ws);
+    auto& stream = beast::get_lowest_layer(m_stream->ws);
     stream.expires_after(deadline);
     const tcp::endpoint server(net::ip::make_address("127.0.0.1"), port);
-    if (run_bounded(m_io, [&](auto done) { stream.async_connect(server, done); }))
+    if (run_bounded(m_stream->io, [&](auto done) { stream.async_connect(server, done); }))
         return false;
-    if (run_bounded(m_io, [&](auto done) { m_ws.async_handshake("127.0.0.1", target, done); }))
+    if (run_bounded(m_stream->io,
+                    [&](auto done) { m_stream->ws.async_handshake("127.0.0.1", target, done); }))
         return false;
     m_open = true;
     auto handshake = read_frame();
@@ -132,9 +138,9 @@ void RealtimeClient::send(std::string_view packet,
 void RealtimeClient::send_text(const std::string& frame) {
     if (!m_open)
         return;
-    m_ws.text(true);
-    beast::get_lowest_layer(m_ws).expires_after(deadline);
-    if (run_bounded(m_io, [&](auto done) { m_ws.async_write(net::buffer(frame), done); }))
+    m_stream->ws.text(true);
+    beast::get_lowest_layer(m_stream->ws).expires_after(deadline);
+    if (run_bounded(m_stream->io, [&](auto done) { m_stream->ws.async_write(net::buffer(frame), done); }))
         m_open = false;
 }
 
@@ -142,8 +148,8 @@ std::optional<std::string> RealtimeClient::read_frame() {
     if (!m_open)
         return std::nullopt;
     beast::flat_buffer buffer;
-    beast::get_lowest_layer(m_ws).expires_after(deadline);
-    if (run_bounded(m_io, [&](auto done) { m_ws.async_read(buffer, done); })) {
+    beast::get_lowest_layer(m_stream->ws).expires_after(deadline);
+    if (run_bounded(m_stream->io, [&](auto done) { m_stream->ws.async_read(buffer, done); })) {
         m_open = false;
         return std::nullopt;
     }

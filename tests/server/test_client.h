@@ -7,12 +7,10 @@
 #include "common/protocol/payload_check.h"
 #include "server/web/multipart.h"
 
-#include <boost/asio/io_context.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
-#include <boost/beast/websocket/stream.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -66,8 +64,9 @@ private:
     std::optional<std::string> read_frame();
     void check_against_contract(const Event& event);
 
-    boost::asio::io_context m_io;
-    boost::beast::websocket::stream<boost::beast::tcp_stream> m_ws;
+    // The WebSocket and its io_context; Beast stays out of this header, which many tests include.
+    struct Stream;
+    std::unique_ptr<Stream> m_stream;
     bool m_open = false;
     std::vector<std::string> m_contract_faults;
 };

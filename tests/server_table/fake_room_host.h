@@ -115,6 +115,13 @@ inline TableSettings instant_table() {
     return s;
 }
 
+// Every seat readies before the deal, so the hands are dealt to whom the test says.
+inline TableSettings all_ready_table() {
+    TableSettings s = instant_table();
+    s.timing.ready_bound = std::chrono::hours(1);
+    return s;
+}
+
 inline Json packet(std::initializer_list<std::pair<const std::string, Json>> members) {
     Json j = Json::object();
     for (const auto& [k, v] : members)

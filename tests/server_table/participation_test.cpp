@@ -15,16 +15,9 @@ using testing::packet;
 using testing::SentEvent;
 using testing::TableFixture;
 
-// Every seat readies before the deal, so the hands below are dealt to whom the test says.
-TableSettings all_ready_table() {
-    TableSettings settings = testing::instant_table();
-    settings.timing.ready_bound = 1h;
-    return settings;
-}
-
 class Newcomer : public TableFixture {
 protected:
-    Newcomer() : TableFixture(testing::cash_room(), all_ready_table()) {}
+    Newcomer() : TableFixture(testing::cash_room(), testing::all_ready_table()) {}
     void SetUp() override {
         seats = {0, 2, 4};
         for (int s : seats)

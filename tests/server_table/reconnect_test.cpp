@@ -11,14 +11,11 @@ namespace {
 
 using namespace testing;
 
-constexpr std::int64_t buy_in = 100'000;
-constexpr std::int64_t money = 1'000'000;
-
 class Reconnect : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int i = 0; i < 2; ++i)
-            players.push_back(server.join("P" + std::to_string(i), money, buy_in));
+            players.push_back(server.join("P" + std::to_string(i), account_money, table_buy_in));
     }
     // A new socket for the player, announced again with its token; what the socket was sent.
     std::vector<std::string> come_back(Player& p, const std::string& announcement = "Re_Connect") {
@@ -119,8 +116,8 @@ TEST_F(Reconnect, AReConnectAfterTheSeatWasGivenUpGoesToTheLobbyOnce) {
     for (const Gone gone : {Gone::SeatGrace, Gone::WatcherGrace, Gone::RoomClosed}) {
         SCOPED_TRACE(static_cast<int>(gone));
         Server fresh(":memory:");
-        Player p = fresh.join("Player", money, buy_in);
-        Player other = fresh.join("Other", money, buy_in);
+        Player p = fresh.join("Player", account_money, table_buy_in);
+        Player other = fresh.join("Other", account_money, table_buy_in);
         if (gone == Gone::WatcherGrace) {
             fresh.table(p, "Change_ParticipationType", {{"Participation", "Watching"}});
             ASSERT_TRUE(fresh.rooms.watching(p.id));
@@ -134,7 +131,7 @@ TEST_F(Reconnect, AReConnectAfterTheSeatWasGivenUpGoesToTheLobbyOnce) {
         }
         EXPECT_FALSE(fresh.rooms.seat_of(p.id));
         EXPECT_FALSE(fresh.rooms.watching(p.id));
-        EXPECT_EQ(fresh.money(p), money) << "its stack is back";
+        EXPECT_EQ(fresh.money(p), account_money) << "its stack is back";
 
         auto again = [&](const std::string& announcement) {
             p.connection = fresh.next_connection++;
@@ -166,8 +163,8 @@ TEST_F(Reconnect, NoLobbyForAReConnectWithinTheGraceNorForANewSignIn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Server fresh(":memory:");
-        Player p = fresh.join("Player", money, buy_in);
-        Player other = fresh.join("Other", money, buy_in);
+        Player p = fresh.join("Player", account_money, table_buy_in);
+        Player other = fresh.join("Other", account_money, table_buy_in);
         fresh.dispatcher.on_disconnected(p.connection);
         fresh.clock.advance(c.away);
         fresh.rooms.advance();

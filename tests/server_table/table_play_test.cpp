@@ -294,16 +294,9 @@ TEST_F(HeadsUp, LeavingMidHandEndsItWithTheLonePlayer) {
     EXPECT_EQ(table.stack_of(1), 101000);
 }
 
-// Every seat readies before the deal.
-TableSettings all_ready_table() {
-    TableSettings settings = testing::instant_table();
-    settings.timing.ready_bound = std::chrono::hours(1);
-    return settings;
-}
-
 class ThreeHanded : public TableFixture {
 protected:
-    ThreeHanded() : TableFixture(testing::cash_room(), all_ready_table()) {}
+    ThreeHanded() : TableFixture(testing::cash_room(), testing::all_ready_table()) {}
     void SetUp() override {
         seats = {0, 1, 2};
         for (int s : seats)
@@ -325,7 +318,7 @@ protected:
 
 class HeadsUpAllReady : public TableFixture {
 protected:
-    HeadsUpAllReady() : TableFixture(testing::cash_room(), all_ready_table()) {}
+    HeadsUpAllReady() : TableFixture(testing::cash_room(), testing::all_ready_table()) {}
     void SetUp() override {
         seats = {0, 1};
         seat(0);

@@ -21,6 +21,10 @@ namespace holdem::server::table::testing {
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
 
+// The buy-in of the table `Server::join` seats at, and the money the tests' accounts hold.
+inline constexpr std::int64_t table_buy_in = 100'000;
+inline constexpr std::int64_t account_money = 1'000'000;
+
 class RecordingOutbox final : public Outbox {
 public:
     void emit(ConnectionId connection, std::string_view event, const Json& payload) override {

@@ -11,20 +11,17 @@ namespace {
 
 using namespace testing;
 
-constexpr std::int64_t buy_in = 100'000;
-constexpr std::int64_t money = 1'000'000;
-
 class WatcherSeating : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int i = 0; i < 2; ++i)
-            seated.push_back(server.join("P" + std::to_string(i), money, buy_in));
+            seated.push_back(server.join("P" + std::to_string(i), account_money, table_buy_in));
         room = seated.front().room;
     }
 
     // A player seated with `stack` who stands up to watch; it watches with the table size as its seat.
     Player stood_up(const std::string& name, std::int64_t stack) {
-        Player p = server.join(name, money, stack);
+        Player p = server.join(name, account_money, stack);
         EXPECT_EQ(p.room, room);
         server.table(p, "Change_ParticipationType", {{"Participation", "Watching"}});
         EXPECT_TRUE(server.rooms.watching(p.id));
@@ -35,9 +32,9 @@ protected:
     Player never_sat(const std::string& name) {
         std::vector<Player> fillers;
         for (int i = static_cast<int>(seated.size()); i < 6; ++i)
-            fillers.push_back(server.join("Filler" + std::to_string(i), money, buy_in));
-        Player watcher = server.enter(name, money);
-        server.change_room(watcher, room, buy_in);
+            fillers.push_back(server.join("Filler" + std::to_string(i), account_money, table_buy_in));
+        Player watcher = server.enter(name, account_money);
+        server.change_room(watcher, room, table_buy_in);
         EXPECT_EQ(watcher.seat, 6);
         for (const Player& filler : fillers)
             leave(filler);
@@ -75,10 +72,10 @@ TEST_F(WatcherSeating, TakingPartBringsTheStackItStoodUpWithWithinTheBuyInRangeA
     };
     const Case cases[] = {
         {"its stack", 300'000, 0, 300'000},
-        {"at least the buy-in", 0, 0, buy_in},
+        {"at least the buy-in", 0, 0, table_buy_in},
         {"at most four buy-ins", 400'000, 0, 400'000},
         {"at most the account's money", 400'000, 750'000, 250'000},
-        {"a watcher that never sat", -1, 0, buy_in},
+        {"a watcher that never sat", -1, 0, table_buy_in},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -86,7 +83,7 @@ TEST_F(WatcherSeating, TakingPartBringsTheStackItStoodUpWithWithinTheBuyInRangeA
         Player watcher = c.stood_up_with < 0 ? never_sat("W" + std::to_string(n)) : Player{};
         if (c.stood_up_with >= 0) {
             // A stack below the buy-in comes from a bust-out; a join brings at least the buy-in.
-            watcher = stood_up("W" + std::to_string(n), std::max(c.stood_up_with, buy_in));
+            watcher = stood_up("W" + std::to_string(n), std::max(c.stood_up_with, table_buy_in));
         }
         ++n;
         if (c.spent_elsewhere > 0) {
@@ -122,20 +119,20 @@ TEST_F(WatcherSeating, AWatcherBooksASeatThroughTheRebuyAndPlaysOnceItsChipsCame
     std::size_t from = server.outbox.sent.size();
     server.table(watcher, "RebuyCheck");
     ASSERT_EQ(server.sent_to(watcher, from).size(), 1u);
-    EXPECT_EQ(server.sent_to(watcher, from)[0].payload, (Json{{"Money", money}, {"Enable", true}}));
+    EXPECT_EQ(server.sent_to(watcher, from)[0].payload, (Json{{"Money", account_money}, {"Enable", true}}));
 
     const auto booked = take_part(watcher, "Booking");
     ASSERT_EQ(booked.size(), 1u);
     EXPECT_EQ(booked[0].payload["ParticipationType"], "Booking");
     EXPECT_EQ(booked[0].payload["Money"], 0);
-    EXPECT_EQ(server.money(watcher), money) << "nothing moved yet";
+    EXPECT_EQ(server.money(watcher), account_money) << "nothing moved yet";
     ASSERT_TRUE(server.rooms.seat_of(watcher.id));
 
     from = server.outbox.sent.size();
     server.table(watcher, "RebuyComplete", {{"Money", "300000"}});
     EXPECT_EQ(last_event(server, "RebuyComplete")->dump(),
               (Json{{"Index", watcher.seat}, {"Money", 300'000}}).dump());
-    EXPECT_EQ(server.money(watcher), money - 300'000);
+    EXPECT_EQ(server.money(watcher), account_money - 300'000);
     take_part(watcher, "Participation");
     EXPECT_EQ((*last_event(server, "Change_ParticipationType"))["Money"], 300'000);
 
@@ -155,7 +152,7 @@ TEST_F(WatcherSeating, AWatcherBooksASeatThroughTheRebuyAndPlaysOnceItsChipsCame
         if (user["userName"] == watcher.name)
             stack = user["userMoney"];
     leave(watcher);
-    EXPECT_EQ(server.money(watcher), money - 300'000 + stack);
+    EXPECT_EQ(server.money(watcher), account_money - 300'000 + stack);
     EXPECT_EQ(server.store->table_stacks().size(), seated.size()) << "its journal entry went with it";
 }
 
@@ -195,17 +192,17 @@ TEST_F(WatcherSeating, AWatcherThatCannotTakeASeatKeepsWatchingAndOnlyItIsTold) 
         Server fresh(":memory:");
         std::vector<Player> players;
         for (int i = 0; i < 5; ++i)
-            players.push_back(fresh.join("P" + std::to_string(i), money, buy_in));
-        Player watcher = fresh.join("Watcher", money, buy_in);
+            players.push_back(fresh.join("P" + std::to_string(i), account_money, table_buy_in));
+        Player watcher = fresh.join("Watcher", account_money, table_buy_in);
         fresh.table(watcher, "Change_ParticipationType", {{"Participation", "Watching"}});
         watcher.seat = 6;
         switch (c.hindrance) {
         case Hindrance::NoFreeSeat:
-            players.push_back(fresh.join("Sixth", money, buy_in));
+            players.push_back(fresh.join("Sixth", account_money, table_buy_in));
             break;
         case Hindrance::TooLittleMoney:
         case Hindrance::BookingRefusedAnOffer:
-            ASSERT_EQ(fresh.store->take_to_table(watcher.id, "Elsewhere9.1", money - 60'000),
+            ASSERT_EQ(fresh.store->take_to_table(watcher.id, "Elsewhere9.1", account_money - 60'000),
                       MoneyMove::Done);
             if (c.hindrance == Hindrance::BookingRefusedAnOffer)
                 fresh.table(watcher, "RebuyCheck");
@@ -234,7 +231,7 @@ TEST_F(WatcherSeating, AWatcherThatCannotTakeASeatKeepsWatchingAndOnlyItIsTold) 
 }
 
 TEST_F(WatcherSeating, ASeatTakenMidHandIsToldItIsIdleAndPostsTheBigBlindItAsksFor) {
-    Player watcher = stood_up("Watcher", buy_in);
+    Player watcher = stood_up("Watcher", table_buy_in);
     ScriptedTable table{server, {&seated[0], &seated[1]}};
     table.play_turns = false;
     for (Player* p : table.players)
@@ -247,7 +244,7 @@ TEST_F(WatcherSeating, ASeatTakenMidHandIsToldItIsIdleAndPostsTheBigBlindItAsksF
     EXPECT_EQ(answer[0].event, "Change_ParticipationType");
     EXPECT_EQ(answer[1].event, "RoomSetting");
     EXPECT_EQ(answer[1].payload["UserState"][std::to_string(watcher.seat)], "Idle");
-    EXPECT_EQ(answer[1].payload["User_Chips"], buy_in);
+    EXPECT_EQ(answer[1].payload["User_Chips"], table_buy_in);
     EXPECT_FALSE(answer[1].payload.contains("LCard"));
 
     std::size_t from = server.outbox.sent.size();

@@ -13,8 +13,6 @@ namespace {
 
 using namespace testing;
 
-constexpr std::int64_t buy_in = 100'000;
-constexpr std::int64_t money = 1'000'000;
 const std::string watcher_index = "6"; // a six-seat table's size
 
 bool holds_a_card_of(const Json& payload, const std::set<std::string>& cards) {
@@ -29,12 +27,12 @@ protected:
     // Six players fill one room; a seventh, seated nowhere, asks for that room.
     void SetUp() override {
         for (int i = 0; i < 6; ++i)
-            seated.push_back(server.join("P" + std::to_string(i), money, buy_in));
+            seated.push_back(server.join("P" + std::to_string(i), account_money, table_buy_in));
         room = seated.front().room;
         for (const Player& p : seated)
             ASSERT_EQ(p.room, room);
-        watcher = server.enter("Watcher", money);
-        server.change_room(watcher, room, buy_in);
+        watcher = server.enter("Watcher", account_money);
+        server.change_room(watcher, room, table_buy_in);
     }
 
     ScriptedTable table_of_seated() {
@@ -87,7 +85,7 @@ TEST_F(Watchers, AChangeRoomToAFullRoomWatchesItWithNoSeatNoMoneyAndCountsForNot
                                     {"User_Chips", 0},
                                     {"Rooms_FastSpeed", true},
                                     {"Rooms_IsAnte", false}}));
-    EXPECT_EQ(server.money(watcher), money);
+    EXPECT_EQ(server.money(watcher), account_money);
     EXPECT_FALSE(server.rooms.seat_of(watcher.id));
     ASSERT_TRUE(server.rooms.watching(watcher.id));
     EXPECT_EQ(server.rooms.watching(watcher.id)->room_id, room);
@@ -97,9 +95,9 @@ TEST_F(Watchers, AChangeRoomToAFullRoomWatchesItWithNoSeatNoMoneyAndCountsForNot
     EXPECT_EQ(server.rooms.room_ids().size(), 1u) << "no room opened for the seventh";
 
     // Asked again, the same answer; still no money.
-    server.change_room(watcher, room, buy_in);
+    server.change_room(watcher, room, table_buy_in);
     EXPECT_EQ(watcher.seat, 6);
-    EXPECT_EQ(server.money(watcher), money);
+    EXPECT_EQ(server.money(watcher), account_money);
 }
 
 TEST_F(Watchers, AWatchersPlayerListShowsEverySeatAndASnapshotNamingItIdleWithNoHoleCards) {
@@ -158,13 +156,13 @@ TEST_F(Watchers, AWatcherIsAnsweredOnlyWhatATableTellsAnyoneAtIt) {
         std::vector<Json> answers; // to the watcher alone
     };
     const std::vector<Case> cases = {
-        {"RoomTableClear", {}, {{{"Result", true}, {"BuyIn", buy_in}, {"Blind", 2000}}}},
+        {"RoomTableClear", {}, {{{"Result", true}, {"BuyIn", table_buy_in}, {"Blind", 2000}}}},
         {"IsChangeRoom",
          {{"Type", "6"}, {"Rank", "Free"}, {"MaxMember", "6"}},
          {{{"Result", false}, {"RoomKey", ""}, {"BuyInValue", 0}}}},
         {"IsTournamentEnd", {{"Type", "6"}, {"RoomRank", "Free"}}, {{{"IsEnd", false}}}},
         // Taking part: the buy-in offer, and a seat when one is free (none is here).
-        {"RebuyCheck", {}, {{{"Money", money}, {"Enable", true}}}},
+        {"RebuyCheck", {}, {{{"Money", account_money}, {"Enable", true}}}},
         {"Change_ParticipationType",
          {{"Participation", "Participation"}},
          {{{"Index", 6},
@@ -205,7 +203,7 @@ TEST_F(Watchers, AWatcherIsAnsweredOnlyWhatATableTellsAnyoneAtIt) {
         EXPECT_EQ(server.outbox.sent.size(), from + c.answers.size()) << "nobody else hears of it";
     }
     EXPECT_EQ(last_event(server, "GameStart")->dump(), hand_before);
-    EXPECT_EQ(server.money(watcher), money);
+    EXPECT_EQ(server.money(watcher), account_money);
     EXPECT_TRUE(server.rooms.watching(watcher.id));
 }
 
@@ -216,7 +214,7 @@ TEST_F(Watchers, RoomExitEndsWatching) {
     const std::size_t from = server.outbox.sent.size();
     server.table(seated[0], "EMOTICON", {{"EmoticonName", "Smile"}});
     EXPECT_TRUE(server.sent_to(watcher, from).empty());
-    EXPECT_EQ(server.money(watcher), money);
+    EXPECT_EQ(server.money(watcher), account_money);
 }
 
 TEST_F(Watchers, AWatcherWhoComesBackWithinTheGraceIsShownTheRoomFirstAndIsForgottenAfterIt) {
@@ -248,7 +246,7 @@ TEST_F(Watchers, AnOperatorCloseSendsTheWatcherToTheLobby) {
     EXPECT_TRUE(server.rooms.close_room(room));
     EXPECT_EQ(server.names_sent_to(watcher).back(), "GoLobby");
     EXPECT_FALSE(server.rooms.watching(watcher.id));
-    EXPECT_EQ(server.money(watcher), money);
+    EXPECT_EQ(server.money(watcher), account_money);
 }
 
 TEST_F(Watchers, ARoomItsLastPlayerLeftGoesAndSendsTheWatcherToTheLobby) {
@@ -268,17 +266,17 @@ TEST_F(Watchers, AWatcherTakesAFreedSeatWithTheNextChangeRoom) {
     server.send(
         leaver, "Room Exit",
         {{"RoomID", room}, {"AccountID", std::to_string(leaver.id)}, {"Index", std::to_string(leaver.seat)}});
-    server.change_room(watcher, room, buy_in);
+    server.change_room(watcher, room, table_buy_in);
     EXPECT_EQ(watcher.room, room);
     EXPECT_EQ(watcher.seat, leaver.seat);
-    EXPECT_EQ(watcher.joined["User_Chips"], buy_in);
-    EXPECT_EQ(server.money(watcher), money - buy_in);
+    EXPECT_EQ(watcher.joined["User_Chips"], table_buy_in);
+    EXPECT_EQ(server.money(watcher), account_money - table_buy_in);
     EXPECT_FALSE(server.rooms.watching(watcher.id));
     ASSERT_TRUE(server.rooms.seat_of(watcher.id));
 }
 
 TEST_F(Watchers, WatchingElsewhereStandsThePlayerUpFirst) {
-    Player elsewhere = server.enter("Elsewhere", money);
+    Player elsewhere = server.enter("Elsewhere", account_money);
     server.send(elsewhere, "Join OR Creat",
                 {{"AccountID", std::to_string(elsewhere.id)},
                  {"CharacterID", "1"},
@@ -292,11 +290,11 @@ TEST_F(Watchers, WatchingElsewhereStandsThePlayerUpFirst) {
                  {"Fast", "False"},
                  {"IsAnte", "False"}});
     ASSERT_TRUE(server.rooms.seat_of(elsewhere.id));
-    EXPECT_EQ(server.money(elsewhere), money - 300'000);
-    server.change_room(elsewhere, room, buy_in);
+    EXPECT_EQ(server.money(elsewhere), account_money - 300'000);
+    server.change_room(elsewhere, room, table_buy_in);
     EXPECT_EQ(elsewhere.seat, 6);
     EXPECT_FALSE(server.rooms.seat_of(elsewhere.id));
-    EXPECT_EQ(server.money(elsewhere), money) << "the stack came back";
+    EXPECT_EQ(server.money(elsewhere), account_money) << "the stack came back";
 }
 
 TEST_F(Watchers, StandingUpToWatchKeepsThePlayerAtTheTable) {
@@ -306,7 +304,7 @@ TEST_F(Watchers, StandingUpToWatchKeepsThePlayerAtTheTable) {
     ASSERT_TRUE(change);
     EXPECT_EQ((*change)["Index"], 6);
     EXPECT_EQ((*change)["PrevIndex"], stander.seat);
-    EXPECT_EQ(server.money(stander), money) << "the stack went back";
+    EXPECT_EQ(server.money(stander), account_money) << "the stack went back";
     ASSERT_TRUE(server.rooms.watching(stander.id));
     EXPECT_FALSE(server.rooms.seat_of(stander.id));
     EXPECT_EQ(server.rooms.room_list()[room]["CurrentMember"], 5);
@@ -322,7 +320,7 @@ TEST_F(Watchers, StandingUpToWatchKeepsThePlayerAtTheTable) {
 
 TEST(WatchersOfAProtectedRoom, NeedItsPin) {
     Server server(":memory:");
-    Player owner = server.enter("Owner", money);
+    Player owner = server.enter("Owner", account_money);
     server.send(owner, "Join OR Creat",
                 {{"AccountID", std::to_string(owner.id)},
                  {"CharacterID", "1"},
@@ -338,17 +336,17 @@ TEST(WatchersOfAProtectedRoom, NeedItsPin) {
                  {"Password", "2468"}});
     const std::string room = server.rooms.seat_of(owner.id)->room_id;
     for (int i = 1; i < 6; ++i) {
-        Player guest = server.enter("Guest" + std::to_string(i), money);
-        server.change_room(guest, room, buy_in, "2468");
+        Player guest = server.enter("Guest" + std::to_string(i), account_money);
+        server.change_room(guest, room, table_buy_in, "2468");
         ASSERT_EQ(guest.room, room);
     }
-    Player watcher = server.enter("Watcher", money);
-    server.change_room(watcher, room, buy_in);
+    Player watcher = server.enter("Watcher", account_money);
+    server.change_room(watcher, room, table_buy_in);
     EXPECT_EQ(watcher.joined, (Json{{"Room_ID", "Wrong_Password"}}));
-    server.change_room(watcher, room, buy_in, "1357");
+    server.change_room(watcher, room, table_buy_in, "1357");
     EXPECT_EQ(watcher.joined, (Json{{"Room_ID", "Wrong_Password"}}));
     EXPECT_FALSE(server.rooms.watching(watcher.id));
-    server.change_room(watcher, room, buy_in, "2468");
+    server.change_room(watcher, room, table_buy_in, "2468");
     EXPECT_EQ(watcher.joined["Room_Index"], 6);
     EXPECT_TRUE(server.rooms.watching(watcher.id));
 }

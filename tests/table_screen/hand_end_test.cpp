@@ -296,5 +296,40 @@ TEST_F(HandEnd, SeatsBeyondTheTableAddressNoView) {
     EXPECT_EQ(data.User_InGameChips, 490000);
 }
 
+// A whole hand as holdem-server played it (test deck, bots thinking 0.1 s): the joiner folds its
+// first turn and the bots check it down. The server does not wait for a folded player's street
+// ends, so each street end cuts the last one short; the board still comes out whole, and the
+// showdown settles every stack as the server did.
+TEST_F(HandEnd, ARecordedHandPlaysToItsShowdown) {
+    HoldemMainScript& t = open_played_table();
+    const test_support::Recording hand = recording("hand_6.json");
+    server.play(hand);
+    int board_shown = 0;
+    for (int i = 0; i < 60 * 30 && !server.finished(); ++i) {
+        frames();
+        if (t.playState == core::PLAYSTATE_Type::BETTING)
+            t.OnClickActionButton(0);
+    }
+    ASSERT_TRUE(server.finished()) << server.waiting_for();
+    const Json& end = hand.steps.back().payload;
+    for (int i = 0; i < 60 * 20 && t.round_Type != core::Round_Type::Start; ++i) {
+        frames();
+        int face_up = 0;
+        for (const auto& card : t.communityCard)
+            face_up += card->node().active_self() && card->node().scale().x >= 1;
+        board_shown = std::max(board_shown, face_up);
+    }
+    EXPECT_EQ(board_shown, 5);
+    EXPECT_EQ(t.round_Type, core::Round_Type::Start);
+    for (const auto& [seat, stack] : end.at("PlayersAllMoney").items()) {
+        SCOPED_TRACE("seat " + seat);
+        const int k = t.custom().Client_Index(std::stoi(seat));
+        if (k == local_view)
+            EXPECT_EQ(data.User_InGameChips, stack.get<std::int64_t>());
+        else
+            EXPECT_EQ(data.Other_Info.at(k).second, stack.get<std::int64_t>());
+    }
+}
+
 } // namespace
 } // namespace holdem::table::testing

@@ -11,6 +11,18 @@ namespace holdem::table::testing {
 // Seat 0 (local, the button), 3, 4 (big blind) and 5 with 500,000 at 5,000/10,000.
 struct PlayedHand : TableFixture {
     HoldemMainScript& start_hand(bool fast = false) {
+        open_played_table(fast);
+        server.play(recording("hand_start_6.json"));
+        for (int i = 0; i < 600 && !server.finished(); ++i)
+            frames();
+        EXPECT_TRUE(server.finished()) << server.waiting_for();
+        run_for(2);
+        clear_sent();
+        return *table;
+    }
+
+    // The recorded joiner at the shipped table, before its player list.
+    HoldemMainScript& open_played_table(bool fast = false) {
         data.User_Name = "DemoOne";
         data.User_Account_ID = "1";
         data.User_Character = 1;
@@ -25,17 +37,15 @@ struct PlayedHand : TableFixture {
         core::Scene* scene = scenes.load_scene("V_Player_Match_6");
         EXPECT_NE(scene, nullptr);
         table = &open_table_screen(*scene, services(built_hooks()));
-        std::string error;
-        const auto recording = test_support::load_recording(
-            HOLDEM_SOURCE_DIR "/tests/table_screen/recordings/hand_start_6.json", error);
-        EXPECT_TRUE(recording) << error;
-        server.play(*recording);
-        for (int i = 0; i < 600 && !server.finished(); ++i)
-            frames();
-        EXPECT_TRUE(server.finished()) << server.waiting_for();
-        run_for(2);
-        clear_sent();
         return *table;
+    }
+
+    static test_support::Recording recording(const std::string& name) {
+        std::string error;
+        const auto found = test_support::load_recording(
+            std::string(HOLDEM_SOURCE_DIR "/tests/table_screen/recordings/") + name, error);
+        EXPECT_TRUE(found) << error;
+        return found ? *found : test_support::Recording{};
     }
 
     // Every hook built so far; the others record their calls.

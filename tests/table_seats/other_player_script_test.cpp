@@ -149,16 +149,16 @@ TEST_F(OpponentSeat, AnActionOfAPlayerWhoLeftStillSetsWhatLiesInFront) {
     EXPECT_FALSE(data.Other_Info.contains(0)) << "not written back";
 }
 
-struct BlindCase {
+struct OpponentBlindCase {
     std::string blind;
     std::int64_t amount;
     std::string final_label;
 };
 
-class OpponentBlind : public OpponentSeat, public ::testing::WithParamInterface<BlindCase> {};
+class OpponentBlind : public OpponentSeat, public ::testing::WithParamInterface<OpponentBlindCase> {};
 
 TEST_P(OpponentBlind, LabelsAndCountsTheBlind) {
-    const BlindCase blind = GetParam();
+    const OpponentBlindCase blind = GetParam();
     auto counting = alice().BlindMoneySetting(0, blind.amount, blind.blind);
     ASSERT_GE(run_to_end(counting, frame_60), 0);
     EXPECT_EQ(text(alice().nameLabel), blind.final_label);
@@ -167,10 +167,10 @@ TEST_P(OpponentBlind, LabelsAndCountsTheBlind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blinds, OpponentBlind,
-                         ::testing::Values(BlindCase{"PB", 100, "<color=#1DDB16>PB</color>  100"},
-                                           BlindCase{"BB", 1000, "<color=#FF5E00>BB</color>  1,000"},
-                                           BlindCase{"SB", 50, "<color=#FF5E00>SB</color>  50"},
-                                           BlindCase{"XX", 50, "<color=#FF5E00>SB</color>  50"}));
+                         ::testing::Values(OpponentBlindCase{"PB", 100, "<color=#1DDB16>PB</color>  100"},
+                                           OpponentBlindCase{"BB", 1000, "<color=#FF5E00>BB</color>  1,000"},
+                                           OpponentBlindCase{"SB", 50, "<color=#FF5E00>SB</color>  50"},
+                                           OpponentBlindCase{"XX", 50, "<color=#FF5E00>SB</color>  50"}));
 
 TEST_F(OpponentSeat, ABlindOfAPlayerWhoIsGoneCountsFromNothingAndWritesNoStack) {
     auto counting = other(1).BlindMoneySetting(1, 100, "BB");

@@ -12,7 +12,7 @@ protected:
     LocalSeat() { player().InitParameter(); }
 };
 
-struct BlindCase {
+struct LocalBlindCase {
     std::int64_t amount;
     BlindKind kind;
     double fps;
@@ -20,10 +20,10 @@ struct BlindCase {
     std::string final_label;
 };
 
-class LocalBlind : public LocalSeat, public ::testing::WithParamInterface<BlindCase> {};
+class LocalBlind : public LocalSeat, public ::testing::WithParamInterface<LocalBlindCase> {};
 
 TEST_P(LocalBlind, TicksTheLastUnitsAndEndsOnTheExactAmounts) {
-    const BlindCase blind = GetParam();
+    const LocalBlindCase blind = GetParam();
     loop.tick(1.0 / blind.fps);
     auto counting = player().BlindMoneySetting(blind.amount, blind.kind);
     EXPECT_EQ(text(player().nameLabel), blind.first_label);
@@ -37,20 +37,21 @@ TEST_P(LocalBlind, TicksTheLastUnitsAndEndsOnTheExactAmounts) {
 INSTANTIATE_TEST_SUITE_P(Blinds, LocalBlind,
                          ::testing::Values(
                              // 150 ticks from 0: 50 in the first frame at 60 fps.
-                             BlindCase{150, BlindKind::ByAmount, 60, "me", "me"},
-                             BlindCase{100, BlindKind::ByAmount, 60, "<color=#FF5E00>BB</color>  33",
-                                       "<color=#FF5E00>BB</color>  100"},
-                             BlindCase{50, BlindKind::ByAmount, 60, "<color=#FF5E00>SB</color>  33",
-                                       "<color=#FF5E00>SB</color>  50"},
+                             LocalBlindCase{150, BlindKind::ByAmount, 60, "me", "me"},
+                             LocalBlindCase{100, BlindKind::ByAmount, 60, "<color=#FF5E00>BB</color>  33",
+                                            "<color=#FF5E00>BB</color>  100"},
+                             LocalBlindCase{50, BlindKind::ByAmount, 60, "<color=#FF5E00>SB</color>  33",
+                                            "<color=#FF5E00>SB</color>  50"},
                              // 1,000 ticks from 800.
-                             BlindCase{1000, BlindKind::PostBlind, 60, "<color=#1DDB16>PB</color>  850",
-                                       "<color=#1DDB16>PB</color>  1,000"},
-                             BlindCase{1000, BlindKind::PostBlind, 10000, "<color=#1DDB16>PB</color>  800",
-                                       "<color=#1DDB16>PB</color>  1,000"},
-                             BlindCase{100, BlindKind::ByAmount, 20000, "<color=#FF5E00>BB</color>  0",
-                                       "<color=#FF5E00>BB</color>  100"},
-                             BlindCase{100, BlindKind::ByAmount, 2, "<color=#FF5E00>BB</color>  100",
-                                       "<color=#FF5E00>BB</color>  100"}));
+                             LocalBlindCase{1000, BlindKind::PostBlind, 60, "<color=#1DDB16>PB</color>  850",
+                                            "<color=#1DDB16>PB</color>  1,000"},
+                             LocalBlindCase{1000, BlindKind::PostBlind, 10000,
+                                            "<color=#1DDB16>PB</color>  800",
+                                            "<color=#1DDB16>PB</color>  1,000"},
+                             LocalBlindCase{100, BlindKind::ByAmount, 20000, "<color=#FF5E00>BB</color>  0",
+                                            "<color=#FF5E00>BB</color>  100"},
+                             LocalBlindCase{100, BlindKind::ByAmount, 2, "<color=#FF5E00>BB</color>  100",
+                                            "<color=#FF5E00>BB</color>  100"}));
 
 TEST_F(LocalSeat, ABlindOf150CountsFromZeroAndTheStackDownWithIt) {
     data.Room_Blind = 300; // 150 is the small blind

@@ -126,7 +126,7 @@ QImage loading_picture(int variant, bool horizontal) {
     return image;
 }
 
-QImage felt(bool horizontal) {
+QImage felt_picture(bool horizontal) {
     const int width = horizontal ? 640 : 360, height = horizontal ? 360 : 640;
     QImage image = blank(width, height);
     QPainter painter(&image);
@@ -167,8 +167,8 @@ void draw_loading(Output& output) {
     for (std::size_t i = 0; i < loading_pictures_vertical.size(); ++i)
         output.save(loading_picture(static_cast<int>(i), false),
                     QStringLiteral("spritebundle/") + qs(loading_pictures_vertical[i]));
-    output.save(felt(true), QStringLiteral("spritebundle/UI/Table_H"));
-    output.save(felt(false), QStringLiteral("spritebundle/UI/Table_V"));
+    output.save(felt_picture(true), QStringLiteral("spritebundle/UI/Table_H"));
+    output.save(felt_picture(false), QStringLiteral("spritebundle/UI/Table_V"));
     output.save(background(true), QStringLiteral("spritebundle/UI/Background"));
     output.save(background(false), QStringLiteral("spritebundle/UI/Background_V"));
     output.save(logo_picture(), QStringLiteral("spritebundle/UI/Logo"));

@@ -9,7 +9,6 @@
 namespace holdem::scenes {
 namespace {
 
-const Color gold = rgb(229, 190, 74);
 constexpr double row = 56;
 
 // A small button with a caption the code never rewrites: a number, or a translated word.

@@ -17,10 +17,6 @@ std::string big_card_sprite(std::string_view name) {
     return "spritebundle/Card_Option/Original/BIG/" + std::string(name) + ".png";
 }
 
-Color rgb(int r, int g, int b, int a) {
-    return {r / 255.0, g / 255.0, b / 255.0, a / 255.0};
-}
-
 core::Node& place(core::Node& parent, std::string name, Vec2 at, Vec2 size, Shown shown) {
     core::Node& node = parent.add_child(std::move(name));
     node.set_position({at.x, at.y, 0});

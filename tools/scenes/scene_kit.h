@@ -20,7 +20,15 @@ std::string sprite(std::string_view name);
 std::string card_sprite(std::string_view name);
 std::string big_card_sprite(std::string_view name);
 
-Color rgb(int r, int g, int b, int a = 255);
+constexpr Color rgb(int r, int g, int b, int a = 255) {
+    return {r / 255.0, g / 255.0, b / 255.0, a / 255.0};
+}
+// The gold of amounts and highlights on the table.
+inline constexpr Color gold = rgb(229, 190, 74);
+
+constexpr Vec2 offset(Vec2 a, Vec2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
 
 enum class Shown { Yes, No };
 

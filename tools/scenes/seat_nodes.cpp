@@ -10,7 +10,6 @@
 namespace holdem::scenes {
 namespace {
 
-const Color gold = rgb(229, 190, 74);
 const Color odds_yellow = rgb(255, 235, 59);
 
 // Portrait and its marks, for both kinds of seat.
@@ -31,10 +30,6 @@ Vec2 facing(Vec2 at, Vec2 centre) {
     const double dy = centre.y - at.y;
     const double length = std::hypot(dx, dy);
     return length > 0 ? Vec2{dx / length, dy / length} : Vec2{0, 1};
-}
-
-Vec2 offset(Vec2 a, Vec2 b) {
-    return {a.x + b.x, a.y + b.y};
 }
 
 Vec2 scaled(Vec2 direction, double length) {

@@ -19,16 +19,11 @@
 namespace holdem::scenes {
 namespace {
 
-const Color gold = rgb(229, 190, 74);
 const Color soft_white = rgb(255, 255, 255, 215);
 constexpr Vec2 board_card{100, 140};
 constexpr Vec2 flying_card{60, 84};
 constexpr double button_size = 52;
 constexpr Vec2 pot_size{270, 60};
-
-Vec2 offset(Vec2 a, Vec2 b) {
-    return {a.x + b.x, a.y + b.y};
-}
 
 void add_settings(core::Node& canvas) {
     auto& settings = canvas.add<table::HoldemTableSettings>();

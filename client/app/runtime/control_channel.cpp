@@ -3,18 +3,39 @@
 #include "client/app/runtime/client_runtime.h"
 #include "client/core/input/input.h"
 #include "client/core/scene/components/button.h"
+#include "client/core/scene/components/image.h"
 #include "client/core/scene/components/label.h"
 #include "client/core/scene/components/text_field.h"
 #include "client/core/scene/components/toggle.h"
 #include "client/core/scene/scene_manager.h"
 #include "client/core/session/game_data.h"
+#include "client/table/seats/node_space.h"
 #include "common/json_text.h"
 
 namespace holdem::app {
 namespace {
 
+// "a/b/c" is a path from a root or, failing that, the first "a", the first "b" below it, and so on:
+// a seat's parts are named alike in every seat.
 core::Node* find_in(const core::Scene& scene, std::string_view path) {
-    return path.find('/') == std::string_view::npos ? scene.find_by_name(path) : scene.find(path);
+    if (path.find('/') == std::string_view::npos)
+        return scene.find_by_name(path);
+    if (core::Node* exact = scene.find(path))
+        return exact;
+    const auto slash = path.find('/');
+    core::Node* node = scene.find_by_name(path.substr(0, slash));
+    std::string_view rest = path.substr(slash + 1);
+    while (node && !rest.empty()) {
+        const auto next = rest.find('/');
+        const std::string_view name = rest.substr(0, next);
+        core::Node* below = nullptr;
+        for (core::Node* child : node->children())
+            if ((below = child->find_by_name(name)))
+                break;
+        node = below;
+        rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+    }
+    return node;
 }
 
 core::Node* find_node(core::SceneManager& scenes, std::string_view path) {
@@ -27,8 +48,16 @@ core::Node* find_node(core::SceneManager& scenes, std::string_view path) {
     return find_in(scenes.persistent_scene(), path);
 }
 
+const core::Node& root_of(const core::Node& node) {
+    const core::Node* root = &node;
+    while (root->parent())
+        root = root->parent();
+    return *root;
+}
+
 Json node_state(const core::Node& node) {
-    Json state = {{"active", node.active_in_hierarchy()}};
+    const core::Vec3 place = table::point_in(root_of(node), node);
+    Json state = {{"active", node.active_in_hierarchy()}, {"place", {place.x, place.y}}};
     if (const auto* button = node.get<core::Button>())
         state["interactable"] = button->interactable();
     if (const auto* field = node.get<core::TextField>()) {
@@ -39,6 +68,10 @@ Json node_state(const core::Node& node) {
         state["label"] = label->text();
     if (const auto* toggle = node.get<core::Toggle>())
         state["on"] = toggle->is_on();
+    if (const auto* image = node.get<core::Image>()) {
+        state["sprite"] = image->sprite();
+        state["fill"] = image->fill_amount();
+    }
     return state;
 }
 

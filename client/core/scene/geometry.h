@@ -15,6 +15,11 @@ struct Vec3 {
     friend bool operator==(const Vec3&, const Vec3&) = default;
 };
 
+// The point the share t of the way from `from` to `to` (t is not clamped).
+constexpr Vec3 lerp(Vec3 from, Vec3 to, double t) {
+    return {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t};
+}
+
 // Components 0..1.
 struct Color {
     double r = 1;

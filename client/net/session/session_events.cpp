@@ -43,7 +43,7 @@ std::string handled(std::string_view name) {
 }
 
 // Shared by every handler; lives as long as the handlers do.
-struct Context {
+struct HandlerContext {
     Radis_Connect& session;
     NoticeBanner& notices;
     SessionEventHooks hooks;
@@ -61,7 +61,7 @@ struct Context {
     }
 };
 
-void on_redis_connect(Context& c, const Json& payload) {
+void on_redis_connect(HandlerContext& c, const Json& payload) {
     if (json_int(payload, "RetCode") != protocol::code(protocol::SessionCode::Confirmed))
         return;
     c.session.Connection = true;
@@ -76,7 +76,7 @@ void on_redis_connect(Context& c, const Json& payload) {
     }
 }
 
-void on_version_check(Context& c, const Json& payload) {
+void on_version_check(HandlerContext& c, const Json& payload) {
     c.data().Version_Check = json_bool(payload, "Version");
     c.data().Version_Update = json_text(payload, "UpdateVersion");
     c.data().Is_Version_Check = 2;
@@ -84,7 +84,7 @@ void on_version_check(Context& c, const Json& payload) {
     c.session.debug_line(handled(event::VersionCheck));
 }
 
-void on_go_lobby(Context& c, const Json& payload) {
+void on_go_lobby(HandlerContext& c, const Json& payload) {
     log_payload(event::GoLobby, payload);
     if (is_lobby_scene(c.active_scene()))
         return;
@@ -95,7 +95,7 @@ void on_go_lobby(Context& c, const Json& payload) {
     c.session.debug_line(handled(event::GoLobby));
 }
 
-void on_go_login(Context& c, const Json& payload) {
+void on_go_login(HandlerContext& c, const Json& payload) {
     log_payload(event::GoLogin, payload);
     c.data().ClearAll();
     c.data().Network_Connection = false;
@@ -103,7 +103,7 @@ void on_go_login(Context& c, const Json& payload) {
     c.session.debug_line(handled(event::GoLogin));
 }
 
-void on_before_moving_room(Context& c) {
+void on_before_moving_room(HandlerContext& c) {
     const auto kept_rank = c.data().Room_Rank;
     c.clear_room_unless_changing_rooms();
     c.data().Room_Rank = kept_rank;
@@ -111,7 +111,7 @@ void on_before_moving_room(Context& c) {
     c.session.debug_line(handled(event::Before_Moving_Room));
 }
 
-void on_moving_room(Context& c, const Json& payload) {
+void on_moving_room(HandlerContext& c, const Json& payload) {
     const Json& room = json_member(payload, "Room_ID");
     const std::string room_id = room.is_string() ? room.get<std::string>() : json_text(room);
     if (room_id == protocol::answer::Fail) {
@@ -129,44 +129,45 @@ void on_moving_room(Context& c, const Json& payload) {
 } // namespace
 
 void register_session_events(Radis_Connect& session, NoticeBanner& notices, SessionEventHooks hooks) {
-    auto context = std::make_shared<Context>(Context{session, notices, std::move(hooks)});
+    auto context = std::make_shared<HandlerContext>(HandlerContext{session, notices, std::move(hooks)});
     core::Realtime& socket = session.SocketComponent();
-    auto on = [&socket, context](std::string name, void (*handler)(Context&, const Json&)) {
+    auto on = [&socket, context](std::string name, void (*handler)(HandlerContext&, const Json&)) {
         socket.on(std::move(name), [context, handler](const Json& payload) { handler(*context, payload); });
     };
 
-    on(event::Ping,
-       [](Context& c, const Json& payload) { c.session.SendPacket(event::Pong, {pong_value(payload)}); });
+    on(event::Ping, [](HandlerContext& c, const Json& payload) {
+        c.session.SendPacket(event::Pong, {pong_value(payload)});
+    });
     on(event::Redis_CONNECT, on_redis_connect);
     on(event::VersionCheck, on_version_check);
-    on(event::USER_CONNECT, [](Context& c, const Json& payload) {
+    on(event::USER_CONNECT, [](HandlerContext& c, const Json& payload) {
         if (payload.is_object() && payload.contains("RetCode"))
             c.data().Node_Connection = true;
         c.session.debug_line(handled(event::USER_CONNECT));
     });
-    on(event::ReadyOn, [](Context& c, const Json& payload) {
+    on(event::ReadyOn, [](HandlerContext& c, const Json& payload) {
         log_payload(event::ReadyOn, payload);
         c.session.debug_line(handled(event::ReadyOn));
     });
-    on(event::BETTNIG_TIMER, [](Context& c, const Json& payload) {
+    on(event::BETTNIG_TIMER, [](HandlerContext& c, const Json& payload) {
         log_payload(event::BETTNIG_TIMER, payload);
         c.session.debug_line(handled(event::BETTNIG_TIMER));
     });
     on(event::GoLobby, on_go_lobby);
     on(event::GoLogin, on_go_login);
-    on(event::Room_State_Check, [](Context& c, const Json& payload) {
+    on(event::Room_State_Check, [](HandlerContext& c, const Json& payload) {
         log_payload(event::Room_State_Check, payload);
         c.data().Room_State = json_text(payload, "Room_State");
         c.session.debug_line(handled(event::Room_State_Check));
     });
-    on(event::ErrorLog, [](Context&, const Json& payload) { log_payload(event::ErrorLog, payload); });
-    on(event::NoticeSend, [](Context& c, const Json& payload) {
+    on(event::ErrorLog, [](HandlerContext&, const Json& payload) { log_payload(event::ErrorLog, payload); });
+    on(event::NoticeSend, [](HandlerContext& c, const Json& payload) {
         log_payload(event::NoticeSend, payload);
         c.notices.Enqueue(json_text(payload, "Msg"));
     });
     on(event::Tournament_Start,
-       [](Context&, const Json& payload) { log_payload(event::Tournament_Start, payload); });
-    on(event::Before_Moving_Room, [](Context& c, const Json&) { on_before_moving_room(c); });
+       [](HandlerContext&, const Json& payload) { log_payload(event::Tournament_Start, payload); });
+    on(event::Before_Moving_Room, [](HandlerContext& c, const Json&) { on_before_moving_room(c); });
     on(event::Moving_Room, on_moving_room);
 }
 

@@ -19,10 +19,6 @@ namespace {
 namespace event = protocol::event;
 using Sfx = core::MainPlaying_SFX_List;
 
-core::Vec3 lerp(core::Vec3 from, core::Vec3 to, double t) {
-    return {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t};
-}
-
 bool squeeze_chosen(const core::GameData& data) {
     return data.clientSaveData && data.clientSaveData->usingCardFanning;
 }
@@ -135,7 +131,7 @@ core::Sequence HoldemMainScript::throw_card(int view, int order) {
         if (!flying)
             co_return;
         t += time.delta_time() * context.objectMoveSpeed * 2;
-        flying->set_position(lerp(from, to, std::min(t, 1.0)));
+        flying->set_position(core::lerp(from, to, std::min(t, 1.0)));
     }
     flying->set_active(false);
     core::set_shown(received, true);

@@ -220,7 +220,9 @@ core::Sequence HoldemMainScript::showdown(Json event, ShowdownFrom from) {
     }
     for (const auto& card : communityCard)
         set_colour(card, dimmed_card);
-    // Step 7.
+    // Step 7. A river cut short by the showdown opens here.
+    if (from == ShowdownFrom::LastAction)
+        co_await complete_board(m_board);
     double waited = 0;
     auto board_shown = [this, &waited] {
         waited += loop().time().delta_time();
@@ -501,15 +503,12 @@ void HoldemMainScript::DisConnect(const Json& event) {
 }
 
 core::Sequence HoldemMainScript::SoloEnd(Json event) {
-    auto& data = m_services.data;
-    // Step 1.
+    // Step 1; its participation buttons come with step 2's.
     open_hand_end(EndOpening::LonePlayer);
     co_await core::wait_seconds(lone_player_pause_seconds);
     // Step 2.
     const std::vector<int> winner = winner_seats(event);
     const auto view = winner.empty() ? std::nullopt : view_of_seat(winner.front(), "DisConnect WinnerIndex");
-    if (data.ParticipationType == core::UserParticipation_Type::Participation)
-        set_menu_buttons(true, true);
     if (m_sounds)
         m_sounds->PlayBackgroundSound(core::Match_BGM_List::Victory);
     close_squeeze();
@@ -546,6 +545,7 @@ void HoldemMainScript::EndDataReset(bool IsAllReadyFunction) {
     auto& data = m_services.data;
     m_hand_ending = false;
     m_odds_board = -1;
+    m_board = Json();
     // Step 1.
     round_Type = core::Round_Type::Start;
     data.Room_State = "Start";

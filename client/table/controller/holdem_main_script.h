@@ -320,6 +320,9 @@ private:
     core::Sequence round_end(Json event);
     core::Sequence run_out_hands(Json& event);
     core::Sequence open_board_card(int k, std::string name);
+    bool board_card_face_up(std::size_t k) const;
+    // Opens every card of the board not face up yet, in order.
+    core::Sequence complete_board(Json board);
     // The odds for the board cards face up now; nothing when they are those of the last refresh.
     void refresh_odds(const Json& event);
     void queue_rank_view();
@@ -390,6 +393,8 @@ private:
     core::SequenceHandle m_betting_action;
     // The board the odds last showed; -1 before any.
     int m_odds_board = -1;
+    // The board of the last street end ("c_card").
+    Json m_board;
     // A hand's end (showdown, fold-win, lone player) runs in MainSequence.
     bool m_hand_ending = false;
 };

@@ -19,10 +19,6 @@ namespace {
 namespace event = protocol::event;
 using Sfx = core::MainPlaying_SFX_List;
 
-core::Vec3 lerp(core::Vec3 from, core::Vec3 to, double t) {
-    return {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t};
-}
-
 std::string character_sprite(const present::AssetBundleLoader& assets, int character) {
     const auto name = core::enum_from_value<core::Character_Name>(character);
     if (!name)
@@ -182,7 +178,7 @@ core::Sequence HoldemMainScript::dealer_chip_move(core::Vec3 target) {
             dealerChip->set_position(target);
             co_return;
         }
-        dealerChip->set_position(lerp(from, target, t));
+        dealerChip->set_position(core::lerp(from, target, t));
     }
 }
 

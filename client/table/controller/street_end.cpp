@@ -61,11 +61,14 @@ void HoldemMainScript::RoundEnd(const Json& event) {
         return;
     }
     MainSequence.stop();
+    core::set_shown(backCardForCommunityCard, false);
     MainSequence = sequences().start(round_end(event));
 }
 
 core::Sequence HoldemMainScript::round_end(Json event) {
     auto& data = m_services.data;
+    // What a showdown cutting this street end short still has to open.
+    m_board = json_member(event, "c_card");
     // Step 1.
     if (m_sounds)
         m_sounds->TimeOn = false;
@@ -179,9 +182,8 @@ void HoldemMainScript::refresh_odds(const Json& event) {
     if (!json_member(event, "PlayersCard").is_object())
         return;
     int face_up = 0;
-    for (const auto& card : communityCard)
-        if (card && card->node().active_self() && card->node().scale().x >= 1)
-            ++face_up;
+    for (std::size_t k = 0; k < communityCard.size(); ++k)
+        face_up += board_card_face_up(k);
     // The same board gives the same odds.
     if (face_up == m_odds_board)
         return;
@@ -254,11 +256,9 @@ core::Sequence HoldemMainScript::CommunityCardOpen(Json event) {
                                   {core::Round_Type::Flop, core::Round_Type::Turn, 3, 3},
                                   {core::Round_Type::Turn, core::Round_Type::River, 4, 4}};
     if (count < full_board) {
-        // The street named by "RoundState" has just come out.
-        for (const Street& street : streets)
-            if (round_Type == street.to)
-                for (int k = street.first; k <= street.last && k < count; ++k)
-                    co_await open_board_card(k, name(k));
+        // The street named by "RoundState" has just come out. A street end cut short by the next
+        // one left its cards down: they come with this one's.
+        co_await complete_board(board);
         co_return;
     }
     // The run-out: each street from the present one, asked for its rank, with the odds of the
@@ -275,6 +275,19 @@ core::Sequence HoldemMainScript::CommunityCardOpen(Json event) {
     round_Type = core::Round_Type::End;
     queue_rank_view();
     refresh_odds(event);
+}
+
+bool HoldemMainScript::board_card_face_up(std::size_t k) const {
+    const core::Image* card = k < communityCard.size() ? communityCard[k].get() : nullptr;
+    return card && card->node().active_self() && card->node().scale().x >= 1;
+}
+
+core::Sequence HoldemMainScript::complete_board(Json board) {
+    if (!board.is_array())
+        co_return;
+    for (std::size_t k = 0; k < board.size() && k < communityCard.size(); ++k)
+        if (!board_card_face_up(k))
+            co_await open_board_card(static_cast<int>(k), json_text(board[k]));
 }
 
 void HoldemMainScript::queue_rank_view() {

@@ -20,14 +20,9 @@ namespace {
 using core::CustomFunction;
 using core::N0;
 
-constexpr double bet_badge_wait = 1;
 // The ring is full this long before the time runs out.
 constexpr double ring_early = 0.2;
 constexpr int last_male_character = 6;
-
-std::string labelled(std::string_view label, const std::string& amount) {
-    return std::string(label) + "  " + amount;
-}
 
 std::string_view blind_tag(std::string_view Blind) {
     if (Blind == "PB")

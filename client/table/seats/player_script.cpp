@@ -20,8 +20,6 @@ namespace {
 using core::CustomFunction;
 using core::N0;
 
-constexpr double bet_badge_wait = 1;
-
 std::string user_name(const core::GameData& data) {
     return data.User_Name.value_or("");
 }
@@ -35,10 +33,6 @@ std::optional<std::string_view> blind_label(std::int64_t Reduce, BlindKind PostB
     if (Reduce == blind / 2)
         return "<color=#FF5E00>SB</color>";
     return std::nullopt;
-}
-
-std::string labelled(std::string_view label, const std::string& amount) {
-    return std::string(label) + "  " + amount;
 }
 
 } // namespace

@@ -44,11 +44,6 @@ double distance(core::Vec3 a, core::Vec3 b) {
     return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
 }
 
-core::Vec3 lerp(core::Vec3 from, core::Vec3 to, double t) {
-    t = std::clamp(t, 0.0, 1.0);
-    return {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t};
-}
-
 } // namespace
 
 void enable_view(core::Component* component, bool enabled) {
@@ -63,6 +58,10 @@ void set_scale(const core::NodeRef& node, core::Vec3 scale) {
 
 SeatView::SeatView(SeatServices services) : m_services(std::move(services)) {
     run_sequences_on(m_services.loop);
+}
+
+std::string SeatView::labelled(std::string_view label, const std::string& amount) {
+    return std::string(label) + "  " + amount;
 }
 
 void SeatView::awake() {
@@ -261,7 +260,8 @@ core::SequenceHandle SeatView::ChipAni(std::int64_t Reduce) {
 
 core::Sequence SeatView::fly(core::NodeRef chip, core::Vec3 destination, double speed) {
     while (chip && !chip->destroy_pending() && distance(chip->position(), destination) > chip_arrived) {
-        chip->set_position(lerp(chip->position(), destination, delta_time() * speed));
+        chip->set_position(
+            core::lerp(chip->position(), destination, std::clamp(delta_time() * speed, 0.0, 1.0)));
         co_await core::next_frame();
     }
 }

@@ -102,6 +102,11 @@ protected:
     // The views only one kind of seat has.
     virtual void bind_own(core::ViewBinder& views) = 0;
 
+    // The street's bet badge stays this long before it is cleared for the pot.
+    static constexpr double bet_badge_wait = 1;
+    // The name plate's text: a blind or action with its amount.
+    static std::string labelled(std::string_view label, const std::string& amount);
+
     enum class ChipMoveSound { Play, Silent };
     // The chip throw of both seats: the chip flight, then IsTableChipTrans is cleared.
     core::SequenceHandle throw_chips(std::int64_t Reduce, ChipMoveSound sound);

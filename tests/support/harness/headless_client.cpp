@@ -75,12 +75,19 @@ NodeState HeadlessClient::state(const std::string& path) {
     const Json state = Json::parse(answer.substr(3), nullptr, false);
     if (!state.is_object())
         return {};
+    const Json& place = json_member(state, "place");
+    const bool placed = place.is_array() && place.size() == 2 && place[0].is_number() && place[1].is_number();
+    const Json& fill = json_member(state, "fill");
     return {.exists = true,
             .active = flag(state, "active").value_or(false),
             .interactable = flag(state, "interactable"),
             .label = text(state, "label"),
             .text = text(state, "text"),
-            .on = flag(state, "on")};
+            .on = flag(state, "on"),
+            .sprite = text(state, "sprite"),
+            .fill = fill.is_number() ? std::optional<double>(fill.get<double>()) : std::nullopt,
+            .x = placed ? place[0].get<double>() : 0,
+            .y = placed ? place[1].get<double>() : 0};
 }
 
 std::string HeadlessClient::scene() {

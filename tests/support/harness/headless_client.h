@@ -27,6 +27,9 @@ struct NodeState {
     std::optional<std::string> label;
     std::optional<std::string> text;
     std::optional<bool> on;
+    std::optional<std::string> sprite;
+    std::optional<double> fill; // of a picture, 0..1
+    double x = 0, y = 0;        // the pivot in the scene root's space
 };
 
 enum class Recorded { No, Yes };

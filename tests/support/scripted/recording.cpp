@@ -81,4 +81,11 @@ std::optional<Recording> load_recording(const std::filesystem::path& file, std::
     return parse_recording(document, error);
 }
 
+const RecordedStep* first_server_event(const Recording& recording, std::string_view name) {
+    for (const RecordedStep& step : recording.steps)
+        if (step.kind == StepKind::ServerSends && step.name == name)
+            return &step;
+    return nullptr;
+}
+
 } // namespace holdem::test_support

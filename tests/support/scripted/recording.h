@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace holdem::test_support {
@@ -35,5 +36,8 @@ struct Recording {
 // Nothing, with the reason in `error`, when the text is not a recording.
 std::optional<Recording> parse_recording(const Json& document, std::string& error);
 std::optional<Recording> load_recording(const std::filesystem::path& file, std::string& error);
+
+// The first event the server sent under that name, or null.
+const RecordedStep* first_server_event(const Recording& recording, std::string_view name);
 
 } // namespace holdem::test_support
