@@ -211,11 +211,14 @@ Json whole_hand_steps(const fs::path& file) {
 
 // The joiner folds its first turn; the bots play the hand to its end, and the client ends it as
 // the server settled it. With HOLDEM_TABLE_RECORDING_OUT=FOLDER set, the table part up to the
-// hand's end is written there (hand_6.json) for the scripted replay of tests/table_screen/.
-TEST_F(TableE2e, TheJoinerFoldsAndTheHandEndsAsTheServerSettledIt) {
+// hand's end is written there (hand_<seats>.json) for the scripted replay of tests/table_screen/.
+struct WholeHandE2e : TableE2e, ::testing::WithParamInterface<Size> {};
+
+TEST_P(WholeHandE2e, TheJoinerFoldsAndTheHandEndsAsTheServerSettledIt) {
+    const int seats = GetParam().seats;
     HeadlessClient a(directory / "a", *server, Recorded::Yes);
     ASSERT_TRUE(sign_in(a, player_a));
-    ASSERT_TRUE(join_six_seat_table(a));
+    ASSERT_TRUE(GetParam().join(a));
     ASSERT_TRUE(a.wait_for_node(
         "actionButton_0", [](const NodeState& s) { return s.interactable.value_or(false); },
         std::chrono::seconds(60)))
@@ -243,10 +246,52 @@ TEST_F(TableE2e, TheJoinerFoldsAndTheHandEndsAsTheServerSettledIt) {
         << end->payload.dump();
 
     if (const char* out = std::getenv("HOLDEM_TABLE_RECORDING_OUT")) {
-        std::ofstream file(fs::path(out) / "hand_6.json");
+        std::ofstream file(fs::path(out) / ("hand_" + std::to_string(seats) + ".json"));
         file << whole_hand_steps(a.recording_file()).dump(1) << '\n';
     }
 }
+
+// The joiner checks or calls every turn: its own street ends answer the server, and the hand
+// ends with its stack as the server settled it.
+TEST_F(TableE2e, TheJoinerCallsDownAndTheHandEndsAsTheServerSettledIt) {
+    HeadlessClient a(directory / "a", *server, Recorded::Yes);
+    ASSERT_TRUE(sign_in(a, player_a));
+    ASSERT_TRUE(join_six_seat_table(a));
+    ASSERT_TRUE(a.wait_until([&] { return a.data().value("Room_State", "") == "Pre_Flop"; },
+                             std::chrono::seconds(60)))
+        << a.log_text();
+    int calls = 0;
+    ASSERT_TRUE(a.wait_until(
+        [&] {
+            if (a.state("actionButton_1").interactable.value_or(false) && a.click("actionButton_1"))
+                ++calls;
+            return a.data().value("Room_State", "") == "Start";
+        },
+        std::chrono::seconds(90)))
+        << a.data().dump() << "\n"
+        << a.log_text();
+    const Json data = a.data();
+    ASSERT_EQ(a.stop(), 0);
+    EXPECT_GE(calls, 1);
+
+    std::string error;
+    const auto recording = load_recording(a.recording_file(), error);
+    ASSERT_TRUE(recording) << error;
+    const RecordedStep* end = nullptr;
+    for (const RecordedStep& step : recording->steps)
+        if (!end && ends_hand(step))
+            end = &step;
+    ASSERT_NE(end, nullptr) << table_story(*recording);
+    EXPECT_EQ(data.value("User_InGameChips", -1LL), json_long(json_member(end->payload, "PlayersAllMoney"),
+                                                              std::to_string(data.value("Room_Index", -1))))
+        << table_story(*recording);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WholeHandE2e,
+                         ::testing::Values(Size{6, join_six_seat_table}, Size{9, join_nine_seat_table}),
+                         [](const ::testing::TestParamInfo<Size>& info) {
+                             return std::to_string(info.param.seats) + "Seats";
+                         });
 
 } // namespace
 } // namespace holdem::test_support

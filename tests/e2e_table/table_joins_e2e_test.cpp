@@ -31,6 +31,13 @@ constexpr int table_size = 6;
 using Clock = std::chrono::steady_clock;
 constexpr double slow_betting_time = 13.0;
 constexpr double ring_early = 0.2; // the ring is full that much before the turn ends
+// How far the shown turn may stand from the server's. A sanitized client on a loaded machine runs
+// frames of a few hundred milliseconds.
+#if defined(__SANITIZE_THREAD__)
+constexpr double turn_tolerance = 0.5;
+#else
+constexpr double turn_tolerance = 0.2;
+#endif
 // A slow table: its turns run 13 s, time enough for a joiner to come in during one.
 const e2e::Table free_table{"Free", 2'000, 100'000, false};
 constexpr std::chrono::seconds play_limit{40};
@@ -230,13 +237,13 @@ TEST_F(TableJoinE2e, AClientJoiningMidHandRestoresTheStreetBoardBetsPotButtonAnd
     const double shown = first_ring.fill.value_or(0) * full_at;
     const double sent = json_double(snapshot, "Timer_Time") * 0.1;
     const double window = std::chrono::duration<double>(seen - asked_before).count();
-    EXPECT_GE(shown, sent - 0.2) << "fill " << first_ring.fill.value_or(0);
-    EXPECT_LE(shown, sent + window + 0.2)
+    EXPECT_GE(shown, sent - turn_tolerance) << "fill " << first_ring.fill.value_or(0);
+    EXPECT_LE(shown, sent + window + turn_tolerance)
         << "fill " << first_ring.fill.value_or(0) << ", asks " << window << " s apart";
     // And runs on in real time.
     const double later_shown = later_ring.fill.value_or(0) * full_at;
     EXPECT_GT(later_shown, shown);
-    EXPECT_LE(later_shown, shown + later + 0.2);
+    EXPECT_LE(later_shown, shown + later + turn_tolerance);
 }
 
 TEST_F(TableJoinE2e, AClientAskingForAFullTableWatchesEverySeatAsAnOpponentAndSeesNoHoleCards) {

@@ -300,9 +300,16 @@ TEST_F(HandEnd, SeatsBeyondTheTableAddressNoView) {
 // first turn and the bots check it down. The server does not wait for a folded player's street
 // ends, so each street end cuts the last one short; the board still comes out whole, and the
 // showdown settles every stack as the server did.
-TEST_F(HandEnd, ARecordedHandPlaysToItsShowdown) {
-    HoldemMainScript& t = open_played_table();
-    const test_support::Recording hand = recording("hand_6.json");
+struct RecordedHand {
+    PlayedTable table;
+    const char* recording;
+};
+
+struct RecordedHands : HandEnd, ::testing::WithParamInterface<RecordedHand> {};
+
+TEST_P(RecordedHands, ARecordedHandPlaysToItsShowdown) {
+    HoldemMainScript& t = open_played_table(false, GetParam().table);
+    const test_support::Recording hand = recording(GetParam().recording);
     server.play(hand);
     int board_shown = 0;
     for (int i = 0; i < 60 * 30 && !server.finished(); ++i) {
@@ -330,6 +337,13 @@ TEST_F(HandEnd, ARecordedHandPlaysToItsShowdown) {
             EXPECT_EQ(data.Other_Info.at(k).second, stack.get<std::int64_t>());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, RecordedHands,
+                         ::testing::Values(RecordedHand{six_seats, "hand_6.json"},
+                                           RecordedHand{nine_seats, "hand_9.json"}),
+                         [](const ::testing::TestParamInfo<RecordedHand>& info) {
+                             return std::to_string(info.param.table.seats) + "Seats";
+                         });
 
 } // namespace
 } // namespace holdem::table::testing

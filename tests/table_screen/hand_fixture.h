@@ -8,6 +8,18 @@
 
 namespace holdem::table::testing {
 
+// A table the recordings were played at, the joiner in seat 0 with one buy-in.
+struct PlayedTable {
+    const char* scene;
+    int seats;
+    const char* room;
+    std::int64_t buy_in;
+    std::int64_t blind;
+};
+
+inline constexpr PlayedTable six_seats{"V_Player_Match_6", 6, "Beginner6.3", 500000, 10000};
+inline constexpr PlayedTable nine_seats{"V_Player_Match_9", 9, "Free9.2", 100000, 2000};
+
 // Seat 0 (local, the button), 3, 4 (big blind) and 5 with 500,000 at 5,000/10,000.
 struct PlayedHand : TableFixture {
     HoldemMainScript& start_hand(bool fast = false) {
@@ -22,19 +34,19 @@ struct PlayedHand : TableFixture {
     }
 
     // The recorded joiner at the shipped table, before its player list.
-    HoldemMainScript& open_played_table(bool fast = false) {
+    HoldemMainScript& open_played_table(bool fast = false, const PlayedTable& at = six_seats) {
         data.User_Name = "DemoOne";
         data.User_Account_ID = "1";
         data.User_Character = 1;
-        data.User_InGameChips = 500000;
-        data.Room_BuyIn = 500000;
-        data.Room_Blind = 10000;
+        data.User_InGameChips = at.buy_in;
+        data.Room_BuyIn = at.buy_in;
+        data.Room_Blind = at.blind;
         data.Room_FastSpeed = fast;
-        data.Room_MaxMember = 6;
-        data.Room_Type = "6";
+        data.Room_MaxMember = at.seats;
+        data.Room_Type = std::to_string(at.seats);
         data.Room_Index = 0;
-        data.Room_ID = "Beginner6.3";
-        core::Scene* scene = scenes.load_scene("V_Player_Match_6");
+        data.Room_ID = at.room;
+        core::Scene* scene = scenes.load_scene(at.scene);
         EXPECT_NE(scene, nullptr);
         table = &open_table_screen(*scene, services(built_hooks()));
         return *table;

@@ -61,6 +61,23 @@ std::vector<std::string> expected_odds(const std::vector<std::string>& pockets,
     return texts;
 }
 
+// The river's street end brings all five cards without being all in: the river opens, nobody
+// asks for a run-out's rank, and the river's betting follows.
+TEST_F(StreetEnd, TheRiversStreetEndOpensTheRiverAndAsksForTheNextStreet) {
+    HoldemMainScript& t = start_hand();
+    Json river = flop_end();
+    river["RoomState"] = "River";
+    river["RoundState"] = "River";
+    river["c_card"] = {"S2", "D7", "C9", "H4", "S14"};
+    deliver("RoundEnd", river);
+    run_for(12);
+    EXPECT_EQ(t.round_Type, core::Round_Type::River);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_TRUE(face_up(t, k)) << k;
+    EXPECT_EQ(count_sent("RankView"), 0);
+    EXPECT_EQ(count_sent("RoundStart"), 1);
+}
+
 // All in on the flop: the whole board comes; only the turn and the river open, each after a
 // "RankView", the live hands turn up, and each refresh shows the calculator's odds for the board
 // face up. The folded seat's cards stay down and it gets no odds. The showdown follows.

@@ -31,7 +31,7 @@ namespace holdem::table {
 namespace {
 
 constexpr core::Color dimmed_card{100 / 255.0, 100 / 255.0, 100 / 255.0, 1};
-constexpr core::Color card_white{1, 1, 1, 1};
+constexpr core::Color lit_card{1, 1, 1, 1};
 constexpr double pot_to_piles_seconds = 1.0;
 constexpr double after_pile_seconds = 0.2;
 constexpr double lone_player_pause_seconds = 1.0;
@@ -247,7 +247,7 @@ core::Sequence HoldemMainScript::showdown(Json event, ShowdownFrom from) {
             for (const auto& card : winning_cards) {
                 if (!card || card->sprite() != sprite)
                     continue;
-                card->set_color(card_white);
+                card->set_color(lit_card);
                 if (!card->node().children().empty())
                     card->node().children().front()->set_active(true);
             }
@@ -347,7 +347,7 @@ core::Sequence HoldemMainScript::EmphasizeCommunityCard(int k) {
     core::Image* card = communityCard[static_cast<std::size_t>(k)].get();
     if (!card)
         co_return;
-    card->set_color(card_white);
+    card->set_color(lit_card);
     if (static_cast<std::size_t>(k) < cardLight.size())
         core::set_shown(cardLight[static_cast<std::size_t>(k)], true);
     core::NodeRef node = card->node().ref();

@@ -255,7 +255,8 @@ core::Sequence HoldemMainScript::CommunityCardOpen(Json event) {
     constexpr Street streets[] = {{core::Round_Type::Pre_Flop, core::Round_Type::Flop, 0, 2},
                                   {core::Round_Type::Flop, core::Round_Type::Turn, 3, 3},
                                   {core::Round_Type::Turn, core::Round_Type::River, 4, 4}};
-    if (count < full_board) {
+    // Only an all-in street end is run out: the river's own street end brings five cards too.
+    if (json_text(event, "EndType") != "AllinEnd" || count < full_board) {
         // The street named by "RoundState" has just come out. A street end cut short by the next
         // one left its cards down: they come with this one's.
         co_await complete_board(board);
