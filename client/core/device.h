@@ -62,6 +62,10 @@ enum class Key {
     PageDown,
     Home,
     End,
+    // The table's action keys.
+    F,
+    C,
+    R,
 };
 
 enum class AppLifecycle { Paused, Resumed, FocusGained, FocusLost };
@@ -101,6 +105,12 @@ public:
     virtual FullScreen full_screen() const = 0;
     virtual void set_full_screen(FullScreen mode) = 0;
     virtual void vibrate() = 0;
+    // Whether the client's window is the one in front (has the focus); a run without a window
+    // always is, so nothing asks it for attention.
+    virtual bool window_in_front() const = 0;
+    // Asks for the person's attention (a flashing task bar entry) until the window comes to the
+    // front; nothing where there is no window.
+    virtual void request_attention() = 0;
     virtual void open_url(std::string_view url) = 0;
     virtual void quit() = 0;
 

@@ -100,6 +100,15 @@ TEST_F(Drawing, ADragIsNoClick) {
     EXPECT_EQ(loop.input().pointer().position, (core::Vec2{270, 360})) << "origin bottom-left";
 }
 
+TEST_F(Drawing, AWheelNoScrollViewTakesIsTheCoresInNotches) {
+    view.wheel_turned(QPointF(270, 685), 120);
+    view.wheel_turned(QPointF(270, 685), 60);
+    EXPECT_DOUBLE_EQ(loop.input().pointer().wheel, 1.5);
+    EXPECT_EQ(loop.input().pointer().position, (core::Vec2{270, 275}));
+    loop.tick(1.0 / 60);
+    EXPECT_EQ(loop.input().pointer().wheel, 0) << "one frame's turn only";
+}
+
 TEST_F(Drawing, ScenesFollowTheDepthAndChildOrder) {
     core::Node& canvas = *scene->find("Canvas");
     core::Node& far = canvas.add_child("Far");

@@ -153,10 +153,11 @@ TEST(ClientSaveData, FirstRunUsesDefaultsAndTheDeviceLanguage) {
 }
 
 TEST(ClientSaveData, StoredTextHasEveryKeyInOrder) {
-    EXPECT_EQ(ClientSaveData::first_run(language_english).to_text(),
-              R"({"GameSystemLanguage":10,"horizontalModeValue":0,"verticalModeValue":0,"isVibration":true,)"
-              R"("BGM_Volume":0.75,"SFX_Volume":0.75,"masterVolume":1.0,"usingCardFanning":true,)"
-              R"("Card_UI_Type":0,"Table_UI_Type":0,"isHorizontalMode":false,"isMute":false})");
+    EXPECT_EQ(
+        ClientSaveData::first_run(language_english).to_text(),
+        R"({"GameSystemLanguage":10,"horizontalModeValue":0,"verticalModeValue":0,"isVibration":true,)"
+        R"("BGM_Volume":0.75,"SFX_Volume":0.75,"masterVolume":1.0,"usingCardFanning":true,)"
+        R"("Card_UI_Type":0,"Table_UI_Type":0,"isHorizontalMode":false,"isMute":false,"showKeyHints":true})");
 }
 
 TEST(ClientSaveData, VolumesAreStoredAsTheirShortText) {
@@ -196,6 +197,14 @@ TEST(ClientSaveData, MissingKeyReadsZeroNotTheDefault) {
     EXPECT_FLOAT_EQ(settings.BGM_Volume, 0.5f);
     EXPECT_EQ(settings.masterVolume, 0.0f);
     EXPECT_FALSE(settings.usingCardFanning);
+    // Ours, added later: a record from before it shows the hints as a first run does.
+    EXPECT_TRUE(settings.showKeyHints);
+}
+
+TEST(ClientSaveData, KeyHintsTurnedOffStayOff) {
+    ClientSaveData settings = ClientSaveData::first_run(language_english);
+    settings.showKeyHints = false;
+    EXPECT_FALSE(ClientSaveData::from_json(Json::parse(settings.to_text())).showKeyHints);
 }
 
 TEST(ClientSaveData, CorruptTextIsKeptAsideAndDefaultsLoad) {

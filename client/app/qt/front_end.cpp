@@ -24,8 +24,17 @@ namespace {
 
 constexpr std::size_t effect_players = 8;
 
-std::optional<core::Key> core_key(int key) {
+std::optional<core::Key> core_key(int key, Qt::KeyboardModifiers modifiers) {
+    // A letter with Ctrl, Alt or Meta is a shortcut (Ctrl+C copies), never a table action.
+    constexpr Qt::KeyboardModifiers shortcut = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    const bool plain = !(modifiers & shortcut);
     switch (key) {
+    case Qt::Key_F:
+        return plain ? std::optional(core::Key::F) : std::nullopt;
+    case Qt::Key_C:
+        return plain ? std::optional(core::Key::C) : std::nullopt;
+    case Qt::Key_R:
+        return plain ? std::optional(core::Key::R) : std::nullopt;
     case Qt::Key_Escape:
         return core::Key::Escape;
     case Qt::Key_Return:
@@ -67,7 +76,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             const auto* key_event = static_cast<QKeyEvent*>(event);
-            if (auto key = core_key(key_event->key()); key && !key_event->isAutoRepeat())
+            if (auto key = core_key(key_event->key(), key_event->modifiers());
+                key && !key_event->isAutoRepeat())
                 m_device.key_down(*key);
         }
         return QObject::eventFilter(watched, event);

@@ -98,6 +98,15 @@ void QtDevice::open_url(std::string_view url) {
     QDesktopServices::openUrl(address);
 }
 
+bool QtDevice::window_in_front() const {
+    return m_window.isActive();
+}
+
+void QtDevice::request_attention() {
+    // The window's own form of the application alert: 0 keeps it up until the window is activated.
+    m_window.alert(0);
+}
+
 void QtDevice::quit() {
     // After the frame that asked, never from inside it.
     QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });

@@ -44,6 +44,8 @@ public:
     core::FullScreen full_screen() const override;
     void set_full_screen(core::FullScreen mode) override;
     void vibrate() override {}
+    bool window_in_front() const override;
+    void request_attention() override;
     void open_url(std::string_view url) override;
     void quit() override;
 

@@ -545,11 +545,17 @@ void SceneView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SceneView::wheelEvent(QWheelEvent* event) {
-    scroll_by(hit(event->position()), QPointF(0, event->angleDelta().y() / 4.0));
+    wheel_turned(event->position(), event->angleDelta().y());
     event->accept();
 }
 
-void SceneView::scroll_by(core::Node* under, QPointF delta_pixels) {
+void SceneView::wheel_turned(QPointF at, int eighths_of_degree) {
+    // What no scroll view takes is the core's: the table's bet slider follows it.
+    if (!scroll_by(hit(at), QPointF(0, eighths_of_degree / 4.0)))
+        m_input.turn_wheel(to_core_pointer(at), eighths_of_degree / 120.0);
+}
+
+bool SceneView::scroll_by(core::Node* under, QPointF delta_pixels) {
     for (core::Node* node = under; node; node = node->parent()) {
         auto* scroll = node->get<core::ScrollView>();
         core::Node* content = scroll ? scroll->content() : nullptr;
@@ -558,7 +564,7 @@ void SceneView::scroll_by(core::Node* under, QPointF delta_pixels) {
         const auto found = std::find_if(m_items.begin(), m_items.end(),
                                         [node](const DrawItem& item) { return item.node == node; });
         if (found == m_items.end())
-            return;
+            return false;
         const QRectF view = found->window_rect();
         const double pixels_per_unit = node->size().y > 0 ? view.height() / node->size().y : 1;
         const double spare_w = std::max(1.0, (content->size().x - node->size().x) * pixels_per_unit);
@@ -569,8 +575,9 @@ void SceneView::scroll_by(core::Node* under, QPointF delta_pixels) {
         if (scroll->vertical())
             at.y += delta_pixels.y() / spare_h;
         scroll->set_normalized_position(at);
-        return;
+        return true;
     }
+    return false;
 }
 
 } // namespace holdem::app

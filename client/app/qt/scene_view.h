@@ -110,6 +110,9 @@ public:
     void pointer_pressed(QPointF at);
     void pointer_moved(QPointF at);
     void pointer_released(QPointF at);
+    // A wheel turned by `eighths_of_degree` (Qt's angle delta; a notch is 120) over `at`: a scroll
+    // view under it takes it, else the core's input does.
+    void wheel_turned(QPointF at, int eighths_of_degree);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -129,7 +132,8 @@ private:
     const QImage* picture(const std::string& asset_path, core::Color tint);
     core::Node* hit(QPointF window_point) const;
     core::Vec2 to_core_pointer(QPointF window_point) const;
-    void scroll_by(core::Node* under, QPointF delta_pixels);
+    // Whether a scroll view under the pointer (or above it) took the movement.
+    bool scroll_by(core::Node* under, QPointF delta_pixels);
 
     core::SceneManager& m_scenes;
     core::Input& m_input;

@@ -24,9 +24,15 @@ void Input::release(Vec2 position) {
     m_pointer.held = false;
 }
 
+void Input::turn_wheel(Vec2 position, double notches) {
+    m_pointer.position = position;
+    m_pointer.wheel += notches;
+}
+
 void Input::end_frame() {
     m_pointer.pressed = false;
     m_pointer.released = false;
+    m_pointer.wheel = 0;
 }
 
 bool click(Node& node) {

@@ -15,6 +15,8 @@ public:
     void press(Vec2 position);
     void move(Vec2 position);
     void release(Vec2 position);
+    // A wheel turned over `position` by `notches` (fractions from fine-grained wheels add up).
+    void turn_wheel(Vec2 position, double notches);
     // Called by the frame loop when a frame ends: pressed and released last one frame.
     void end_frame();
 

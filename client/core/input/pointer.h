@@ -10,6 +10,9 @@ struct Pointer {
     bool held = false;     // is down now
     bool released = false; // went up during this frame
     Vec2 position;         // screen pixels, origin bottom-left
+    // Wheel notches turned during this frame that no scroll view took: positive away from the
+    // person (up), negative towards them.
+    double wheel = 0;
 };
 
 } // namespace holdem::core

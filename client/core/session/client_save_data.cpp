@@ -59,6 +59,7 @@ Json ClientSaveData::to_json() const {
     object["Table_UI_Type"] = Table_UI_Type;
     object["isHorizontalMode"] = isHorizontalMode;
     object["isMute"] = isMute;
+    object["showKeyHints"] = showKeyHints;
     return object;
 }
 
@@ -80,6 +81,8 @@ ClientSaveData ClientSaveData::from_json(const Json& object) {
     data.Table_UI_Type = json_int(object, "Table_UI_Type");
     data.isHorizontalMode = json_bool(object, "isHorizontalMode");
     data.isMute = json_bool(object, "isMute");
+    if (object.contains("showKeyHints"))
+        data.showKeyHints = json_bool(object, "showKeyHints");
     return data;
 }
 

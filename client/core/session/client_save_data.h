@@ -30,11 +30,15 @@ struct ClientSaveData {
     std::int32_t Table_UI_Type = 0;
     bool isHorizontalMode = false;
     bool isMute = false;
+    // Ours: the table's action buttons show their keys (F, C, R). On unless turned off, also for a
+    // record stored before it existed.
+    bool showKeyHints = true;
 
     // The record of a device that has stored nothing yet.
     static ClientSaveData first_run(std::int32_t system_language);
 
-    // The stored text: every field, in declaration order. Missing or unreadable keys read 0/false.
+    // The stored text: every field, in declaration order. Missing or unreadable keys read 0/false,
+    // except showKeyHints, which reads its default.
     Json to_json() const;
     std::string to_text() const;
     static ClientSaveData from_json(const Json& object);

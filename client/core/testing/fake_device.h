@@ -28,6 +28,8 @@ public:
     DeviceOrientation held = DeviceOrientation::LandscapeLeft;
     FullScreen full_screen_mode = FullScreen::Windowed;
     int vibrations = 0;
+    bool in_front = true;
+    int attention_requests = 0;
     std::vector<std::string> opened_urls;
     int quits = 0;
 
@@ -55,6 +57,8 @@ public:
     FullScreen full_screen() const override { return full_screen_mode; }
     void set_full_screen(FullScreen mode) override { full_screen_mode = mode; }
     void vibrate() override { ++vibrations; }
+    bool window_in_front() const override { return in_front; }
+    void request_attention() override { ++attention_requests; }
     void open_url(std::string_view url) override { opened_urls.emplace_back(url); }
     void quit() override { ++quits; }
 };

@@ -30,6 +30,8 @@ public:
     core::FullScreen full_screen() const override { return m_full_screen; }
     void set_full_screen(core::FullScreen mode) override { m_full_screen = mode; }
     void vibrate() override;
+    bool window_in_front() const override { return true; }
+    void request_attention() override {}
     void open_url(std::string_view url) override;
     void quit() override;
     bool quit_requested() const { return m_quit_requested; }

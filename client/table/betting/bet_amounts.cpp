@@ -36,6 +36,13 @@ std::int64_t slider_amount(double slider_value, BetBounds bounds) {
     return std::max(value - value % 1000, bounds.lower);
 }
 
+std::int64_t slider_step(std::int64_t room_blind) {
+    constexpr std::int64_t unit = 1000;
+    if (room_blind <= unit)
+        return unit;
+    return room_blind >= bet_cap ? bet_cap : (room_blind + unit - 1) / unit * unit;
+}
+
 std::string slider_amount_text(std::int64_t amount) {
     if (amount < 10'000)
         return core::N0(amount);

@@ -31,6 +31,10 @@ std::int64_t min_bet_value(int player_index, std::int64_t user_betchip, std::int
 // multiple of 1,000 (but never below lower).
 std::int64_t slider_amount(double slider_value, BetBounds bounds);
 
+// One step of the slider for the arrow keys and the wheel: the big blind, rounded up to the
+// slider's multiple of 1,000 so that a step always survives slider_amount's rounding.
+std::int64_t slider_step(std::int64_t room_blind);
+
 // The slider's amount label: above four digits "{0}만 {1}" with the last four digits kept whole
 // (1,200,005 -> "120만 0005"), else grouped by thousands.
 std::string slider_amount_text(std::int64_t amount);

@@ -145,6 +145,15 @@ void BettingPanel::WhenBettingSliderMove() {
         core::set_shown(bettingObjects[k], static_cast<int>(k) < shown);
 }
 
+void BettingPanel::StepSlider(int steps) {
+    if (!bettingSlider || !bettingSlider->interactable() || steps == 0 || !node().active_in_hierarchy() ||
+        !IsSliderPanel())
+        return;
+    const double step = static_cast<double>(slider_step(m_data->Room_Blind));
+    // Notified, so the slider's rules run as for a drag; the slider keeps within its range.
+    bettingSlider->set_value(bettingSlider->value() + steps * step);
+}
+
 void BettingPanel::OnKeypadPress(int key) {
     BetValue = press_keypad_key(BetValue, key);
     std::int64_t entry = keypad_value(BetValue);

@@ -72,6 +72,9 @@ public:
     void SetBettingValue(double value);
     void OnOpenSliderOrKeypadPanelButton(BetInput input);
     void WhenBettingSliderMove();
+    // Moves the slider by `steps` of slider_step (negative down) as a drag would; only while the
+    // panel is open in slider mode.
+    void StepSlider(int steps);
     // 1 to 9 the digits, then the keys of keypad_key.
     void OnKeypadPress(int key);
     // 1 to 5 the quick-set amounts, any other the maximum.
