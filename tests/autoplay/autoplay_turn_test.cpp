@@ -1,5 +1,6 @@
 // The autoplay's moves played on a shipped table scene: the hand start as holdem-server played it,
-// then the local turn facing the big blind, each move's inputs a pause apart, frame by frame.
+// then the local turn facing the big blind, each move's inputs a pause apart, frame by frame, as
+// the action panel's misclick guard lets them act.
 #include "client/app/runtime/autoplay_turn.h"
 #include "client/table/betting/betting_panel.h"
 #include "client/table/controller/built_hooks.h"
@@ -49,14 +50,15 @@ struct AutoplayTurn : TableFixture {
         return *table;
     }
 
-    // Plays the inputs 0.15 s apart; the bet panel's bounds while it was open.
+    // Plays the inputs the autoplay's pause apart, from the turn's start; the bet panel's bounds
+    // while it was open.
     table::BetBounds play(const std::vector<TurnInput>& inputs) {
         table::BetBounds bounds;
         for (const TurnInput& input : inputs) {
+            run_for(turn_input_pause_seconds);
             if (const auto* panel = table->bet_panel(); panel && panel->IsOpen())
                 bounds = panel->Bounds();
             EXPECT_TRUE(input(*table));
-            run_for(0.15);
         }
         settle();
         return bounds;

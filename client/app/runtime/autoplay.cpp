@@ -38,8 +38,6 @@ constexpr double join_step_limit_seconds = 20.0;
 // The lobby's own "Money Check" is awaited this long before the autoplay asks.
 constexpr double money_check_wait_seconds = 5.0;
 constexpr double money_check_limit_seconds = 20.0;
-// Between two inputs of a turn, as a quick player's hand moves.
-constexpr double input_pause_seconds = 0.15;
 // A client that has not asked for the next hand this long after the end is checked as it stands.
 constexpr double settle_limit_seconds = 30.0;
 // A seated player is dealt a hand within this long.
@@ -309,7 +307,7 @@ void Autoplay::State::left_table() {
 void Autoplay::State::plan_turn(table::HoldemMainScript& screen) {
     turn.clear();
     turn_input = 0;
-    next_input_at = now + input_pause_seconds;
+    next_input_at = now + turn_input_pause_seconds;
     if (screen.FoldToggle() || screen.CallToggle()) {
         inputs.push_back("pre-action");
         return;
@@ -416,7 +414,7 @@ void Autoplay::State::table_frame() {
         return;
     }
     ++turn_input;
-    next_input_at = now + input_pause_seconds;
+    next_input_at = now + turn_input_pause_seconds;
 }
 
 void Autoplay::State::money_check_frame() {

@@ -15,6 +15,11 @@ class HoldemMainScript;
 
 namespace holdem::app {
 
+// Between two inputs of a turn, and from the turn's start to its first: a hand moving at a quick
+// player's pace, and past the action panel's misclick guard, which ignores a press on a button
+// whose meaning changed within its 0.4 s (an opened bet panel turns the right button into OK).
+inline constexpr double turn_input_pause_seconds = 0.45;
+
 // One input: a click, or the slider moved; false when the control was not there to use.
 using TurnInput = std::function<bool(table::HoldemMainScript&)>;
 
