@@ -2,6 +2,7 @@
 
 #include "client/core/device.h"
 #include "client/core/frame/frame_loop.h"
+#include "client/core/frame/scoped_sequence.h"
 #include "client/core/scene/components/button.h"
 #include "client/core/scene/components/image.h"
 #include "client/core/scene/components/label.h"
@@ -327,9 +328,10 @@ core::Sequence Lobby::limitinfoCheck(bool IsCheck) {
             panel_switch();
     };
     net::WebFailureCallback on_failure = [&finished](const net::WebCallFailure&) { finished = true; };
-    core::SequenceHandle call = sequences().start(
+    // Stopped with this sequence: its callbacks write into this frame.
+    const core::ScopedSequence call(sequences().start(
         m_services.web.ServerCommunication(data.Sever.value_or("") + protocol::path::Player_LimitInfo,
-                                           std::move(form), std::move(on_answer), std::move(on_failure)));
+                                           std::move(form), std::move(on_answer), std::move(on_failure))));
     auto& time = loop().time();
     const double deadline = time.real_time() + limit_answer_wait_seconds;
     auto over = core::wait_until([&] { return finished || time.real_time() >= deadline; });

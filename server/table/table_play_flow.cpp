@@ -36,11 +36,15 @@ void TablePlay::try_start_hand() {
     std::vector<int> candidates;
     bool anyone_unready = false;
     bool a_person = false;
+    std::vector<int> restaked;
     for (const auto& [seat, s] : m_seats) {
         if (s.participation != Participation::Participation || !s.connected)
             continue;
-        if (m_settings.rules.deal_only_covered_seats && s.stack < room.big_blind + ante)
+        if (s.bot && s.stack < room.big_blind * 2) {
+            restaked.push_back(seat);
+        } else if (m_settings.rules.deal_only_covered_seats && s.stack < room.big_blind + ante) {
             continue;
+        }
         if (!s.ready) {
             anyone_unready = true;
             continue;
@@ -53,6 +57,14 @@ void TablePlay::try_start_hand() {
     const bool waited_enough = m_first_ready && m_now >= *m_first_ready + m_settings.timing.ready_bound;
     if (anyone_unready && !waited_enough)
         return;
+    // A busted bot is staked again by the house as the next hand is dealt, once every client has
+    // finished the last one; the table sees it stand up and sit down again with its new stack.
+    for (int seat : restaked) {
+        Seat& bot = m_seats.at(seat);
+        bot.stack = room.buy_in;
+        m_host.send_to_table(protocol::event::DisConnect, Json{{"Index", seat}});
+        m_host.send_to_table(protocol::event::PlayerList, player_entry(seat, bot));
+    }
     deal_hand_to(candidates, ante);
 }
 
@@ -364,11 +376,6 @@ void TablePlay::fill_bots() {
         seat_player(bot);
         ++bots;
     }
-    // A busted bot is staked again by the house between hands.
-    if (!m_hand)
-        for (auto& [seat, s] : m_seats)
-            if (s.bot && s.stack < room.big_blind * 2)
-                s.stack = room.buy_in;
 }
 
 void TablePlay::bot_turn() {

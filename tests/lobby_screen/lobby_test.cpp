@@ -169,6 +169,17 @@ TEST_F(LobbyFixture, LimitCheckOutcomes) {
     }
 }
 
+// The button pressed while the opening's own check still waits: that check stops, its answer
+// arriving later touches nothing of it, and the button's check opens the panel.
+TEST_F(LobbyFixture, TheHoldemButtonDuringTheOpeningsLimitCheck) {
+    answers["Limit/Player_LimitInfo.php"] = R"({"player_limitinfo":{"retCode":1}})";
+    open();
+    click("HoldemButton");
+    settle();
+    EXPECT_TRUE(shown("HoldemPanel"));
+    EXPECT_EQ(busy.back(), false);
+}
+
 TEST_F(LobbyFixture, AnUnreadableBlockTimeShowsAsZero) {
     answers["Limit/Player_LimitInfo.php"] =
         R"({"player_limitinfo":{"retCode":1,"Start_Time":"soon","End_Time":"2024-03-06 02:05:00","Time":3}})";

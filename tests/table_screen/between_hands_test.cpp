@@ -75,6 +75,23 @@ TEST_F(BetweenHandsFixture, AReportThatNeverAnswersIsGivenUpAfterTenSeconds) {
     EXPECT_TRUE(hook_calls.empty());
 }
 
+// The between-hands sequence started again while its report waits: the first report's answer,
+// arriving later, touches nothing of the stopped sequence, and play goes on once.
+TEST_F(BetweenHandsFixture, AReportStartedAgainLeavesTheFirstAnswerUnread) {
+    HoldemMainScript& t = after_a_hand();
+    t.AllReadyFunction();
+    settle();
+    t.AllReadyFunction();
+    settle();
+    EXPECT_EQ(server.count(limit_endpoint), 2);
+    const core::HttpResponse allowed{200, Json{{"player_limit", {{"retCode", 1}, {"Limit_Time", 0}}}}.dump(),
+                                     ""};
+    server.answer_waiting(limit_endpoint, allowed);
+    server.answer_waiting(limit_endpoint, allowed);
+    settle();
+    EXPECT_EQ(sent(), (std::vector<std::string>{"RoomTableClear"}));
+}
+
 TEST_F(BetweenHandsFixture, AFailedReportIsLoggedAndPlayGoesOn) {
     HoldemMainScript& t = after_a_hand();
     server.replies[limit_endpoint] = core::HttpResponse{500, "oops", ""};

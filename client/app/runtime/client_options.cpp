@@ -62,6 +62,14 @@ std::string usage_text() {
                               "\"release_public_key\" in client.json, an install root)");
     heading("Install root:");
     option("--rollback", "switch the install root back to the version before the current one");
+    heading("Autoplay (with --headless; docs/test-kit.md):");
+    option("--autoplay[=MODE]", "sign in, join a table and play hands by the player's controls (MODE: cash)");
+    option("--hands=N", "leave after N hands dealt in and exit 0 once the money checks (default 0: no end)");
+    option("--seats=6|9",
+           "the 6-seat table from the buy-in list, or a 9-seat room from the room list (default 6)");
+    option("--autoplay-seed=N", "the decisions' WELL512 seed (default: a fresh one, printed)");
+    option("--time-scale=X", "animations and the client's waits X times faster, 1 to 20 (default 1)");
+    option("--report=FILE", "the JSON line of each hand to FILE (default: standard output)");
     heading("Pictures:");
     option("--screenshot SCENE FILE", "draw SCENE offscreen into the PNG FILE and exit");
     option("--scenario=FILE", "steps to run before the picture (JSON)");

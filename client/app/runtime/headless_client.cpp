@@ -1,13 +1,13 @@
 #include "client/app/runtime/headless_client.h"
 
-#include "client/account/login/log_in.h"
+#include "client/app/runtime/autoplay.h"
 #include "client/app/runtime/client_options.h"
 #include "client/app/runtime/client_runtime.h"
 #include "client/app/runtime/control_channel.h"
+#include "client/app/runtime/demo_sign_in.h"
+#include "client/app/runtime/packet_tap.h"
 #include "client/app/runtime/session_recorder.h"
 #include "client/core/config/endpoints.h"
-#include "client/core/scene/components/button.h"
-#include "client/core/scene/components/text_field.h"
 #include "client/core/scene/scene_manager.h"
 #include "client/core/screen/open_screens.h"
 #include "client/core/session/game_data.h"
@@ -18,16 +18,15 @@
 #include "client/present/localisation/translation_instance.h"
 #include "common/json_text.h"
 #include "common/log.h"
-#include "common/possession.h"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <random>
 #include <thread>
 
 namespace holdem::app {
@@ -35,71 +34,6 @@ namespace {
 
 constexpr double frame_seconds = 1.0 / 60.0;
 constexpr double give_up_seconds = 30.0;
-
-struct DemoAccount {
-    std::string email;
-    std::string password;
-};
-
-std::optional<DemoAccount> read_demo_account(const std::string& seed_file, const std::string& wanted) {
-    std::ifstream in(seed_file);
-    const Json seeds = Json::parse(in, nullptr, false);
-    if (!seeds.is_array())
-        return std::nullopt;
-    for (const auto& seed : seeds) {
-        DemoAccount account{json_text(seed, "email"), json_text(seed, "password")};
-        if (wanted.empty() || account.email == wanted)
-            return account;
-    }
-    return std::nullopt;
-}
-
-std::string translated(core::TranslationKey text) {
-    return present::TranslationInstance::instance().Item(text.english);
-}
-
-void say(std::string_view line) {
-    std::cout << "[client] " << line << std::endl;
-}
-
-constexpr double tell_wait_after_seconds = 5.0;
-
-// Which server the sign-in is waiting for, in the player's terms; empty when it waits for none.
-std::string awaited_server(const core::GameData& data, const core::EndpointSettings& endpoints,
-                           std::string_view scene, bool signed_in_clicked) {
-    if (!net::is_login_scene(scene))
-        return {};
-    if (!data.Server_Sate)
-        return "the web API at " + endpoints.web_base + " does not answer the server-state request";
-    if (!data.Version_Check)
-        return "the game server at " + endpoints.realtime_url + " does not answer the version check";
-    if (signed_in_clicked && !data.Node_Connection)
-        return "the sign-in is not answered (web API " + endpoints.web_base + ", game server " +
-               endpoints.realtime_url + ")";
-    return {};
-}
-
-// Tells once on standard output what the sign-in has been waiting for since a while.
-class WaitReporter {
-public:
-    void frame(std::string reason, double now) {
-        if (reason != m_reason) {
-            m_reason = std::move(reason);
-            m_since = now;
-            m_told = false;
-        }
-        if (m_reason.empty() || m_told || now - m_since < tell_wait_after_seconds)
-            return;
-        say("waiting: " + m_reason + "; is the server running?");
-        m_told = true;
-    }
-    const std::string& reason() const { return m_reason; }
-
-private:
-    std::string m_reason;
-    double m_since = 0;
-    bool m_told = false;
-};
 
 // The frame loop's inbox, reached from the transports' threads: they are made before the runtime
 // whose inbox they post to, and outlive it; what arrives with no runtime is dropped.
@@ -120,13 +54,27 @@ private:
     core::Inbox* m_inbox = nullptr;
 };
 
-// The network's own transports, wrapped by the recorder (--record=FILE).
-struct RecordedNetwork {
-    explicit RecordedNetwork(const std::filesystem::path& file)
+// The network's own transports, wrapped by the recorder (--record=FILE) and by the autoplay's tap.
+struct OwnNetwork {
+    OwnNetwork(const std::optional<std::string>& record_file, PacketListener listener)
         : http(platform::HttpSettings{},
                [this](std::function<void()> work) { inbox.post(core::InboxLane::Web, std::move(work)); }),
-          websockets(realtime_settings()), recorder(file, http, websockets) {}
-    ~RecordedNetwork() { inbox.attach(nullptr); }
+          websockets(realtime_settings()) {
+        core::HttpClient* used_http = &http;
+        core::WebSocketConnector* used_websockets = &websockets;
+        if (record_file) {
+            recorder = std::make_unique<SessionRecorder>(*record_file, http, websockets);
+            used_http = &recorder->http();
+            used_websockets = &recorder->websockets();
+        }
+        if (listener) {
+            tap = std::make_unique<PacketTap>(*used_websockets, std::move(listener));
+            used_websockets = tap.get();
+        }
+        http_used = used_http;
+        websockets_used = used_websockets;
+    }
+    ~OwnNetwork() { inbox.attach(nullptr); }
 
     platform::WebSocketSettings realtime_settings() {
         platform::WebSocketSettings settings;
@@ -139,7 +87,10 @@ struct RecordedNetwork {
     LateInbox inbox;
     platform::CurlHttpClient http;
     platform::BeastWebSocketConnector websockets;
-    SessionRecorder recorder;
+    std::unique_ptr<SessionRecorder> recorder;
+    std::unique_ptr<PacketTap> tap;
+    core::HttpClient* http_used = nullptr;
+    core::WebSocketConnector* websockets_used = nullptr;
 };
 
 // Frames of real time: sleeps until the next one is due.
@@ -204,112 +155,73 @@ int run_controlled(ClientRuntime& runtime, platform::HeadlessDevice& device) {
     }
 }
 
+NewPlayerChoices new_player_choices(const std::vector<std::string>& arguments) {
+    return {option_value(arguments, "--character"), option_value(arguments, "--nickname")};
+}
+
 // Without --control: signs in with the demo account and reports how far it got.
 int run_demo_sign_in(ClientRuntime& runtime, platform::HeadlessDevice& device, const DemoAccount& account,
                      const std::vector<std::string>& arguments) {
-    auto& scenes = runtime.scenes();
-    auto& data = runtime.data();
     // --stay: after reaching the lobby, keep running until the session ends or time runs out.
     const bool stay = has_flag(arguments, "--stay");
     bool reached_lobby = false;
-    bool signed_in_clicked = false;
-    // --nickname=NAME: a new player's nickname, typed into its panel and applied once.
-    const auto nickname = option_value(arguments, "--nickname");
-    bool nickname_applied = false;
-    // --character=N: a new player's character, chosen by two clicks on its slot; without it, back.
-    const auto character = option_value(arguments, "--character");
-    bool character_chosen = false;
+    DemoSignIn sign_in(runtime, account, new_player_choices(arguments));
     FramePacer pacer;
     const int frame_limit = static_cast<int>(give_up_seconds / frame_seconds);
-    WaitReporter waits;
     for (int frame = 0; frame < frame_limit; ++frame) {
         runtime.tick(frame_seconds);
         pacer.wait();
-
         if (device.quit_requested()) {
             say("quit requested");
             return 1;
         }
-        core::Scene* active = scenes.active_scene();
-        const std::string scene = active ? active->name() : "";
-        waits.frame(awaited_server(data, runtime.endpoints(), scene, signed_in_clicked),
-                    frame * frame_seconds);
-        if (net::is_lobby_scene(scene) && data.Node_Connection && !reached_lobby) {
-            say("in the lobby as " + data.User_Name.value_or("") + ", account " +
-                data.User_Account_ID.value_or("") + ", character " + std::to_string(data.User_Character));
+        const SignInState state = sign_in.frame(frame * frame_seconds);
+        if (state == SignInState::Failed)
+            return 1;
+        if (state == SignInState::InLobby) {
             if (!stay)
                 return 0;
             reached_lobby = true;
         }
-        auto* login = runtime.open_screens().find<account::LogIn>();
-        if (!login)
-            continue;
-        if (const std::string panel = login->panel_text(); !panel.empty()) {
-            say("panel: " + panel);
-            return 1;
-        }
-        if (auto* panel = login->new_player_character()) {
-            if (character_chosen)
-                continue;
-            character_chosen = true;
-            const auto& views = panel->views();
-            if (!character) {
-                say("new player: character panel open; back");
-                if (views.backButton)
-                    views.backButton->click();
-                continue;
-            }
-            const int number = std::atoi(character->c_str());
-            const auto& button = is_character_number(number)
-                                     ? views.characterSlots[static_cast<std::size_t>(number)].button
-                                     : core::Ref<core::Button>();
-            if (!button || !button->click() || !button->click()) {
-                say("new player: character " + *character + " is not offered");
-                return 1;
-            }
-            say("new player: character " + *character + " chosen");
-            continue;
-        }
-        if (auto* panel = login->new_player_nickname()) {
-            const auto& input = panel->inputField();
-            if (!nickname) {
-                say("new player: nickname panel open");
-                return 1;
-            }
-            if (nickname_applied && input && input->placeholder() == translated(account::name_taken)) {
-                say("nickname: " + input->placeholder());
-                return 1;
-            }
-            if (!nickname_applied && input && panel->Apply()) {
-                input->set_text(*nickname);
-                nickname_applied = panel->Apply()->click();
-                say(nickname_applied ? "new player: nickname " + *nickname + " applied"
-                                     : "new player: nickname " + *nickname + " not accepted by the input");
-                if (!nickname_applied)
-                    return 1;
-            }
-            continue;
-        }
-        const std::string notice = login->notice_text();
-        if (notice == translated(account::login_text::not_recognized) ||
-            notice == translated(account::login_text::try_again)) {
-            say("notice: " + notice);
-            return 1;
-        }
-        if (signed_in_clicked || !data.Version_Check)
-            continue;
-        login->fill_in(account.email, account.password);
-        if (!login->press_sign_in())
-            continue;
-        say("version accepted; signing in");
-        signed_in_clicked = true;
     }
     if (reached_lobby) {
         say("still in the lobby after 30 s");
         return 0;
     }
-    say(waits.reason().empty() ? "gave up after 30 s" : "gave up after 30 s: " + waits.reason());
+    const std::string reason = sign_in.waiting_for();
+    say(reason.empty() ? "gave up after 30 s" : "gave up after 30 s: " + reason);
     return 1;
+}
+
+// --autoplay: signs in, then plays until the run ends (autoplay.h); no time limit once signed in.
+int run_autoplay(ClientRuntime& runtime, platform::HeadlessDevice& device, const DemoAccount& account,
+                 Autoplay& autoplay) {
+    DemoSignIn sign_in(runtime, account);
+    bool signed_in = false;
+    FramePacer pacer;
+    for (long frame = 0;; ++frame) {
+        runtime.tick(frame_seconds);
+        pacer.wait();
+        if (device.quit_requested()) {
+            say("quit requested");
+            return 1;
+        }
+        const double now = static_cast<double>(frame) * frame_seconds;
+        if (!signed_in) {
+            const SignInState state = sign_in.frame(now);
+            if (state == SignInState::Failed)
+                return 1;
+            if (state == SignInState::Waiting) {
+                if (now < give_up_seconds)
+                    continue;
+                say("gave up after 30 s: " + sign_in.waiting_for());
+                return 1;
+            }
+            signed_in = true;
+        }
+        if (const auto code = autoplay.frame(now))
+            return *code;
+    }
 }
 
 } // namespace
@@ -318,6 +230,11 @@ int run_headless_client(const std::vector<std::string>& arguments) {
     ClientOptions options = client_options_from(arguments);
     options.accept_update = has_flag(arguments, "--accept-update");
     const bool controlled = has_flag(arguments, "--control");
+    const AutoplayOptionsResult autoplay_options = autoplay_options_from(arguments, std::random_device{}());
+    if (!autoplay_options.error.empty()) {
+        std::cerr << "holdem-client: " << autoplay_options.error << std::endl;
+        return 2;
+    }
     std::optional<DemoAccount> account;
     if (!controlled) {
         const std::string seed_file = option_value(arguments, "--demo-seed").value_or("");
@@ -328,11 +245,27 @@ int run_headless_client(const std::vector<std::string>& arguments) {
             return 2;
         }
     }
-    std::unique_ptr<RecordedNetwork> recorded;
-    if (const auto file = option_value(arguments, "--record")) {
-        recorded = std::make_unique<RecordedNetwork>(*file);
-        options.http = &recorded->recorder.http();
-        options.websockets = &recorded->recorder.websockets();
+    std::ofstream report_file;
+    if (autoplay_options.options && !autoplay_options.options->report_file.empty()) {
+        report_file.open(autoplay_options.options->report_file, std::ios::trunc);
+        if (!report_file) {
+            std::cerr << "holdem-client: cannot write " << autoplay_options.options->report_file << std::endl;
+            return 2;
+        }
+    }
+    std::unique_ptr<Autoplay> autoplay;
+    std::unique_ptr<OwnNetwork> network;
+    const auto record_file = option_value(arguments, "--record");
+    if (record_file || autoplay_options.options) {
+        PacketListener listener;
+        if (autoplay_options.options)
+            listener = [&autoplay](PacketSide side, const std::string& name, const Json& payload) {
+                if (autoplay)
+                    autoplay->on_packet(side, name, payload);
+            };
+        network = std::make_unique<OwnNetwork>(record_file, std::move(listener));
+        options.http = network->http_used;
+        options.websockets = network->websockets_used;
     }
 
     platform::HeadlessDevice device;
@@ -342,16 +275,33 @@ int run_headless_client(const std::vector<std::string>& arguments) {
         std::cerr << "holdem-client: " << error << std::endl;
         return 2;
     }
-    if (recorded) {
-        recorded->inbox.attach(&runtime->loop().inbox());
-        recorded->recorder.set_web_base(runtime->endpoints().web_base);
+    if (network) {
+        network->inbox.attach(&runtime->loop().inbox());
+        if (network->recorder) {
+            network->recorder->set_web_base(runtime->endpoints().web_base);
+            network->recorder->set_frame_clock(
+                [&loop = runtime->loop()] { return loop.time().frame_count(); });
+        }
     }
     say("web API " + runtime->endpoints().web_base + ", realtime " + runtime->endpoints().realtime_url);
+    if (autoplay_options.options)
+        autoplay = std::make_unique<Autoplay>(*runtime, *autoplay_options.options,
+                                              report_file.is_open() ? static_cast<std::ostream&>(report_file)
+                                                                    : std::cout);
     runtime->start();
-    const int code = controlled ? run_controlled(*runtime, device)
-                                : run_demo_sign_in(*runtime, device, *account, arguments);
-    if (recorded)
-        recorded->inbox.attach(nullptr);
+    int code = 0;
+    if (controlled)
+        code = run_controlled(*runtime, device);
+    else if (autoplay)
+        code = run_autoplay(*runtime, device, *account, *autoplay);
+    else
+        code = run_demo_sign_in(*runtime, device, *account, arguments);
+    autoplay.reset();
+    if (network) {
+        network->inbox.attach(nullptr);
+        if (network->recorder)
+            network->recorder->set_frame_clock({});
+    }
     return code;
 }
 

@@ -10,7 +10,8 @@ namespace holdem::app {
 // lobby is reached; non-zero with the reason on a panel, a failure notice, a quit or after 30 s.
 // "--control": no sign-in of its own; it is driven by line commands on standard input
 // (control_channel.h) until that input ends. "--record=FILE": the conversation with the servers is
-// written to FILE when the program ends (session_recorder.h).
+// written to FILE when the program ends (session_recorder.h). "--autoplay": after the sign-in it
+// joins a table and plays hands by itself (autoplay.h), with no time limit.
 int run_headless_client(const std::vector<std::string>& arguments);
 
 } // namespace holdem::app

@@ -1,7 +1,7 @@
 #include "client/app/runtime/session_recorder.h"
 
+#include "client/app/runtime/socket_event.h"
 #include "common/log.h"
-#include "common/sio/engine_packet.h"
 #include "common/sio/socket_packet.h"
 
 #include <array>
@@ -40,34 +40,20 @@ Json redacted(Json value) {
     return value;
 }
 
-// The event of one text frame, when it carries one: ["name", first argument].
-std::optional<std::pair<std::string, Json>> event_of(const sio::Frame& frame, sio::SocketDecoder& decoder) {
-    if (frame.kind != sio::FrameKind::Text)
-        return std::nullopt;
-    const auto engine = sio::decode_engine_frame(frame.kind, frame.bytes);
-    if (!engine || engine->type != sio::EnginePacketType::Message)
-        return std::nullopt;
-    auto packet = decoder.add_text(engine->data);
-    if (!packet || !packet->has_value() || (*packet)->type != sio::SocketPacketType::Event) {
-        if (!packet)
-            decoder.reset();
-        return std::nullopt;
-    }
-    const std::string name = sio::event_name(**packet);
-    if (name.empty())
-        return std::nullopt;
-    const Json args = sio::event_args(**packet);
-    return std::pair{name, args.empty() ? Json() : args.front()};
-}
-
 } // namespace
 
 struct SessionRecorder::Steps {
     Json list = Json::array();
     std::string web_base;
+    std::function<std::uint64_t()> frame_clock;
 
+    void add(Json step) {
+        if (frame_clock)
+            step["frame"] = frame_clock();
+        list.push_back(std::move(step));
+    }
     void event(const char* side, std::string name, Json payload) {
-        list.push_back({{side, std::move(name)}, {"payload", redacted(std::move(payload))}});
+        add({{side, std::move(name)}, {"payload", redacted(std::move(payload))}});
     }
     std::string endpoint(const std::string& url) const {
         return !web_base.empty() && url.starts_with(web_base) ? url.substr(web_base.size()) : url;
@@ -96,7 +82,7 @@ public:
                 step["answer"] = redacted(body);
             else if (!response.body.empty())
                 step["answer_text"] = response.body;
-            steps->list.push_back(std::move(step));
+            steps->add(std::move(step));
             on_done(std::move(response));
         });
     }
@@ -117,7 +103,7 @@ public:
 
     std::unique_ptr<core::WebSocketConnection> connect(std::string url,
                                                        core::WebSocketHandlers handlers) override {
-        m_steps->list.push_back({{"connect", url}});
+        m_steps->add({{"connect", url}});
         auto from_server = std::make_shared<sio::SocketDecoder>();
         handlers.on_frame = [steps = m_steps, from_server,
                              on_frame = std::move(handlers.on_frame)](sio::Frame frame) {
@@ -168,6 +154,9 @@ core::WebSocketConnector& SessionRecorder::websockets() {
 }
 void SessionRecorder::set_web_base(std::string base) {
     m_steps->web_base = std::move(base);
+}
+void SessionRecorder::set_frame_clock(std::function<std::uint64_t()> clock) {
+    m_steps->frame_clock = std::move(clock);
 }
 
 bool SessionRecorder::save() const {

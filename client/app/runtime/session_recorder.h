@@ -10,7 +10,9 @@
 #include "client/core/websocket.h"
 #include "common/json_text.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,8 @@ public:
     core::WebSocketConnector& websockets();
     // Endpoints are recorded relative to this ("Login/AppLogin.php").
     void set_web_base(std::string base);
+    // When set, every step records the frame it happened in ("frame"); empty: none.
+    void set_frame_clock(std::function<std::uint64_t()> clock);
     // Writes what has been recorded so far; false when the file cannot be written.
     bool save() const;
 

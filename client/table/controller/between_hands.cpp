@@ -1,6 +1,7 @@
 // Between two hands: the loss-limit report, the table-clear handshake, the bust-out and the
 // readiness that starts the next hand; and the blinds asked for on "All Ready".
 #include "client/core/frame/frame_loop.h"
+#include "client/core/frame/scoped_sequence.h"
 #include "client/core/session/game_data.h"
 #include "client/net/session/radis_connect.h"
 #include "client/net/watchdog/dual_login_check.h"
@@ -115,9 +116,10 @@ core::Sequence HoldemMainScript::report_loss_limit() {
     };
     bool failed = false;
     net::WebFailureCallback on_failure = [&failed](const net::WebCallFailure&) { failed = true; };
-    core::SequenceHandle call = sequences().start(
+    // Stopped with this sequence: its callbacks write into this frame.
+    const core::ScopedSequence call(sequences().start(
         m_services.web.ServerCommunication(data.Sever.value_or("") + protocol::path::Player_Limit,
-                                           std::move(form), std::move(on_answer), std::move(on_failure)));
+                                           std::move(form), std::move(on_answer), std::move(on_failure))));
     // A call that never answers calls nothing: the hand goes on after the bound.
     auto& time = loop().time();
     const double deadline = time.real_time() + loss_limit_answer_seconds;
