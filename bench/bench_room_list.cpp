@@ -94,8 +94,12 @@ struct LobbyOnScene {
                                                       .translate = {},
                                                       .play_start_push = {},
                                                       .play_room_select = {},
+                                                      .play_push = {},
                                                       .set_orientation = {},
+                                                      .swap_alarm_resolution = {},
                                                       .set_master_volume = {},
+                                                      .set_music_volume = {},
+                                                      .set_effects_volume = {},
                                                       .customer_service_url = {},
                                                       .deposit_url = {},
                                                   });
