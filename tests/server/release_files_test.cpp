@@ -24,7 +24,10 @@ struct ReleaseFolder : ::testing::Test {
         return WebRequest{WebMethod::Get, std::move(path), {}, {}, {}};
     }
 
-    fs::path base = fs::path(::testing::TempDir()) / "release-files-test";
+    // One folder a test: CTest runs this fixture's tests side by side.
+    fs::path base =
+        fs::path(::testing::TempDir()) /
+        ("release-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::path folder = base / "releases";
 };
 
