@@ -40,7 +40,8 @@ start_server() {
   "$launcher" "$work" "$seed" "$@" < "$work/admin" > "$work/server.out" &
   launcher_pid=$!
   exec {admin}> "$work/admin"
-  for _ in $(seq 1 100); do
+  # A sanitized server on a loaded machine can take several seconds to listen.
+  for _ in $(seq 1 300); do
     read -r _ realtime _ web < <(grep '^realtime ' "$work/server.out") 2> /dev/null && [ -n "${web:-}" ] && return
     sleep 0.1
   done
